@@ -1,0 +1,25 @@
+// What the emulated display shows: the screen memory, the display palette as loaded and
+// the blanking state. The graphics kit owns and writes it; a host reads it at every
+// vertical retrace to present it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace intro {
+
+inline constexpr int screen_width = 320;
+inline constexpr int screen_height = 200;
+inline constexpr int screen_bytes = screen_width * screen_height;  // 64000
+inline constexpr int palette_bytes = 768;
+
+enum class DisplayMode { text, graphics_320x200 };
+
+struct VideoState {
+    std::array<std::uint8_t, screen_bytes> screen{};    // position y*320 + x
+    std::array<std::uint8_t, palette_bytes> palette{};  // 6-bit red, green, blue per entry
+    bool blanked = false;
+    DisplayMode mode = DisplayMode::text;
+};
+
+}  // namespace intro
