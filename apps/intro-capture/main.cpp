@@ -1,0 +1,22 @@
+// intro-capture: the intro on the headless host, in virtual time, with its frames, notes
+// and sound written to files.
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "apps/capture/capture_options.h"
+#include "apps/capture/capture_run.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const intro::CaptureParse parsed = intro::parse_capture_options(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "intro-capture: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(intro::capture_usage().c_str(), stdout);
+        return 0;
+    }
+    return intro::run_capture(parsed.options);
+}

@@ -1,0 +1,22 @@
+// intro: the program itself. It takes no command line; arguments are ignored.
+#include "demo/program_flow.h"
+
+#if INTRO_HAVE_SDL
+#include "platform/sdl/sdl_host.h"
+#else
+#include "platform/headless/headless_host.h"
+#endif
+
+int main() {
+#if INTRO_HAVE_SDL
+    intro::SdlHost host;
+#else
+    // Built without a desktop host: there is no display to be had, so only the closing
+    // screen shows.
+    intro::HeadlessOptions options;
+    options.has_display = false;
+    options.write_console_to_stdout = true;
+    intro::HeadlessHost host(options);
+#endif
+    return intro::run_program(host);
+}

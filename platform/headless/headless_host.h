@@ -1,0 +1,82 @@
+// The headless host: the program in virtual time. Nothing takes time except waiting, so a
+// run is the same to the byte on every machine.
+//
+// Time is kept exactly as integer counts of 1/41761370 s, the common unit of the display's
+// 70 retraces a second and the timer's 1193182/2048 ticks a second:
+//   retrace m ends at T0 + m/70 s            = m * 596591 units
+//   timer tick j comes at T0 + j*2048/1193182 = j * 71680 units
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+#include "runtime/music_player.h"
+#include "runtime/text_console.h"
+
+namespace intro {
+
+inline constexpr std::int64_t virtual_units_per_second = 41761370;
+inline constexpr std::int64_t units_per_retrace = 596591;  // 1/70 s
+inline constexpr std::int64_t units_per_tick = 71680;      // 2048/1193182 s
+
+struct HeadlessOptions {
+    TimeOfDay start{12, 0, 0, 0};
+    bool has_display = true;
+    // After this many finished frames an ESC waits in the key buffer (none when negative).
+    long escape_after_frames = -1;
+    // Where the closing screen goes: the terminal writer, or nowhere (tests read console()).
+    bool write_console_to_stdout = false;
+};
+
+class HeadlessHost : public Platform {
+  public:
+    explicit HeadlessHost(HeadlessOptions options = {});
+
+    // Platform.
+    bool open_display(const VideoState& video) override;
+    void set_display_mode(DisplayMode mode) override;
+    void wait_retrace() override;
+    void frame_finished() override;
+    TimeOfDay time_of_day() override;
+    bool take_key(Key& key) override;
+    void attach_music_player(MusicPlayer& player) override;
+    void lock_timer() override {}
+    void unlock_timer() override {}
+    void wait_timer_tick() override;
+    void show_text_console(const TextConsole& console) override;
+
+    // For the capture and the tests.
+    void push_key(Key key) { keys_.push(key); }
+    std::int64_t now_units() const { return now_units_; }
+    std::int64_t ticks_run() const { return ticks_done_; }
+    long frames_finished() const { return frames_finished_; }
+    const VideoState* video() const { return video_; }
+    DisplayMode display_mode() const { return mode_; }
+    const std::optional<TextConsole>& shown_console() const { return shown_console_; }
+
+    // Called after every finished frame, with its number from 1.
+    std::function<void(long frame, const VideoState& video)> on_frame;
+    // Called for every queue entry the player takes, with the number of the tick (from 1).
+    std::function<void(std::int64_t tick, const QueueEntry& entry)> on_note;
+    // Called after every timer tick that ran the player, with the tick number and the tone
+    // it left; hosts that render sound place the tone change at the tick's time.
+    std::function<void(std::int64_t tick, const ToneState& tone)> on_tone;
+
+  private:
+    void advance_to(std::int64_t target_units);
+
+    HeadlessOptions options_;
+    const VideoState* video_ = nullptr;
+    DisplayMode mode_ = DisplayMode::text;
+    MusicPlayer* player_ = nullptr;
+    KeyBuffer keys_;
+    std::int64_t now_units_ = 0;
+    std::int64_t ticks_done_ = 0;
+    long frames_finished_ = 0;
+    std::optional<TextConsole> shown_console_;
+};
+
+}  // namespace intro
