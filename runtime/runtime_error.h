@@ -24,16 +24,18 @@ enum class ErrorCode : int {
 const char* error_text(ErrorCode code);
 
 class RuntimeError : public std::runtime_error {
-public:
+  public:
     explicit RuntimeError(ErrorCode code) : std::runtime_error(error_text(code)), code_(code) {}
     ErrorCode code() const { return code_; }
     int number() const { return static_cast<int>(code_); }
     std::string text() const { return what(); }
 
-private:
+  private:
     ErrorCode code_;
 };
 
-[[noreturn]] inline void raise_error(ErrorCode code) { throw RuntimeError(code); }
+[[noreturn]] inline void raise_error(ErrorCode code) {
+    throw RuntimeError(code);
+}
 
 }  // namespace intro
