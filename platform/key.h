@@ -23,13 +23,15 @@ struct KeyBuffer {
     int count = 0;
 
     bool push(Key key) {
-        if (count == capacity) return false;
+        if (count == capacity)
+            return false;
         keys[(head + count) % capacity] = key;
         ++count;
         return true;
     }
     bool pop(Key& key) {
-        if (count == 0) return false;
+        if (count == 0)
+            return false;
         key = keys[head];
         head = (head + 1) % capacity;
         --count;

@@ -25,7 +25,7 @@ struct TimeOfDay {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // --- Display --------------------------------------------------------------------
