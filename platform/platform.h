@@ -57,6 +57,9 @@ class Platform {
     // --- Text console and the end ---------------------------------------------------
     // Show the 80x25 text console as it stands (closing screen, fatal report).
     virtual void show_text_console(const TextConsole& console) = 0;
+    // Whether the user is at an interactive console (keyboard and screen not redirected).
+    // The fatal report shows its prompt and waits for a key only then.
+    virtual bool console_is_interactive() { return false; }
     // For the fatal report: when the user is at an interactive console, pause, empty the
     // key buffer and wait for one key. Returns at once otherwise.
     virtual void wait_for_key_if_interactive() {}
