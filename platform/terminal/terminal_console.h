@@ -1,0 +1,20 @@
+// The text console written to a terminal or, redirected, as plain lines of text.
+#pragma once
+
+#include "runtime/text_console.h"
+
+namespace intro {
+
+// On a terminal: clears it, writes rows 1 up to the last non-blank row in their colours
+// (when use_colour) and resets the attributes at the end. Otherwise: console_plain_lines,
+// each followed by '\n', and nothing else. Write failures (a closed pipe) are ignored.
+void write_text_console(const TextConsole& console, int fd, bool is_terminal, bool use_colour);
+
+// To standard output: a terminal when isatty says so; colour unless NO_COLOR is set to a
+// non-empty value.
+void write_text_console_to_stdout(const TextConsole& console);
+
+// Writes the attribute reset when fd is a terminal. Async-signal-safe, for signal paths.
+void restore_terminal_attributes(int fd);
+
+}  // namespace intro
