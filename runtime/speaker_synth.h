@@ -1,6 +1,9 @@
 // The PC speaker as sound: a square wave of 1193182/divisor Hz while the speaker is on,
 // rest while it is off, rendered band-limited (every edge a tabulated band-limited step at
 // its exact sub-sample time), DC-blocked, about -12 dBFS peak. Every host renders with it.
+// Square waves above 20 kHz (the silent divisor's 66 kHz among them) sound as their
+// average, that is as silence. The sound lags the tone changes by latency_samples: each
+// step is centred in a window of twice that length.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +15,9 @@
 namespace intro {
 
 class SpeakerSynth {
-public:
+  public:
+    static constexpr int latency_samples = 24;
+
     explicit SpeakerSynth(int sample_rate_hz = 48000);
     ~SpeakerSynth();
     SpeakerSynth(const SpeakerSynth&) = delete;
@@ -27,7 +32,7 @@ public:
     // Samples rendered so far.
     std::uint64_t position() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
