@@ -158,20 +158,23 @@ TEST_F(SdlHostTest, AnEndRequestWaitsForRoomInAFullBuffer) {
     EXPECT_EQ(others, 16);
 }
 
-TEST_F(SdlHostTest, RetraceWaitsMeetDistinctRetraces) {
+TEST_F(SdlHostTest, RetraceWaitsMeetDistinctRetracesAfterTheyEnd) {
     SdlHost host;
+    SdlTimingLog log;
+    host.set_timing_log(&log);
     open(host);
-    timespec start{};
-    timespec end{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
     for (int i = 0; i < 8; ++i)
         host.wait_retrace();
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    const double seconds = static_cast<double>(end.tv_sec - start.tv_sec) +
-                           static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
-    // The first wait may meet a retrace that is about to end; the other seven each wait
-    // for the next.
-    EXPECT_GE(seconds, 7.0 / 70.0 - 0.001);
+    ASSERT_EQ(log.retrace_due_ns.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_GE(log.retrace_shown_ns[i], log.retrace_due_ns[i]) << i;
+        if (i > 0) {
+            // A whole number of 1/70 s after the one before.
+            const std::int64_t apart = log.retrace_due_ns[i] - log.retrace_due_ns[i - 1];
+            EXPECT_GE(apart, 14'285'714) << i;
+            EXPECT_LE(std::abs(apart - retrace_end_ns(retraces_ended(apart + 1))), 1) << i;
+        }
+    }
 }
 
 TEST_F(SdlHostTest, TimeOfDayIsTheLocalTime) {
