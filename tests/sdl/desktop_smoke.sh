@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# The intro in its window on a virtual X display (Xvfb, 1920x1080), as a user runs it:
+#   1. the scene shows at 4:3 in a 1280x960 window (faces, fire), also when resized; ESC
+#      ends it with the closing lines and exit 0; the sound recorded by SDL's disk driver
+#      holds the score's first pitches;
+#   2. closing the window ends it the same way;
+#   3. so does SIGTERM (this run without sound: the timer then runs on the clock);
+#   4. with no display at all only the closing lines come.
+# Usage: desktop_smoke.sh INTRO DESKTOP_PROBE. Exits 77 (skipped) when a tool is missing.
+set -u
+
+intro=$1
+probe=$2
+title="Grumflax 64k intro"
+closing='Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?
+soldiers of the temple: Zindle, vorn and Krumbe
+
+Disco DUCK and DIE!'
+
+for tool in Xvfb xdotool xwd; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+intro_pid=
+cleanup() {
+    [ -n "$intro_pid" ] && kill "$intro_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+    echo "skipped: Xvfb did not start: $(cat "$work/xvfb.log")"
+    exit 77
+fi
+export DISPLAY=:$(head -n1 "$work/display")
+# The software GL renderer: one thread is plenty for a 320x200 picture.
+export LP_NUM_THREADS=0
+
+# start_intro NAME [VAR=value...]: runs the intro in the background, output in $work/NAME.*
+start_intro() {
+    local name=$1
+    shift
+    env "$@" "$intro" >"$work/$name.out" 2>"$work/$name.err" &
+    intro_pid=$!
+}
+
+# The intro's window, once it is there (empty after 15 s without).
+find_window() {
+    local id
+    for _ in $(seq 150); do
+        id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# finish NAME: waits up to 15 s for the intro to end; checks exit 0 and the closing lines.
+finish() {
+    local name=$1 rc
+    for _ in $(seq 150); do
+        kill -0 "$intro_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$intro_pid" 2>/dev/null; then
+        fail "$name: the intro did not end"
+        kill -KILL "$intro_pid"
+    fi
+    wait "$intro_pid"
+    rc=$?
+    intro_pid=
+    [ "$rc" -eq 0 ] || fail "$name: exit code $rc"
+    [ "$(cat "$work/$name.out")" = "$closing" ] ||
+        fail "$name: standard output is not the closing screen: $(cat "$work/$name.out")"
+    [ -s "$work/$name.err" ] && echo "$name: standard error: $(cat "$work/$name.err")"
+}
+
+screenshot() {
+    xwd -id "$1" -silent >"$2" || fail "xwd of window $1"
+}
+
+echo "== ESC, with sound to a file"
+start_intro escape SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw"
+window=$(find_window)
+if [ -z "$window" ]; then
+    fail "escape: no window titled \"$title\""
+else
+    sleep 3
+    screenshot "$window" "$work/default.xwd"
+    "$probe" picture "$work/default.xwd" 1280 960 || fail "escape: the scene in the window"
+    xdotool windowsize "$window" 1000 500
+    sleep 1
+    screenshot "$window" "$work/resized.xwd"
+    "$probe" picture "$work/resized.xwd" 1000 500 || fail "escape: the scene resized"
+    xdotool windowfocus "$window" key Escape
+fi
+finish escape
+# The score opens A1 E4 A2 E3 A1 E4.
+"$probe" tones "$work/sound.raw" 220 1319 440 659 220 1319 || fail "escape: the first notes"
+
+echo "== closing the window"
+start_intro close SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+window=$(find_window)
+if [ -z "$window" ]; then
+    fail "close: no window"
+else
+    sleep 1
+    "$probe" close "$window" || fail "close: could not ask the window to close"
+fi
+finish close
+
+echo "== SIGTERM, without sound"
+start_intro sigterm SDL_AUDIODRIVER=no-such-driver
+window=$(find_window)
+[ -n "$window" ] || fail "sigterm: no window"
+sleep 1
+kill -TERM "$intro_pid"
+finish sigterm
+
+echo "== no display"
+start_intro nodisplay -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=/nonexistent
+finish nodisplay
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all desktop checks passed"

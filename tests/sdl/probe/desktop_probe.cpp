@@ -1,0 +1,271 @@
+// What the desktop smoke test needs beside xdotool and xwd:
+//   desktop_probe close WINDOW_ID         asks the window to close, as a window manager does
+//                                         when its close button is pressed (WM_DELETE_WINDOW)
+//   desktop_probe picture FILE.xwd [W H]  checks a screenshot of the intro's window: the
+//                                         picture at 4:3, centred on black, the faces' flesh
+//                                         colours on both sides, the fire's greys between
+//   desktop_probe tones FILE.raw HZ...    checks that the first notes of a recording (16-bit
+//                                         mono at 48 kHz) have these pitches
+// Exit 0 when all is as expected; otherwise 1, with what differs on standard error.
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "desktop_probe: %s\n", message.c_str());
+    return 1;
+}
+
+std::vector<unsigned char> read_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// --- close --------------------------------------------------------------------------------
+
+int close_window(const char* id_text) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return fail("cannot open the display");
+    const Window window = std::strtoul(id_text, nullptr, 0);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}
+
+// --- picture ------------------------------------------------------------------------------
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+    const Rgb& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+std::uint32_t big_endian(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+int shift_of(std::uint32_t mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1u) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// An xwd file of a true-colour window, 32 bits a pixel.
+bool read_xwd(const char* path, Image& image, std::string& error) {
+    const std::vector<unsigned char> file = read_bytes(path);
+    if (file.size() < 100) {
+        error = "not an xwd file";
+        return false;
+    }
+    std::uint32_t field[25];
+    for (int i = 0; i < 25; ++i)
+        field[i] = big_endian(&file[static_cast<std::size_t>(4 * i)]);
+    const std::uint32_t header_size = field[0], format = field[2], byte_order = field[7],
+                        bits_per_pixel = field[11], bytes_per_line = field[12],
+                        red_mask = field[14], green_mask = field[15], blue_mask = field[16],
+                        colours = field[19];
+    image.width = static_cast<int>(field[4]);
+    image.height = static_cast<int>(field[5]);
+    if (format != 2 || bits_per_pixel != 32) {
+        error = "only 32-bit ZPixmap xwd files are read";
+        return false;
+    }
+    const std::size_t start = header_size + colours * 12;
+    if (file.size() < start + static_cast<std::size_t>(image.height) * bytes_per_line) {
+        error = "xwd file cut short";
+        return false;
+    }
+    image.pixels.resize(static_cast<std::size_t>(image.width * image.height));
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const unsigned char* p = &file[start + y * bytes_per_line + 4 * x];
+            const std::uint32_t v = byte_order == 0
+                                        ? (std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
+                                           std::uint32_t{p[1]} << 8 | p[0])
+                                        : big_endian(p);
+            Rgb& px = image.pixels[static_cast<std::size_t>(y * image.width + x)];
+            px.r = static_cast<int>((v & red_mask) >> shift_of(red_mask));
+            px.g = static_cast<int>((v & green_mask) >> shift_of(green_mask));
+            px.b = static_cast<int>((v & blue_mask) >> shift_of(blue_mask));
+        }
+    }
+    return true;
+}
+
+bool is_flesh(const Rgb& c) {
+    return c.r > c.g && c.g > c.b && c.r - c.b >= 40 && c.r >= 60;
+}
+bool is_grey(const Rgb& c) {
+    return std::abs(c.r - c.g) <= 6 && std::abs(c.g - c.b) <= 6 && c.r >= 24;
+}
+
+int check_picture(const char* path, int want_width, int want_height) {
+    Image image;
+    std::string error;
+    if (!read_xwd(path, image, error))
+        return fail(std::string(path) + ": " + error);
+    std::printf("window %dx%d\n", image.width, image.height);
+    int failures = 0;
+    if (want_width > 0 && (image.width != want_width || image.height != want_height)) {
+        std::fprintf(stderr, "desktop_probe: the window is %dx%d, not %dx%d\n", image.width,
+                     image.height, want_width, want_height);
+        ++failures;
+    }
+    // Where a 4:3 picture as large as fits, centred, stands.
+    int pw = image.width;
+    int ph = image.width * 3 / 4;
+    if (ph > image.height) {
+        ph = image.height;
+        pw = image.height * 4 / 3;
+    }
+    const int x0 = (image.width - pw) / 2;
+    const int y0 = (image.height - ph) / 2;
+    std::printf("picture %dx%d at (%d, %d)\n", pw, ph, x0, y0);
+
+    long lit_outside = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const bool inside = x >= x0 && x < x0 + pw && y >= y0 && y < y0 + ph;
+            const Rgb& c = image.at(x, y);
+            if (!inside && (c.r | c.g | c.b) != 0)
+                ++lit_outside;
+        }
+    }
+    if (lit_outside != 0) {
+        std::fprintf(stderr, "desktop_probe: %ld pixels outside the 4:3 picture are not black\n",
+                     lit_outside);
+        ++failures;
+    }
+
+    // A screen pixel's colour in the window: the centre of its scaled cell.
+    const auto screen = [&](int sx, int sy) -> const Rgb& {
+        const int x = x0 + static_cast<int>((sx + 0.5) * pw / 320);
+        const int y = y0 + static_cast<int>((sy + 0.5) * ph / 200);
+        return image.at(x, y);
+    };
+    const auto share = [&](int sx1, int sy1, int sx2, int sy2, bool (*test)(const Rgb&)) {
+        int hits = 0;
+        int all = 0;
+        for (int sy = sy1; sy <= sy2; ++sy) {
+            for (int sx = sx1; sx <= sx2; ++sx) {
+                hits += test(screen(sx, sy)) ? 1 : 0;
+                ++all;
+            }
+        }
+        return static_cast<double>(hits) / all;
+    };
+    // The faces: 49x66 at (85, 68) and (185, 68); the fire's square between and behind them.
+    const double left_face = share(85, 68, 133, 133, is_flesh);
+    const double right_face = share(185, 68, 233, 133, is_flesh);
+    const double fire = share(134, 50, 184, 150, is_grey);
+    std::printf("flesh left %.2f right %.2f, fire greys %.2f\n", left_face, right_face, fire);
+    if (left_face < 0.4 || right_face < 0.4) {
+        std::fprintf(stderr, "desktop_probe: the faces are not both there\n");
+        ++failures;
+    }
+    if (fire < 0.05) {
+        std::fprintf(stderr, "desktop_probe: no fire between the faces\n");
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+// --- tones --------------------------------------------------------------------------------
+
+constexpr int rate = 48000;
+constexpr double samples_per_step = 16.0 * 2048.0 * rate / 1193182.0;  // 16 timer ticks
+
+// The strongest frequency from 100 Hz to 3 kHz in samples [from, to).
+double peak_hz(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    double best_hz = 0;
+    double best = -1;
+    for (double hz = 100; hz <= 3000; hz += 1) {
+        double re = 0;
+        double im = 0;
+        const double w = 2 * M_PI * hz / rate;
+        for (std::size_t n = from; n < to; ++n) {
+            re += s[n] * std::cos(w * static_cast<double>(n));
+            im += s[n] * std::sin(w * static_cast<double>(n));
+        }
+        const double power = re * re + im * im;
+        if (power > best) {
+            best = power;
+            best_hz = hz;
+        }
+    }
+    return best_hz;
+}
+
+int check_tones(const char* path, const std::vector<double>& expected) {
+    const std::vector<unsigned char> bytes = read_bytes(path);
+    std::vector<std::int16_t> s(bytes.size() / 2);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    std::size_t start = 0;
+    while (start < s.size() && std::abs(s[start]) < 1000)
+        ++start;
+    if (start == s.size())
+        return fail(std::string(path) + ": no sound in " + std::to_string(s.size()) + " samples");
+    std::printf("sound from sample %zu\n", start);
+    int failures = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const auto from = start + static_cast<std::size_t>(i * samples_per_step) + 150;
+        const auto to = start + static_cast<std::size_t>((i + 1) * samples_per_step) - 150;
+        if (to > s.size())
+            return fail("the recording ends before note " + std::to_string(i + 1));
+        const double hz = peak_hz(s, from, to);
+        const bool ok = std::abs(hz - expected[i]) <= expected[i] * 0.02;
+        std::printf("note %zu: %.0f Hz (expected %.0f)%s\n", i + 1, hz, expected[i],
+                    ok ? "" : " WRONG");
+        failures += ok ? 0 : 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "close" && argc == 3)
+        return close_window(argv[2]);
+    if (command == "picture" && (argc == 3 || argc == 5)) {
+        return check_picture(argv[2], argc == 5 ? std::atoi(argv[3]) : 0,
+                             argc == 5 ? std::atoi(argv[4]) : 0);
+    }
+    if (command == "tones" && argc > 3) {
+        std::vector<double> expected;
+        for (int i = 3; i < argc; ++i)
+            expected.push_back(std::atof(argv[i]));
+        return check_tones(argv[2], expected);
+    }
+    std::fprintf(stderr,
+                 "usage: desktop_probe close WINDOW_ID | picture FILE.xwd [W H] | "
+                 "tones FILE.raw HZ...\n");
+    return 2;
+}
