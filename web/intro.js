@@ -54,6 +54,7 @@ const status = {
   retracesDrawn: 0,
   sound: 'none',
   audioTicks: 0,
+  sleptMs: 0, // time the program spent waiting, given to the browser
   timings: {},
 };
 window.introStatus = status;
@@ -298,6 +299,16 @@ const sound = {
 let intro = null; // the module, once created
 
 const host = {
+  // The host's waits: the browser's turn, for about `ms`.
+  sleep(ms) {
+    const from = performance.now();
+    return new Promise((wake) =>
+      setTimeout(() => {
+        status.sleptMs += performance.now() - from;
+        wake();
+      }, Math.max(0, ms)),
+    );
+  },
   openDisplay(screen, palette, blanked, origin) {
     return display.open(intro, screen, palette, blanked, origin);
   },

@@ -18,7 +18,7 @@ EM_JS(double, page_ms_since_midnight, (), {
            d.getMilliseconds();
 });
 EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
-    await new Promise((wake) => setTimeout(wake, Math.max(0, ms)));
+    await Module.introPage.sleep(ms);
 });
 EM_JS(int, page_open_display, (const void* screen, const void* palette, const void* blanked,
                                double origin_ms), {

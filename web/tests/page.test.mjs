@@ -1,0 +1,168 @@
+// The page in Debian's Chromium: started with a click, the scene shows its faces and its
+// fire and moves on; ESC brings the closing screen in its colours. Also without sound, and
+// the page's size.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readdir, stat } from 'node:fs/promises';
+import { mkdirSync } from 'node:fs';
+import path from 'node:path';
+import {
+  siteDir,
+  serveSite,
+  launchBrowser,
+  openPage,
+  introStatus,
+  canvasPixels,
+  textScreenRuns,
+} from './harness.mjs';
+
+const shots = path.resolve(siteDir, '../test-shots');
+mkdirSync(shots, { recursive: true });
+
+let site;
+let browser;
+
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+function pixelAt(pixels, x, y) {
+  const i = (y * 320 + x) * 4;
+  return [pixels[i], pixels[i + 1], pixels[i + 2]];
+}
+
+function countIn(pixels, [x0, x1], [y0, y1], accept) {
+  let n = 0;
+  for (let y = y0; y <= y1; ++y) {
+    for (let x = x0; x <= x1; ++x) if (accept(pixelAt(pixels, x, y))) ++n;
+  }
+  return n;
+}
+
+const flesh = ([r, g, b]) => r > g && g > b && r - b >= 20;
+const grey = ([r, g, b]) => r === g && g === b && r > 0;
+
+const YELLOW = 'rgb(255, 255, 85)';
+const LIGHT_RED = 'rgb(255, 85, 85)';
+const CYAN = 'rgb(0, 170, 170)';
+const LIGHT_CYAN = 'rgb(85, 255, 255)';
+const WHITE = 'rgb(255, 255, 255)';
+const RED = 'rgb(170, 0, 0)';
+
+// The closing screen's rows 1..4 as runs of text and colour, blanks left out.
+const CLOSING_SCREEN = [
+  [
+    ['Grumflax 64k intro, from the beginning, at least. ', YELLOW],
+    ['ARE YOU GRUMFLAX?', LIGHT_RED],
+  ],
+  [
+    ['soldiers of the temple: ', CYAN],
+    ['Zindle, vorn and Krumbe', LIGHT_CYAN],
+  ],
+  [],
+  [
+    ['Disco ', WHITE],
+    ['DUCK ', RED],
+    ['and DIE!', WHITE],
+  ],
+];
+
+function visibleRuns(rows) {
+  return rows.slice(0, 4).map((runs) => runs.filter(([text]) => text.trim() !== ''));
+}
+
+async function endWithEscape(page) {
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.introStatus.ended, null, { timeout: 5000 });
+  assert.equal(await page.isVisible('#screen'), false, 'nothing of the graphics remains');
+  assert.deepEqual(visibleRuns(await textScreenRuns(page)), CLOSING_SCREEN);
+}
+
+test('the scene runs with sound after a click, and ESC shows the closing screen', async (t) => {
+  const { page, problems } = await openPage(browser, site.url);
+  assert.equal(await page.isVisible('#overlay'), true);
+  assert.match(await page.textContent('#overlay'), /click or press a key to start/);
+
+  await page.click('#overlay');
+  await page.waitForTimeout(2000);
+  const first = await canvasPixels(page);
+  await page.screenshot({ path: path.join(shots, 'scene-1.png') });
+  await page.waitForTimeout(300);
+  const second = await canvasPixels(page);
+  await page.screenshot({ path: path.join(shots, 'scene-2.png') });
+
+  // Both faces in their flesh colours, the fire's greys about the centre.
+  for (const [x0, x1] of [[85, 133], [185, 233]]) {
+    const n = countIn(first, [x0, x1], [68, 133], flesh);
+    assert.ok(n > 1500, `face at x ${x0}..${x1}: ${n} flesh pixels of 3234`);
+  }
+  const fire = countIn(first, [130, 190], [70, 130], grey);
+  assert.ok(fire > 300, `fire: ${fire} grey pixels about the centre`);
+  assert.notDeepEqual(first, second, 'the picture moves on');
+
+  const status = await introStatus(page);
+  assert.ok(status.framesFinished > 10, `frames finished: ${status.framesFinished}`);
+  // The music's timer ran on the audio clock, in the worklet.
+  assert.equal(status.sound, 'running');
+  assert.ok(status.audioTicks > 500, `audio ticks: ${status.audioTicks}`);
+
+  const load = status.timings.ready;
+  const toFirstFrame = status.timings.firstFrame - status.timings.start;
+  t.diagnostic(
+    `load to ready ${load.toFixed(0)} ms, click to first frame ${toFirstFrame.toFixed(0)} ms, ` +
+      `load to first frame without the wait for the click ${(load + toFirstFrame).toFixed(0)} ms`,
+  );
+
+  await endWithEscape(page);
+  await page.screenshot({ path: path.join(shots, 'closing-screen.png') });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('other keys do not end the scene; a key starts it as a click does', async () => {
+  const { page, problems } = await openPage(browser, site.url);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.introStatus.framesFinished > 5, null, { timeout: 5000 });
+  for (const key of ['a', 'Enter', 'F1', 'ArrowUp']) await page.keyboard.press(key);
+  await page.waitForTimeout(300);
+  assert.equal((await introStatus(page)).ended, false);
+  await endWithEscape(page);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('without sound the music runs silently on the page clock', async () => {
+  const { page } = await openPage(browser, site.url, {
+    beforeLoad: () => {
+      delete window.AudioContext;
+    },
+  });
+  await page.click('#overlay');
+  await page.waitForFunction(() => window.introStatus.framesFinished > 20, null, {
+    timeout: 10000,
+  });
+  const a = await canvasPixels(page);
+  await page.waitForTimeout(300);
+  const b = await canvasPixels(page);
+  assert.notDeepEqual(a, b, 'the scene goes on without the audio side');
+  assert.match((await introStatus(page)).sound, /^no sound/);
+  await endWithEscape(page);
+  await page.close();
+});
+
+test('the page is under 200 kB', async (t) => {
+  const files = await readdir(siteDir);
+  let total = 0;
+  for (const name of files) total += (await stat(path.join(siteDir, name))).size;
+  t.diagnostic(`${files.length} files, ${total} bytes: ${files.join(', ')}`);
+  for (const needed of ['index.html', 'intro.js', 'intro-core.js', 'intro-core.wasm']) {
+    assert.ok(files.includes(needed), needed);
+  }
+  assert.ok(total < 200 * 1000, `${total} bytes`);
+});
