@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the fuzz preset and runs each fuzz target for a while (60 s by default, or the
+# seconds given as the first argument) on a copy of its seed corpus, so the committed seeds
+# stay as they are. Any crash, leak, hang or undefined behaviour fails the script; the input
+# that caused it is left in build/fuzz/findings/<target>/ and the log beside it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+jobs="${JOBS:-2}"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$jobs"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+status=0
+for target in stream_reader_fuzz music_notation_fuzz; do
+    findings="build/fuzz/findings/$target"
+    rm -rf "$findings"
+    mkdir -p "$work/$target" "$findings"
+    cp fuzz/corpus/"$target"/* "$work/$target/"
+    echo "== $target, ${seconds} s"
+    if build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$work/$target" \
+        >"$findings/log" 2>&1; then
+        grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units|^stat::peak_rss' "$findings/log"
+        rm -rf "$findings"
+    else
+        tail -n 40 "$findings/log"
+        echo "$target found a fault; its input and log are in $findings/" >&2
+        status=1
+    fi
+done
+exit "$status"
