@@ -16,12 +16,15 @@ int ring_position(int position) {
 
 }  // namespace
 
-EntryBatch take_unsent_entries(const MusicPlayer& player, MusicMirror& mirror) {
-    EntryBatch batch;
-    const auto on_the_way = static_cast<int>(mirror.entries_sent - mirror.entries_taken);
+AudioMessage message_after_unlock(const MusicPlayer& player, MusicMirror& mirror) {
+    AudioMessage message;
     const int queued = player.bytes_used / entry_bytes;
-    if (queued <= on_the_way)
-        return batch;
+    if (queued < mirror.entries_sent - mirror.entries_taken) {
+        message.stop = true;
+        forget_sent_entries(mirror);
+    }
+    const auto on_the_way = static_cast<int>(mirror.entries_sent - mirror.entries_taken);
+    EntryBatch& batch = message.entries;
     batch.entries = queued - on_the_way;
     // The ring's bytes wrap one at a time, so an entry may straddle the wrap.
     const int first = ring_position(player.read_position + on_the_way * entry_bytes);
@@ -29,7 +32,7 @@ EntryBatch take_unsent_entries(const MusicPlayer& player, MusicMirror& mirror) {
         batch.bytes[static_cast<std::size_t>(i)] =
             player.queue[static_cast<std::size_t>(ring_position(first + i))];
     mirror.entries_sent += batch.entries;
-    return batch;
+    return message;
 }
 
 void apply_speaker_report(MusicPlayer& player, MusicMirror& mirror, const SpeakerReport& report) {
@@ -54,11 +57,13 @@ void forget_sent_entries(MusicMirror& mirror) {
     mirror.entries_taken = mirror.entries_sent;
 }
 
-int append_entries(MusicPlayer& player, const std::uint8_t* bytes, int entries) {
-    int dropped = 0;
+void receive_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int entries,
+                     Platform& timer) {
+    MusicPlayer& player = sounding.player;
     for (int e = 0; e < entries; ++e) {
+        ++sounding.received;
         if (player.bytes_used > MusicPlayer::accept_limit_bytes) {
-            ++dropped;
+            ++sounding.taken;
             continue;
         }
         const std::uint8_t* entry = bytes + static_cast<std::ptrdiff_t>(e) * entry_bytes;
@@ -70,7 +75,25 @@ int append_entries(MusicPlayer& player, const std::uint8_t* bytes, int entries) 
         if (entry[0] == kind_note)
             player.notes_waiting.fetch_add(1, std::memory_order_relaxed);
     }
-    return dropped;
+    if (player.bytes_used > 0 && !player.started.load(std::memory_order_relaxed))
+        start_player(player, timer);
+}
+
+void stop_sounding(SoundingPlayer& sounding) {
+    stop_player(sounding.player);
+    sounding.taken = sounding.received;
+}
+
+std::optional<QueueEntry> sounding_tick(SoundingPlayer& sounding) {
+    const std::optional<QueueEntry> taken = player_tick(sounding.player);
+    if (taken)
+        ++sounding.taken;
+    return taken;
+}
+
+SpeakerReport report_of(const SoundingPlayer& sounding) {
+    return SpeakerReport{sounding.taken, sounding.player.ticks_left.load(std::memory_order_relaxed),
+                         sounding.player.started.load(std::memory_order_relaxed)};
 }
 
 }  // namespace intro

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "runtime/music_player.h"
 
@@ -35,9 +36,15 @@ struct MusicMirror {
     std::int64_t entries_taken = 0;  // of those, reported taken and removed here
 };
 
-// The entries play_music queued since the last call, now counted as sent. Call it after the
-// timer lock is let go, so that only whole entries are seen.
-EntryBatch take_unsent_entries(const MusicPlayer& player, MusicMirror& mirror);
+// What the audio side is to be told once the program lets the timer lock go.
+struct AudioMessage {
+    // Drop all that is queued and fall silent: the program stopped its player, which
+    // emptied its queue under the entries on the way.
+    bool stop = false;
+    // Then these, queued since the last message, now counted as sent.
+    EntryBatch entries;
+};
+AudioMessage message_after_unlock(const MusicPlayer& player, MusicMirror& mirror);
 
 // Removes from the program's queue the entries the audio side took since the last report,
 // with the counts that play_music and music_queue_count read, and takes over its ticks_left.
@@ -45,12 +52,27 @@ EntryBatch take_unsent_entries(const MusicPlayer& player, MusicMirror& mirror);
 // as the player stops itself when its queue runs dry.
 void apply_speaker_report(MusicPlayer& player, MusicMirror& mirror, const SpeakerReport& report);
 
-// The program stopped its player itself (program end): what was on the way is dropped.
+// The program side stops talking to the audio side: what was on the way is forgotten.
 void forget_sent_entries(MusicMirror& mirror);
 
-// The audio side's half: appends whole entries to its own player's queue, with the counts
-// queuing keeps. Entries that find the queue full are dropped and counted in the result;
-// the program side's fill makes that impossible.
-int append_entries(MusicPlayer& player, const std::uint8_t* bytes, int entries);
+// The audio side: its own player, fed with the program's entries and ticked on the audio
+// clock by its host.
+struct SoundingPlayer {
+    MusicPlayer player;
+    std::int64_t received = 0;
+    std::int64_t taken = 0;  // taken by the player, or dropped by a stop
+};
+
+// Appends whole entries to the queue, with the counts queuing keeps, and starts the player
+// if it stands still. (The program side's fill keeps the queue from overflowing; an entry
+// that found it full would be dropped, and counted as taken.) `timer` is the platform the
+// player's start holds the timer through.
+void receive_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int entries,
+                     Platform& timer);
+// Drops what is queued and silences the speaker now.
+void stop_sounding(SoundingPlayer& sounding);
+// One timer tick: the entry the player took in it, if one.
+std::optional<QueueEntry> sounding_tick(SoundingPlayer& sounding);
+SpeakerReport report_of(const SoundingPlayer& sounding);
 
 }  // namespace intro

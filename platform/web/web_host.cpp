@@ -207,15 +207,11 @@ void WebHost::run_own_ticks() {
 void WebHost::send_queued_entries() {
     if (player_ == nullptr || own_timer_ || ended_)
         return;
-    const auto on_the_way = mirror_.entries_sent - mirror_.entries_taken;
-    if (player_->bytes_used / MusicPlayer::entry_bytes < on_the_way) {
-        // The program stopped its player and emptied the queue under the audio side.
+    const AudioMessage message = message_after_unlock(*player_, mirror_);
+    if (message.stop)
         page_stop_sound();
-        forget_sent_entries(mirror_);
-    }
-    const EntryBatch batch = take_unsent_entries(*player_, mirror_);
-    if (batch.entries > 0)
-        page_send_entries(batch.bytes.data(), batch.entries);
+    if (message.entries.entries > 0)
+        page_send_entries(message.entries.bytes.data(), message.entries.entries);
 }
 
 }  // namespace intro

@@ -48,15 +48,12 @@ struct SpeakerVoice {
           samples_per_tick(player_tick_divisor * static_cast<double>(sample_rate_hz) /
                            pit_clock_hz) {}
 
-    MusicPlayer player;
+    SoundingPlayer sounding;
     SpeakerSynth synth;
     AudioTimer timer;
     double samples_per_tick;
     std::int64_t ticks = 0;  // timer ticks since the start
-    std::int64_t received = 0;
-    // Entries removed from the queue: taken by the player, or dropped by a stop.
-    std::int64_t taken = 0;
-    ToneState sounding;
+    ToneState tone;          // as last given to the synth
     std::array<std::uint8_t, MusicPlayer::queue_bytes> inbox{};
     std::array<std::int16_t, max_frames> samples{};
 };
@@ -64,8 +61,8 @@ struct SpeakerVoice {
 namespace {
 
 void set_tone_at(SpeakerVoice& voice, double at_sample) {
-    voice.synth.set_tone(at_sample, voice.player.tone);
-    voice.sounding = voice.player.tone;
+    voice.tone = voice.sounding.player.tone;
+    voice.synth.set_tone(at_sample, voice.tone);
 }
 
 void render(SpeakerVoice& voice, int count) {
@@ -76,14 +73,12 @@ void render(SpeakerVoice& voice, int count) {
         if (at >= end)
             break;
         ++voice.ticks;
-        if (!voice.player.started.load(std::memory_order_relaxed))
+        if (!voice.sounding.player.started.load(std::memory_order_relaxed))
             continue;
-        const bool took = player_tick(voice.player).has_value();
-        if (took)
-            ++voice.taken;
+        const bool took = sounding_tick(voice.sounding).has_value();
         // The tone generator is loaded when an entry starts; the speaker gate changes when
         // the player stops.
-        if (took || !same_tone(voice.player.tone, voice.sounding))
+        if (took || !same_tone(voice.sounding.player.tone, voice.tone))
             set_tone_at(voice, at);
     }
     voice.synth.render(voice.samples.data(), static_cast<std::size_t>(count));
@@ -109,18 +104,12 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* speaker_inbox(SpeakerVoice* voice) {
 EMSCRIPTEN_KEEPALIVE void speaker_receive(SpeakerVoice* voice, int entries) {
     entries =
         std::clamp(entries, 0, intro::MusicPlayer::queue_bytes / intro::MusicPlayer::entry_bytes);
-    const int dropped = intro::append_entries(voice->player, voice->inbox.data(), entries);
-    voice->received += entries;
-    voice->taken += dropped;
-    if (!voice->player.started.load(std::memory_order_relaxed) && voice->player.bytes_used > 0) {
-        intro::start_player(voice->player, voice->timer);
-    }
+    intro::receive_entries(voice->sounding, voice->inbox.data(), entries, voice->timer);
 }
 
 // The program ended its music: the queue is dropped and the speaker cut off now.
 EMSCRIPTEN_KEEPALIVE void speaker_stop(SpeakerVoice* voice) {
-    intro::stop_player(voice->player);
-    voice->taken = voice->received;
+    intro::stop_sounding(voice->sounding);
     intro::set_tone_at(*voice, static_cast<double>(voice->synth.position()));
 }
 
@@ -135,15 +124,15 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* speaker_render(SpeakerVoice* voice, int
 }
 
 EMSCRIPTEN_KEEPALIVE double speaker_taken(const SpeakerVoice* voice) {
-    return static_cast<double>(voice->taken);
+    return static_cast<double>(intro::report_of(voice->sounding).entries_taken);
 }
 
 EMSCRIPTEN_KEEPALIVE int speaker_ticks_left(const SpeakerVoice* voice) {
-    return voice->player.ticks_left.load(std::memory_order_relaxed);
+    return intro::report_of(voice->sounding).ticks_left;
 }
 
 EMSCRIPTEN_KEEPALIVE int speaker_running(const SpeakerVoice* voice) {
-    return voice->player.started.load(std::memory_order_relaxed) ? 1 : 0;
+    return intro::report_of(voice->sounding).running ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double speaker_ticks(const SpeakerVoice* voice) {
