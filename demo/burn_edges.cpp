@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "demo/fire_setup.h"
+#include "demo/round_single.h"
 #include "runtime/numbers.h"
 
 namespace intro {
@@ -11,14 +12,16 @@ namespace {
 
 using Real = long double;
 
-// A sum of two reals stored back as a single.
+// A sum of two singles stored back as a single. Rounded once to single precision it is the
+// same as taken in extended precision and then stored: for one operation on two singles,
+// the 64-bit significand (at least 2 * 24 + 2 bits) makes the double rounding harmless.
 float add(float a, float b) {
-    return static_cast<float>(static_cast<Real>(a) + b);
+    return a + b;
 }
 
 void burn_cell(DynamicArray<std::int16_t>& heat_grid, float fx, float fy) {
-    const int x = round_to_int(fx);
-    const int y = round_to_int(fy);
+    const int x = round_single_to_int(fx);
+    const int y = round_single_to_int(fy);
     // The cube never projects outside the grid; a point that did is dropped rather than
     // written beside it.
     if (heat_grid.contains(x, y))
