@@ -14,9 +14,12 @@ void diffuse_heat(Demo& demo, SceneState& scene) {
 
     for (int y = fire_top; y <= fire_bottom; ++y) {
         std::int16_t* cell = &grid(fire_left, y);
+        // The left neighbour is the cell just updated: carried along rather than read back.
+        int left = cell[-column];
         for (int x = fire_left; x <= fire_right; ++x, cell += column) {
             // In place: the left and upper neighbours already hold this pass's values.
-            const int sum = cell[0] + cell[-column] + cell[column] + cell[-1] + cell[1];
+            // The sum of the four others first: only the last addition waits for the left one.
+            const int sum = (cell[0] + cell[column] + cell[-1] + cell[1]) + left;
             int heat = lut[sum];
             if (heat > max_heat)
                 heat = max_heat;
@@ -24,6 +27,7 @@ void diffuse_heat(Demo& demo, SceneState& scene) {
             if (!own)
                 heat = 0;  // a face or a star holds its cell cold
             *cell = static_cast<std::int16_t>(heat);
+            left = heat;
             if (heat > 0)
                 put_pixel(demo.kit, raster_set, heat_colour(heat), x, y);
             else if (own)
