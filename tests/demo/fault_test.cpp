@@ -1,0 +1,196 @@
+// Faults the program must come through whole: a damaged stream at every point where the
+// scene reads it (the wire object, the triangles, the score), and a flood of keys. Each
+// ends in the closing screen with exit code 0, in the frame where the fault shows.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/embedded_stream.h"
+#include "demo/program_flow.h"
+#include "platform/headless/headless_host.h"
+#include "runtime/text_console.h"
+
+namespace intro {
+namespace {
+
+const std::vector<std::string> closing_lines = {
+    "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?",
+    "soldiers of the temple: Zindle, vorn and Krumbe",
+    "",
+    "Disco DUCK and DIE!",
+};
+
+struct Block {
+    int number;
+    std::string text;
+};
+
+std::vector<Block> embedded_blocks() {
+    const auto image = embedded_stream();
+    std::vector<Block> blocks;
+    std::size_t p = 0;
+    while (p + 2 <= image.size()) {
+        const int number = image[p] | image[p + 1] << 8;
+        if (number == 0xFFFF)
+            break;
+        p += 2;
+        std::string text;
+        while (p < image.size() && image[p] != 0)
+            text.push_back(static_cast<char>(image[p++]));
+        ++p;
+        blocks.push_back({number, text});
+    }
+    return blocks;
+}
+
+std::vector<std::uint8_t> image_of(const std::vector<Block>& blocks, bool end_mark = true) {
+    std::vector<std::uint8_t> image;
+    for (const Block& block : blocks) {
+        image.push_back(static_cast<std::uint8_t>(block.number & 0xFF));
+        image.push_back(static_cast<std::uint8_t>(block.number >> 8));
+        image.insert(image.end(), block.text.begin(), block.text.end());
+        image.push_back(0);
+    }
+    if (end_mark)
+        image.insert(image.end(), {0xFF, 0xFF, 1});
+    return image;
+}
+
+// The real stream with one block's text replaced.
+std::vector<std::uint8_t> with_block(int number, const std::string& text) {
+    std::vector<Block> blocks = embedded_blocks();
+    for (Block& block : blocks) {
+        if (block.number == number)
+            block.text = text;
+    }
+    return image_of(blocks);
+}
+
+// The real stream without the blocks first..last.
+std::vector<std::uint8_t> without_blocks(int first, int last) {
+    std::vector<Block> blocks = embedded_blocks();
+    std::erase_if(blocks, [&](const Block& b) { return b.number >= first && b.number <= last; });
+    return image_of(blocks);
+}
+
+// The real stream up to block `last`, with the end mark after it.
+std::vector<std::uint8_t> ending_after(int last) {
+    return without_blocks(last + 1, 0xFFFE);
+}
+
+// The real stream's bytes cut off `count` bytes into the text of block `number`, with no
+// end mark at all.
+std::vector<std::uint8_t> cut_inside(int number, std::size_t count) {
+    std::vector<Block> blocks = embedded_blocks();
+    std::erase_if(blocks, [&](const Block& b) { return b.number > number; });
+    std::vector<std::uint8_t> image = image_of(blocks, false);
+    image.resize(image.size() - 1 - (blocks.back().text.size() - count));
+    return image;
+}
+
+// A run on the headless host that would end by itself (an ESC after `escape_after` frames)
+// if the fault went unnoticed.
+struct Outcome {
+    long frames = 0;
+    int exit_code = -1;
+};
+
+Outcome run_with(const std::vector<std::uint8_t>& image, long escape_after,
+                 const std::function<void(HeadlessHost&)>& before = {}) {
+    HeadlessOptions options;
+    options.escape_after_frames = escape_after;
+    HeadlessHost host(options);
+    if (before)
+        before(host);
+    Outcome run;
+    run.exit_code = run_program(host, image);
+    run.frames = host.frames_finished();
+    EXPECT_TRUE(host.shown_console().has_value());
+    if (host.shown_console()) {
+        EXPECT_EQ(console_plain_lines(*host.shown_console()), closing_lines);
+    }
+    EXPECT_EQ(host.display_mode(), DisplayMode::text);
+    return run;
+}
+
+TEST(Faults, DamagedWireObjectOrScoreEndsTheSceneInTheClosingScreen) {
+    const long safety = 400;  // frames; the end marker's absence shows after one pass
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> image;
+        long frames_at_least;  // frames finished before the fault ended the scene
+        long frames_at_most;
+    } cases[] = {
+        // restore_to 623 lands on 624, whose first coordinate -1 becomes the vertex count.
+        {"vertex count block missing", without_blocks(623, 623), 0, 0},
+        {"malformed vertex", with_block(624, " -1,-1,x,  -1,1,-1,  1,1,-1,  1,-1,-1"), 0, 0},
+        {"vertex out of integer range", with_block(625, " -1,-1,40000"), 0, 0},
+        {"vertex count too large for its table", with_block(623, " 32767"), 0, 0},
+        {"vertex count negative", with_block(623, " -5"), 0, 0},
+        {"stream ending inside the vertices", ending_after(624), 0, 0},
+        {"stream ending inside the triangles", ending_after(629), 0, 0},
+        {"stream cut inside the triangles", cut_inside(630, 8), 0, 0},
+        {"triangle naming a vertex that is not there", with_block(628, " 0,1,20"), 0, 0},
+        // The triangle count is read from 628; the score is then read from the middle of
+        // the triangles, and "1" is no music.
+        {"triangle count block missing", without_blocks(627, 627), 0, 0},
+        {"score missing", without_blocks(632, 645), 0, 0},
+        {"score string with bad notation", with_block(633, " \"o2AX\""), 1, 20},
+        // The feeder reads past the last string after one pass of the tune, about 7 s.
+        {"score end marker missing", without_blocks(645, 645), 200, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = run_with(c.image, safety);
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_GE(run.frames, c.frames_at_least);
+        EXPECT_LE(run.frames, c.frames_at_most);
+    }
+}
+
+TEST(Faults, AFloodOfKeysIsTakenOneAFrame) {
+    // Fifteen letters and then ESC: one key a frame, so the scene ends in frame 16, at its
+    // third step, after finishing 15 frames.
+    const Outcome run =
+        run_with(std::vector<std::uint8_t>(embedded_stream().begin(), embedded_stream().end()), -1,
+                 [](HeadlessHost& host) {
+                     for (int i = 0; i < 15; ++i)
+                         host.push_key({static_cast<std::uint8_t>('a' + i), 0});
+                     host.push_key(escape_key);
+                 });
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.frames, 15);
+}
+
+TEST(Faults, AFullKeyBufferDropsWhatComesAfterItsSixteenthKey) {
+    KeyBuffer buffer;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(buffer.push({static_cast<std::uint8_t>('a' + i), 0}), i < 16) << i;
+    EXPECT_FALSE(buffer.push(escape_key));
+    for (int i = 0; i < 16; ++i) {
+        Key key;
+        ASSERT_TRUE(buffer.pop(key));
+        EXPECT_EQ(key.code, 'a' + i);
+    }
+    Key key;
+    EXPECT_FALSE(buffer.pop(key));
+
+    // In the program: the ESC typed after 20 letters was dropped, so the scene goes on past
+    // the sixteen keys it did keep, until the next ESC (pushed after frame 30).
+    const Outcome run =
+        run_with(std::vector<std::uint8_t>(embedded_stream().begin(), embedded_stream().end()), 30,
+                 [](HeadlessHost& host) {
+                     for (int i = 0; i < 20; ++i)
+                         host.push_key({static_cast<std::uint8_t>('a' + i), 0});
+                     host.push_key(escape_key);
+                 });
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.frames, 30);
+}
+
+}  // namespace
+}  // namespace intro
