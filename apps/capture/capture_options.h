@@ -9,15 +9,30 @@
 
 namespace intro {
 
+inline constexpr int default_crf = 10;
+inline constexpr long max_frames = 100000000;
+
 struct CaptureOptions {
-    long frames = 350;  // ten seconds of scene
+    long frames = 350;  // frames of the scene run (ten seconds)
+    long from = 1;      // the first frame written; the frames before it run unwritten
     TimeOfDay start{12, 0, 0, 0};
     std::string dump_frames;  // raw screen + palette per frame
     std::string dump_notes;   // one line per queue entry taken
     std::string dump_stream;  // the embedded stream, then exit
     std::string png_dir;      // one PNG per frame
     std::string wav;          // the speaker's sound
+    std::string video;        // .mp4 or .mkv through ffmpeg
+    int scale = 1;            // PNG and video: each pixel as scale x scale
+    bool aspect = false;      // PNG and video: 4:3, 240 rows for the screen's 200
+    int crf = default_crf;    // H.264 quality
+    bool lossless = false;    // FFV1 in .mkv
+    bool quiet = false;       // no progress line
     bool help = false;
+
+    bool writes_files() const {
+        return !dump_frames.empty() || !dump_notes.empty() || !png_dir.empty() || !wav.empty() ||
+               !video.empty();
+    }
 };
 
 struct CaptureParse {
@@ -28,5 +43,10 @@ struct CaptureParse {
 
 CaptureParse parse_capture_options(const std::vector<std::string_view>& args);
 std::string capture_usage();
+
+// Frames for `seconds` of scene, a whole or decimal number of seconds ("7", "2.5"), rounded
+// up to whole frames: ceil(seconds * 35). False when the text is no such number or the
+// frames would be more than max_frames.
+bool frames_for_seconds(std::string_view seconds, long& frames);
 
 }  // namespace intro

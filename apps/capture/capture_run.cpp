@@ -1,165 +1,143 @@
 #include "apps/capture/capture_run.h"
 
-#include <sys/stat.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <stdexcept>
-#include <vector>
+#include <unistd.h>
 
-#include "apps/capture/png_writer.h"
-#include "apps/capture/wav_writer.h"
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "apps/capture/notes_capture.h"
+#include "apps/capture/output_file.h"
+#include "apps/capture/png_sequence.h"
+#include "apps/capture/progress_line.h"
+#include "apps/capture/sound_capture.h"
+#include "apps/capture/video_encoder.h"
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
 #include "platform/headless/headless_host.h"
-#include "runtime/speaker_synth.h"
 
 namespace intro {
 
 namespace {
 
-constexpr int wav_rate_hz = 48000;
-
-// An output that cannot be written ends the capture; it is not the program's error.
-struct OutputError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void output_failed(const std::string& path, const std::string& reason) {
-    throw OutputError(path + ": " + reason);
-}
-
-struct FileCloser {
-    void operator()(std::FILE* f) const {
-        if (f != nullptr)
-            std::fclose(f);
+// A temporary file removed when the capture ends, however it ends.
+struct TemporaryPath {
+    std::string path;
+    ~TemporaryPath() {
+        if (!path.empty())
+            std::remove(path.c_str());
     }
 };
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
-File open_output(const std::string& path) {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file)
-        output_failed(path, std::strerror(errno));
-    return file;
+HeadlessOptions host_options(const CaptureOptions& options, bool print_closing_screen) {
+    HeadlessOptions host;
+    host.start = options.start;
+    host.escape_after_frames = options.frames;
+    host.write_console_to_stdout = print_closing_screen;
+    return host;
 }
 
-void write_all(std::FILE* file, const void* data, std::size_t bytes, const std::string& path) {
-    if (std::fwrite(data, 1, bytes, file) != bytes)
-        output_failed(path, std::strerror(errno));
+CaptureStretch stretch_of(const CaptureOptions& options) {
+    return CaptureStretch{options.from, options.frames};
 }
 
-void close_output(File& file, const std::string& path) {
-    if (!file)
-        return;
-    const bool ok = std::fflush(file.get()) == 0;
-    const int flush_errno = errno;
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!ok || !closed)
-        output_failed(path, std::strerror(ok ? errno : flush_errno));
+int png_threads() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
-
-// The speaker's sound, sample n at T0 + n/48000 s of virtual time.
-class SoundCapture {
-  public:
-    explicit SoundCapture(const std::string& path) : path_(path), synth_(wav_rate_hz) {
-        std::string error;
-        if (!wav_.open(path, wav_rate_hz, error))
-            output_failed(path, error);
-    }
-
-    void tone_changed(std::int64_t tick, const ToneState& tone) {
-        const std::int64_t numerator = tick * units_per_tick * wav_rate_hz;
-        const std::int64_t whole = numerator / virtual_units_per_second;
-        const double fraction = static_cast<double>(numerator % virtual_units_per_second) /
-                                static_cast<double>(virtual_units_per_second);
-        render_until(static_cast<std::uint64_t>(whole));
-        synth_.set_tone(static_cast<double>(whole) + fraction, tone);
-    }
-
-    void finish(std::int64_t end_units) {
-        render_until(
-            static_cast<std::uint64_t>(end_units * wav_rate_hz / virtual_units_per_second));
-        std::string error;
-        if (!wav_.finish(error))
-            output_failed(path_, error);
-    }
-
-  private:
-    void render_until(std::uint64_t sample) {
-        while (synth_.position() < sample) {
-            const std::uint64_t n =
-                std::min<std::uint64_t>(sample - synth_.position(), buffer_.size());
-            synth_.render(buffer_.data(), n);
-            std::string error;
-            if (!wav_.write(buffer_.data(), n, error))
-                output_failed(path_, error);
-        }
-    }
-
-    std::string path_;
-    SpeakerSynth synth_;
-    WavWriter wav_;
-    std::vector<std::int16_t> buffer_ = std::vector<std::int16_t>(4096);
-};
 
 int dump_stream(const std::string& path) {
-    File file = open_output(path);
+    OutputFile file(path);
     const auto image = embedded_stream();
-    write_all(file.get(), image.data(), image.size(), path);
-    close_output(file, path);
+    file.write(image.data(), image.size());
+    file.publish();
     return 0;
 }
 
-int capture(const CaptureOptions& options) {
+// The sound alone, in a run of its own (the run is the same to the byte every time): a
+// video's sound track must be whole before ffmpeg starts on the frames.
+void capture_sound(const CaptureOptions& options, const std::string& path) {
+    HeadlessHost host(host_options(options, false));
+    SoundCapture sound(path, stretch_of(options));
+    host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
+        sound.tone_changed(tick, tone);
+    };
+    host.on_frame = [&](long frame, const VideoState&) {
+        sound.frame_finished(frame, host.now_units());
+    };
+    run_program(host);
+    sound.finish();
+}
+
+int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLine& progress) {
     if (!options.dump_stream.empty())
         return dump_stream(options.dump_stream);
 
-    HeadlessOptions host_options;
-    host_options.start = options.start;
-    host_options.escape_after_frames = options.frames;
-    host_options.write_console_to_stdout = true;
-    HeadlessHost host(host_options);
+    const CaptureStretch stretch = stretch_of(options);
+    const FrameLayout layout{options.scale, options.aspect};
 
-    File frames;
-    if (!options.dump_frames.empty())
-        frames = open_output(options.dump_frames);
-    File notes;
-    if (!options.dump_notes.empty())
-        notes = open_output(options.dump_notes);
-    std::unique_ptr<SoundCapture> sound;
-    if (!options.wav.empty())
-        sound = std::make_unique<SoundCapture>(options.wav);
-    if (!options.png_dir.empty()) {
-        struct stat info {};
-        if (stat(options.png_dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
-            output_failed(options.png_dir, "not a directory");
+    TemporaryPath video_sound;
+    bool wav_written = false;
+    std::optional<VideoSettings> video_settings;
+    if (!options.video.empty()) {
+        VideoSettings settings;
+        settings.path = options.video;
+        video_container_of(options.video, settings.container);
+        settings.lossless = options.lossless;
+        settings.crf = options.crf;
+        settings.layout = layout;
+        video_settings = settings;
+        if (options.wav.empty()) {
+            video_sound.path = create_temp_beside(options.video, ".wav");
+            capture_sound(options, video_sound.path);
+        } else {
+            capture_sound(options, options.wav);
+            wav_written = true;
         }
     }
 
-    host.on_frame = [&](long frame, const VideoState& video) {
-        if (frames) {
-            write_all(frames.get(), video.screen.data(), video.screen.size(), options.dump_frames);
-            write_all(frames.get(), video.palette.data(), video.palette.size(),
-                      options.dump_frames);
-        }
-        if (!options.png_dir.empty()) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%06ld.png", frame);
-            const std::string path = options.png_dir + name;
-            std::string error;
-            if (!write_png_rgb(path, screen_width, screen_height, frame_to_rgb(video), error)) {
-                output_failed(path, error);
+    HeadlessHost host(host_options(options, true));
+    OutputFile frames;
+    if (!options.dump_frames.empty())
+        frames.open(options.dump_frames);
+    std::unique_ptr<NotesCapture> notes;
+    if (!options.dump_notes.empty())
+        notes = std::make_unique<NotesCapture>(options.dump_notes, stretch);
+    std::unique_ptr<SoundCapture> sound;
+    if (!options.wav.empty() && !wav_written)
+        sound = std::make_unique<SoundCapture>(options.wav, stretch);
+    std::unique_ptr<PngSequence> pngs;
+    if (!options.png_dir.empty())
+        pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());
+    std::unique_ptr<VideoEncoder> video;
+    if (video_settings) {
+        video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings,
+                                               wav_written ? options.wav : video_sound.path);
+    }
+
+    host.on_frame = [&](long frame, const VideoState& state) {
+        if (stretch.written(frame)) {
+            if (frames.is_open()) {
+                frames.write(state.screen.data(), state.screen.size());
+                frames.write(state.palette.data(), state.palette.size());
             }
+            if (pngs)
+                pngs->add(frame, state);
+            if (video)
+                video->add_frame(state);
         }
+        if (sound)
+            sound->frame_finished(frame, host.now_units());
+        if (notes)
+            notes->frame_finished(frame, host.now_units());
+        progress.update(frame);
     };
     if (notes) {
         host.on_note = [&](std::int64_t tick, const QueueEntry& entry) {
-            if (std::fprintf(notes.get(), "%lld %d %d %d\n", static_cast<long long>(tick),
-                             entry.kind, entry.duration_ticks, entry.divisor) < 0) {
-                output_failed(options.dump_notes, std::strerror(errno));
-            }
+            notes->note_taken(tick, entry);
         };
     }
     if (sound) {
@@ -170,19 +148,42 @@ int capture(const CaptureOptions& options) {
 
     const int code = run_program(host);
 
-    close_output(frames, options.dump_frames);
-    close_output(notes, options.dump_notes);
+    if (frames.is_open())
+        frames.publish();
+    if (notes)
+        notes->finish();
     if (sound)
-        sound->finish(host.now_units());
+        sound->finish();
+    if (pngs)
+        pngs->finish();
+    if (video)
+        video->finish();
+    progress.finish(host.frames_finished());
     return code;
 }
 
 }  // namespace
 
 int run_capture(const CaptureOptions& options) {
+    std::string ffmpeg;
+    if (!options.video.empty() && options.dump_stream.empty()) {
+        ffmpeg = find_program("ffmpeg", std::getenv("PATH"));
+        if (ffmpeg.empty()) {
+            std::fprintf(stderr,
+                         "intro-capture: --video needs ffmpeg, which is not on PATH: install "
+                         "the Debian package \"ffmpeg\" (apt-get install ffmpeg)\n");
+            return 2;
+        }
+    }
+    const ProgressLine::Mode mode = options.quiet || !options.writes_files()
+                                        ? ProgressLine::Mode::quiet
+                                    : isatty(STDERR_FILENO) ? ProgressLine::Mode::live
+                                                            : ProgressLine::Mode::summary;
+    ProgressLine progress(options.frames, mode);
     try {
-        return capture(options);
+        return capture(options, ffmpeg, progress);
     } catch (const OutputError& error) {
+        progress.interrupt();
         std::fprintf(stderr, "intro-capture: %s\n", error.what());
         return 1;
     }

@@ -5,7 +5,8 @@
 
 namespace intro {
 
-// Returns the process exit code: 0 done, 1 an output could not be written.
+// Returns the process exit code: 0 done, 1 an output could not be written, 2 ffmpeg is
+// needed and missing.
 int run_capture(const CaptureOptions& options);
 
 }  // namespace intro

@@ -1,65 +1,82 @@
 #include "apps/capture/png_writer.h"
 
 #include <png.h>
+#include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <exception>
+#include <string>
 
 namespace intro {
 
-std::vector<std::uint8_t> frame_to_rgb(const VideoState& video) {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(screen_bytes) * 3);
-    for (int i = 0; i < screen_bytes; ++i) {
-        const int entry = video.screen[static_cast<std::size_t>(i)];
-        for (int c = 0; c < 3; ++c) {
-            const std::uint8_t v = video.palette[static_cast<std::size_t>(entry * 3 + c)] & 63;
-            rgb[static_cast<std::size_t>(i * 3 + c)] = six_bit_to_eight(v);
-        }
+namespace {
+
+struct PngWriteState {
+    OutputFile* file;
+    std::exception_ptr error;  // an OutputError from the file, carried past libpng
+};
+
+void write_bytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* state = static_cast<PngWriteState*>(png_get_io_ptr(png));
+    try {
+        state->file->write(data, length);
+    } catch (...) {
+        state->error = std::current_exception();
     }
-    return rgb;
+    // Outside the handler: png_error leaves by longjmp.
+    if (state->error)
+        png_error(png, "write failed");
 }
 
-bool write_png_rgb(const std::string& path, int width, int height,
-                   const std::vector<std::uint8_t>& rgb, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+void flush_nothing(png_structp) {}
+
+void report_error(png_structp png, png_const_charp message) {
+    (void)message;
+    png_longjmp(png, 1);
+}
+
+void ignore_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+void write_png_indexed(OutputFile& file, int width, int height,
+                       const std::vector<std::uint8_t>& indices, const PaletteRgb& palette) {
+    PngWriteState state{&file, nullptr};
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, report_error, ignore_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (png == nullptr || info == nullptr) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = "out of memory";
-        return false;
+        throw OutputError(file.path(), "out of memory");
     }
+    // Rows are handed over one by one below; nothing that needs unwinding lives across them.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        error = "PNG encoding failed";
-        return false;
+        if (state.error)
+            std::rethrow_exception(state.error);
+        throw OutputError(file.path(), "PNG encoding failed");
     }
-    png_init_io(png, file);
-    png_set_compression_level(png, 6);
+    png_set_write_fn(png, &state, write_bytes, flush_nothing);
+    // Fast and still small: the screens are flat areas of few colours, which the plain
+    // filter and run-length matching at level 1 pack well.
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (int i = 0; i < 256; ++i) {
+        colours[i].red = palette[static_cast<std::size_t>(i * 3)];
+        colours[i].green = palette[static_cast<std::size_t>(i * 3 + 1)];
+        colours[i].blue = palette[static_cast<std::size_t>(i * 3 + 2)];
+    }
+    png_set_PLTE(png, info, colours, 256);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        png_write_row(png, rgb.data() + static_cast<std::size_t>(y) * width * 3);
+        png_write_row(png, indices.data() + static_cast<std::size_t>(y) * width);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    const bool flushed = std::fflush(file) == 0;
-    const int flush_errno = errno;
-    const bool closed = std::fclose(file) == 0;
-    if (!flushed || !closed) {
-        error = std::strerror(flushed ? errno : flush_errno);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace intro

@@ -1,20 +1,18 @@
-// Writing a frame as an RGB PNG.
+// Writing a frame as a PNG with its palette: 8-bit colour indices and the 256 colours the
+// display showed, which is exact and a third of the size of RGB.
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
-#include "platform/video_state.h"
+#include "apps/capture/frame_image.h"
+#include "apps/capture/output_file.h"
 
 namespace intro {
 
-// The screen through the display palette as 320x200 RGB bytes.
-std::vector<std::uint8_t> frame_to_rgb(const VideoState& video);
-
-// Writes `rgb` (width * height * 3 bytes) to `path`. On failure returns false and sets
-// `error` to the reason.
-bool write_png_rgb(const std::string& path, int width, int height,
-                   const std::vector<std::uint8_t>& rgb, std::string& error);
+// Encodes `indices` (width * height bytes) with `palette` into `file`, which is open.
+// Throws OutputError.
+void write_png_indexed(OutputFile& file, int width, int height,
+                       const std::vector<std::uint8_t>& indices, const PaletteRgb& palette);
 
 }  // namespace intro

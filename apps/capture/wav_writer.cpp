@@ -1,13 +1,13 @@
 #include "apps/capture/wav_writer.h"
 
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <vector>
 
 namespace intro {
 
 namespace {
+
+constexpr std::uint64_t max_samples = (0xFFFFFFFFu - 36) / 2;  // what the sizes can hold
 
 void put_u32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -38,52 +38,34 @@ std::array<std::uint8_t, 44> wav_header(int rate, std::uint64_t samples) {
 
 }  // namespace
 
-WavWriter::~WavWriter() {
-    if (file_ != nullptr)
-        std::fclose(file_);
-}
-
-bool WavWriter::open(const std::string& path, int sample_rate_hz, std::string& error) {
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
+void WavWriter::open(const std::string& path, int sample_rate_hz) {
+    file_.open(path);
     sample_rate_hz_ = sample_rate_hz;
+    samples_ = 0;
     const auto header = wav_header(sample_rate_hz_, 0);
-    if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
+    file_.write(header.data(), header.size());
 }
 
-bool WavWriter::write(const std::int16_t* samples, std::size_t count, std::string& error) {
-    std::vector<std::uint8_t> bytes(count * 2);
-    for (std::size_t i = 0; i < count; ++i) {
-        put_u16(&bytes[i * 2], static_cast<std::uint16_t>(samples[i]));
+void WavWriter::write(const std::int16_t* samples, std::size_t count) {
+    if (samples_ + count > max_samples) {
+        file_.discard();
+        throw OutputError(file_.path(), "longer than a WAV file can hold");
     }
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-        error = std::strerror(errno);
-        return false;
-    }
+    bytes_.resize(count * 2);
+    for (std::size_t i = 0; i < count; ++i)
+        put_u16(&bytes_[i * 2], static_cast<std::uint16_t>(samples[i]));
+    file_.write(bytes_.data(), bytes_.size());
     samples_ += count;
-    return true;
 }
 
-bool WavWriter::finish(std::string& error) {
-    const auto header = wav_header(sample_rate_hz_, samples_);
-    bool ok = std::fseek(file_, 0, SEEK_SET) == 0 &&
-              std::fwrite(header.data(), 1, header.size(), file_) == header.size() &&
-              std::fflush(file_) == 0;
-    if (!ok)
-        error = std::strerror(errno);
-    if (std::fclose(file_) != 0 && ok) {
-        ok = false;
-        error = std::strerror(errno);
+void WavWriter::finish() {
+    // A device or a pipe keeps the header as first written: it cannot be gone back to.
+    if (file_.written_path() != file_.path()) {
+        const auto header = wav_header(sample_rate_hz_, samples_);
+        file_.seek(0);
+        file_.write(header.data(), header.size());
     }
-    file_ = nullptr;
-    return ok;
+    file_.publish();
 }
 
 }  // namespace intro

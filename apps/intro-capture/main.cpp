@@ -1,5 +1,7 @@
-// intro-capture: the intro on the headless host, in virtual time, with its frames, notes
-// and sound written to files.
+// intro-capture: the intro on the headless host, in virtual time, with its frames, sound,
+// video and notes written to files.
+#include <signal.h>
+
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "apps/capture/capture_run.h"
 
 int main(int argc, char** argv) {
+    // A closed pipe (ffmpeg gone, standard output closed) is an error to report, not a
+    // reason to die.
+    signal(SIGPIPE, SIG_IGN);
     std::vector<std::string_view> args(argv + 1, argv + argc);
     const intro::CaptureParse parsed = intro::parse_capture_options(args);
     if (!parsed.ok) {

@@ -1,0 +1,67 @@
+// Files that appear whole or not at all: an output is written under a temporary name in the
+// same directory and renamed to its own name only when everything was written. A device or a
+// pipe (an existing path that is not a regular file, such as /dev/null) is written directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace intro {
+
+// An output that cannot be written; what() is one line: the path, a colon, the reason.
+struct OutputError : std::runtime_error {
+    OutputError(const std::string& path, const std::string& reason)
+        : std::runtime_error(path + ": " + reason) {}
+};
+
+// The text of errno `code`.
+std::string error_text(int code);
+
+class OutputFile {
+  public:
+    OutputFile() = default;
+    explicit OutputFile(const std::string& path) { open(path); }
+    // An output not published is removed (its temporary name; never the path itself).
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Throws OutputError.
+    void open(const std::string& path);
+    void write(const void* data, std::size_t bytes);
+    // Back to `offset` bytes from the start (for headers filled in at the end).
+    void seek(long offset);
+    // Writes out and closes the file, then gives it its own name.
+    void publish() {
+        close();
+        rename_into_place();
+    }
+    // The two halves of publish, for writers that close early and rename in order later.
+    void close();
+    void rename_into_place();
+    // Drops the output: closes it and removes the temporary name.
+    void discard();
+
+    bool is_open() const { return file_ != nullptr; }
+    const std::string& path() const { return path_; }
+    // Where the bytes go now: the temporary name, or the path itself for a device.
+    const std::string& written_path() const { return temp_path_.empty() ? path_ : temp_path_; }
+
+  private:
+    [[noreturn]] void fail(int code);
+
+    std::string path_;
+    std::string temp_path_;  // empty when writing the path directly
+    std::FILE* file_ = nullptr;
+};
+
+// A name for a temporary file beside `path`, created empty (so no other run takes it):
+// "<dir>/.<name>.<pid>[-n]<suffix>". Throws OutputError naming `path`.
+std::string create_temp_beside(const std::string& path, const std::string& suffix);
+
+// Whether `path` exists and is something other than a regular file (a device, a pipe).
+bool is_special_file(const std::string& path);
+
+}  // namespace intro

@@ -1,0 +1,40 @@
+// The speaker's sound of the written stretch as a WAV (see capture_stretch.h for the span).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "apps/capture/capture_stretch.h"
+#include "apps/capture/wav_writer.h"
+#include "runtime/music_player.h"
+#include "runtime/speaker_synth.h"
+
+namespace intro {
+
+inline constexpr int capture_sample_rate_hz = 48000;
+
+class SoundCapture {
+  public:
+    // Opens the WAV; throws OutputError.
+    SoundCapture(const std::string& path, CaptureStretch stretch);
+
+    void tone_changed(std::int64_t tick, const ToneState& tone);
+    void frame_finished(long frame, std::int64_t end_units);
+    // Fills in the WAV's header and gives it its name.
+    void finish();
+
+  private:
+    // Renders the synth up to output sample `sample`, writing what lies in the stretch.
+    void render_until(std::int64_t sample);
+
+    CaptureStretch stretch_;
+    SpeakerSynth synth_;
+    WavWriter wav_;
+    std::int64_t first_sample_ = -1;  // known once the stretch's first frame has finished
+    bool have_tone_ = false;
+    ToneState tone_;
+    std::vector<std::int16_t> buffer_ = std::vector<std::int16_t>(4096);
+};
+
+}  // namespace intro
