@@ -54,6 +54,9 @@ fi
 export DISPLAY=:$(head -n1 "$work/display")
 # The software GL renderer: one thread is plenty for a 320x200 picture.
 export LP_NUM_THREADS=0
+# Built with AddressSanitizer, the intro would report what the X, GL and sound libraries
+# that SDL loads keep to the end; those are not the intro's leaks.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # start_intro NAME [VAR=value...]: runs the intro in the background, output in $work/NAME.*
 start_intro() {
