@@ -7,6 +7,8 @@ namespace intro {
 
 // (((h*60 + m)*60 + s)*100 + hundredths) / 100 in extended precision, stored as single.
 float clock_seconds(const TimeOfDay& time);
-inline float clock_seconds(Platform& platform) { return clock_seconds(platform.time_of_day()); }
+inline float clock_seconds(Platform& platform) {
+    return clock_seconds(platform.time_of_day());
+}
 
 }  // namespace intro

@@ -28,16 +28,14 @@ struct DynamicArray {
 
     // Unchecked element access, as the program's inner loops use it.
     T& operator()(int i) { return elements[static_cast<std::size_t>(i - first.lower)]; }
-    const T& operator()(int i) const {
-        return elements[static_cast<std::size_t>(i - first.lower)];
-    }
+    const T& operator()(int i) const { return elements[static_cast<std::size_t>(i - first.lower)]; }
     T& operator()(int i, int j) {
         return elements[static_cast<std::size_t>((i - first.lower) * second_extent +
-                                                  (j - second.lower))];
+                                                 (j - second.lower))];
     }
     const T& operator()(int i, int j) const {
         return elements[static_cast<std::size_t>((i - first.lower) * second_extent +
-                                                  (j - second.lower))];
+                                                 (j - second.lower))];
     }
     bool contains(int i, int j) const {
         return i >= first.lower && i <= first.upper && j >= second.lower && j <= second.upper;

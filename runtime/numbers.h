@@ -7,7 +7,9 @@
 namespace intro {
 
 // Integer arithmetic wraps modulo 65536 without error.
-inline std::int16_t wrap16(long value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
+inline std::int16_t wrap16(long value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
 
 // Nearest integer, halves to even; "Overflow" (error 6) outside -32768..32767.
 std::int16_t round_to_int(long double x);
