@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <string_view>
 
