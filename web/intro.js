@@ -53,7 +53,9 @@ const status = {
   framesFinished: 0,
   retracesDrawn: 0,
   sound: 'none',
-  audioTicks: 0,
+  audioTicks: 0, // timer ticks the audio side has run
+  musicEntriesTaken: 0, // queue entries its player has taken
+  audioPeak: 0, // the loudest sample it has rendered
   sleptMs: 0, // time the program spent waiting, given to the browser
   timings: {},
 };
@@ -97,7 +99,7 @@ const display = {
     this.graphics = graphics;
     canvas.hidden = !graphics;
     textScreen.hidden = graphics;
-    if (!graphics) showTextCells(null); // a mode switch clears the text screen
+    if (!graphics) showTextCells(null, 1, 1); // a mode switch clears the text screen
     this.lastRetrace = -1;
   },
 
@@ -138,8 +140,8 @@ const display = {
 };
 
 // The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
-// (null: all blank, grey on black).
-function showTextCells(cells) {
+// (null: all blank, grey on black), with the cursor at its row and column (from 1).
+function showTextCells(cells, cursorRow, cursorColumn) {
   const rows = [];
   for (let row = 0; row < TEXT_ROWS; ++row) {
     const line = document.createElement('div');
@@ -161,7 +163,14 @@ function showTextCells(cells) {
     }
     rows.push(line);
   }
-  textRows.replaceChildren(...rows);
+  // The cursor: the cell's bottom lines in its foreground colour, blinking.
+  const cursor = document.createElement('i');
+  cursor.className = 'cursor';
+  cursor.style.left = `${cursorColumn - 1}ch`;
+  cursor.style.top = `${(cursorRow - 1) * 16 + 13}px`;
+  const under = cells ? cells[((cursorRow - 1) * TEXT_COLUMNS + cursorColumn - 1) * 2 + 1] : 7;
+  cursor.style.backgroundColor = TEXT_COLOURS[under & 15];
+  textRows.replaceChildren(...rows, cursor);
   fitTextScreen();
 }
 
@@ -266,6 +275,8 @@ const sound = {
     if (message.type === 'report') {
       this.report = message;
       status.audioTicks = message.ticks;
+      status.musicEntriesTaken = message.taken;
+      status.audioPeak = Math.max(status.audioPeak, message.peak);
     } else if (message.type === 'ready') {
       status.sound = 'ready';
     } else if (message.type === 'error') {
@@ -318,9 +329,10 @@ const host = {
   frameFinished() {
     status.framesFinished += 1;
   },
-  showText(cells) {
+  showText(cells, cursorRow, cursorColumn) {
     display.setGraphics(false);
-    showTextCells(intro.HEAPU8.slice(cells, cells + TEXT_COLUMNS * TEXT_ROWS * 2));
+    const bytes = intro.HEAPU8.slice(cells, cells + TEXT_COLUMNS * TEXT_ROWS * 2);
+    showTextCells(bytes, cursorRow, cursorColumn);
   },
   nextKey() {
     const key = pendingKeys.shift();

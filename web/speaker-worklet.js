@@ -42,6 +42,7 @@ class IntroSpeaker extends AudioWorkletProcessor {
     this.lastTaken = -1;
     this.lastRunning = -1;
     this.lastReport = -Infinity;
+    this.peak = 0; // the loudest sample since the last report
     this.exports = x;
     for (const message of this.early) this.receive(message);
     this.early = null;
@@ -74,7 +75,14 @@ class IntroSpeaker extends AudioWorkletProcessor {
       if (!this.samples || this.samples.byteOffset !== at) {
         this.samples = new Int16Array(x.memory.buffer, at, this.maxFrames);
       }
-      for (let i = 0; i < count; ++i) out[done + i] = this.samples[i] / 32768;
+      let peak = this.peak;
+      for (let i = 0; i < count; ++i) {
+        const v = this.samples[i] / 32768;
+        out[done + i] = v;
+        if (v > peak) peak = v;
+        else if (-v > peak) peak = -v;
+      }
+      this.peak = peak;
       done += count;
     }
     for (let c = 1; c < channels.length; ++c) channels[c].set(out);
@@ -104,7 +112,9 @@ class IntroSpeaker extends AudioWorkletProcessor {
       ticksLeft: x.speaker_ticks_left(this.voice),
       running: running !== 0,
       ticks: x.speaker_ticks(this.voice),
+      peak: this.peak,
     });
+    this.peak = 0;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cmath>
 
 // The page's side of the host: Module.introPage, given by web/intro.js when it creates the
@@ -30,8 +31,8 @@ EM_JS(void, page_set_display_mode, (int graphics), {
 EM_JS(void, page_frame_finished, (), {
     Module.introPage.frameFinished();
 });
-EM_JS(void, page_show_text, (const void* cells), {
-    Module.introPage.showText(cells);
+EM_JS(void, page_show_text, (const void* cells, int cursor_row, int cursor_column), {
+    Module.introPage.showText(cells, cursor_row, cursor_column);
 });
 EM_JS(int, page_next_key, (), {
     return Module.introPage.nextKey();
@@ -142,7 +143,9 @@ void WebHost::wait_timer_tick() {
 void WebHost::show_text_console(const TextConsole& console) {
     static_assert(sizeof(TextCell) == 2 && sizeof(console.cells) == 2 * 80 * 25,
                   "the page reads the cells as character and attribute bytes, row by row");
-    page_show_text(console.cells.data());
+    // A pending wrap (column 81) shows the cursor in column 80.
+    page_show_text(console.cells.data(), console.cursor_row,
+                   std::min(console.cursor_column, TextConsole::columns));
 }
 
 void WebHost::wait_for_key_if_interactive() {

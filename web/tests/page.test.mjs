@@ -111,6 +111,8 @@ test('the scene runs with sound after a click, and ESC shows the closing screen'
   // The music's timer ran on the audio clock, in the worklet.
   assert.equal(status.sound, 'running');
   assert.ok(status.audioTicks > 500, `audio ticks: ${status.audioTicks}`);
+  assert.ok(status.musicEntriesTaken > 20, `entries taken: ${status.musicEntriesTaken}`);
+  assert.ok(status.audioPeak > 0.05, `loudest sample: ${status.audioPeak}`);
 
   const load = status.timings.ready;
   const toFirstFrame = status.timings.firstFrame - status.timings.start;
