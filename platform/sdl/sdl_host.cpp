@@ -9,6 +9,7 @@
 #include "platform/sdl/frame_conversion.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_key_wait.h"
 
 namespace intro {
 
@@ -413,6 +414,16 @@ void SdlHost::wait_timer_tick() {
 void SdlHost::show_text_console(const TextConsole& console) {
     close_window();
     write_text_console_to_stdout(console);
+}
+
+// The fatal report's prompt is answered on the terminal: the window is gone by then.
+bool SdlHost::console_is_interactive() {
+    return terminal_is_interactive();
+}
+
+void SdlHost::wait_for_key_if_interactive() {
+    if (terminal_is_interactive())
+        wait_for_terminal_key();
 }
 
 void SdlHost::shutdown() {

@@ -50,6 +50,8 @@ class SdlHost : public Platform {
     void unlock_timer() override;
     void wait_timer_tick() override;
     void show_text_console(const TextConsole& console) override;
+    bool console_is_interactive() override;
+    void wait_for_key_if_interactive() override;
     void shutdown() override;
 
     // For measurements and tests.
