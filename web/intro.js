@@ -206,9 +206,13 @@ function keyOf(event) {
 function toggleFullscreen() {
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});
-  } else {
-    document.documentElement.requestFullscreen().catch(() => {});
+    return;
   }
+  document.documentElement
+    .requestFullscreen()
+    // ESC belongs to the intro; holding it leaves fullscreen where the browser can lock it.
+    .then(() => navigator.keyboard && navigator.keyboard.lock(['Escape']))
+    .catch(() => {});
 }
 
 window.addEventListener('keydown', (event) => {
