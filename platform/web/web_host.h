@@ -14,20 +14,11 @@
 
 #include "platform/platform.h"
 #include "platform/web/music_mirror.h"
+#include "platform/web/page_clock.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
 
 namespace intro {
-
-// The page's clock: retraces and timer ticks counted from an origin in milliseconds.
-inline constexpr double retrace_ms = 1000.0 / 70.0;
-inline constexpr double tick_ms = 1000.0 * player_tick_divisor / pit_clock_hz;
-
-// The end of the first retrace that ends after `now_ms`.
-double next_retrace_end(double origin_ms, double now_ms);
-// The time of day as the system clock shows it at `ms_since_midnight`: it steps with the
-// clock's ticks, 1193182/65536 a second, in whole hundredths.
-TimeOfDay time_of_day_at(double ms_since_midnight);
 
 class WebHost : public Platform {
   public:
