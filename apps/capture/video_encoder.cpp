@@ -231,14 +231,19 @@ void VideoEncoder::add_frame(const VideoState& video) {
 
 void VideoEncoder::finish() {
     const int status = wait_for_ffmpeg();
+    const std::string message = ffmpeg_message();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string message = ffmpeg_message();
-        const std::string how =
-            WIFEXITED(status)
-                ? "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status))
-                : "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+        const std::string how = WIFEXITED(status)
+                                    ? "ffmpeg failed with exit code " +
+                                          std::to_string(WEXITSTATUS(status))
+                                    : "ffmpeg was ended by signal " +
+                                          std::to_string(WTERMSIG(status));
         fail(message.empty() ? how : how + ": " + message);
     }
+    // ffmpeg prints only errors here, and some (a failed write of the file's end) leave its
+    // exit code 0.
+    if (!message.empty())
+        fail("ffmpeg: " + message);
     if (std::rename(temp_path_.c_str(), settings_.path.c_str()) != 0)
         fail(error_text(errno));
     temp_path_.clear();
