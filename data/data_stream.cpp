@@ -7,6 +7,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "runtime/runtime_error.h"
@@ -178,15 +179,12 @@ float to_single(const DecimalNumber& number) {
     length = static_cast<std::size_t>(
         std::to_chars(text.data() + length, text.data() + text.size(), number.exponent).ptr -
         text.data());
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + length, value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        if (number.exponent > 0)
-            raise_error(ErrorCode::overflow);
-        return 0.0f;
-    }
-    if (error != std::errc() || std::isinf(value))
+    // strtof rounds correctly to the nearest single; the program never changes the locale,
+    // so the decimal point is '.'.
+    text[length] = '\0';
+    // An underflow (ERANGE with a small result) keeps the subnormal or zero strtof gives.
+    const float value = std::strtof(text.data(), nullptr);
+    if (std::isinf(value))
         raise_error(ErrorCode::overflow);
     return value;
 }

@@ -1,6 +1,6 @@
 #include "runtime/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace intro {
 
@@ -20,7 +20,9 @@ float random_unit(RandomState& random) {
 }
 
 void seed_random(RandomState& random, float x) {
-    const auto pattern = std::bit_cast<std::uint64_t>(static_cast<double>(x));
+    const double widened = x;
+    std::uint64_t pattern = 0;
+    std::memcpy(&pattern, &widened, sizeof pattern);
     const auto w3 = static_cast<std::uint32_t>((pattern >> 48) & 0xFFFF);
     const auto w2 = static_cast<std::uint32_t>((pattern >> 32) & 0xFFFF);
     random.seed = (random.seed & 0xFF) | ((w3 ^ w2) << 8);
