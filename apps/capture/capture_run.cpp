@@ -1,5 +1,6 @@
 #include "apps/capture/capture_run.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,9 +45,14 @@ CaptureStretch stretch_of(const CaptureOptions& options) {
     return CaptureStretch{options.from, options.frames};
 }
 
+// One encoder per core this process may run on (not more than 8).
 int png_threads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(cores, 1u, 8u));
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int allowed = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                            ? CPU_COUNT(&cpus)
+                            : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(allowed, 1, 8);
 }
 
 int dump_stream(const std::string& path) {
@@ -92,7 +98,11 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         video_settings = settings;
         if (options.wav.empty()) {
             video_sound.path = create_temp_beside(options.video, ".wav");
-            capture_sound(options, video_sound.path);
+            try {
+                capture_sound(options, video_sound.path);
+            } catch (const OutputError& error) {
+                throw OutputError(options.video, std::string("its sound track ") + error.what());
+            }
         } else {
             capture_sound(options, options.wav);
             wav_written = true;

@@ -233,11 +233,10 @@ void VideoEncoder::finish() {
     const int status = wait_for_ffmpeg();
     const std::string message = ffmpeg_message();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string how = WIFEXITED(status)
-                                    ? "ffmpeg failed with exit code " +
-                                          std::to_string(WEXITSTATUS(status))
-                                    : "ffmpeg was ended by signal " +
-                                          std::to_string(WTERMSIG(status));
+        const std::string how =
+            WIFEXITED(status)
+                ? "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status))
+                : "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
         fail(message.empty() ? how : how + ": " + message);
     }
     // ffmpeg prints only errors here, and some (a failed write of the file's end) leave its
