@@ -1,7 +1,6 @@
 #include "apps/capture/png_writer.h"
 
 #include <png.h>
-#include <zlib.h>
 
 #include <exception>
 #include <string>
@@ -56,10 +55,9 @@ void write_png_indexed(OutputFile& file, int width, int height,
         throw OutputError(file.path(), "PNG encoding failed");
     }
     png_set_write_fn(png, &state, write_bytes, flush_nothing);
-    // Fast and still small: the screens are flat areas of few colours, which the plain
-    // filter and run-length matching at level 1 pack well.
+    // Fast and still small: zlib's fastest level with no row filter (the plain filter suits
+    // colour indices) was both quicker and smaller here than run-length matching.
     png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
