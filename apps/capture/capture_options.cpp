@@ -203,6 +203,8 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     VideoContainer container{};
     if (!o.video.empty() && !video_container_of(o.video, container))
         return fail("--video: the file name must end in .mp4 or .mkv: " + o.video);
+    if (!o.video.empty() && o.frames == 0)
+        return fail("--video needs at least one frame to write");
     if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty())
         return fail(std::string(scale_given ? "--scale" : "--aspect") +
                     " applies to --png and --video");

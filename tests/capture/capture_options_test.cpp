@@ -101,6 +101,7 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--video", "v.avi"}, "must end in .mp4 or .mkv: v.avi"},
         {{"--video", "mp4"}, "must end in .mp4 or .mkv"},
         {{"--video"}, "--video needs a path"},
+        {{"--video", "v.mp4", "--frames", "0"}, "at least one frame"},
         {{"--video", ""}, "--video needs a path"},
         {{"--video", "v.mp4", "--crf", "52"}, "not a quality 0..51"},
         {{"--crf", "20"}, "--crf applies to --video"},
