@@ -286,26 +286,35 @@ TEST(CaptureErrors, UnwritableAndFullOutputsNameTheFileAndTheReason) {
 }
 
 TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {
-    // Files may grow to 20000 bytes here: PNGs at scale 4 outgrow it within the first
-    // frames, as the scene fills up; the WAV of two seconds (192044 bytes) at once.
-    ScratchDirectory dir;
-    const CaptureConditions small_disk{"", 20000};
-    const ProcessResult pngs =
-        run_capture({"--frames", "70", "--png", dir.path, "--scale", "4"}, small_disk);
-    EXPECT_EQ(pngs.exit_code, 1);
-    EXPECT_EQ(count_lines(pngs.err), 1) << pngs.err;
-    EXPECT_NE(pngs.err.find(": File too large"), std::string::npos) << pngs.err;
-    EXPECT_TRUE(no_temporary_files(dir));
-    // The frames named are frames 1..k, whole; the one that failed names itself.
-    const std::vector<std::string> names = dir.names();
-    ASSERT_LT(names.size(), 70u);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(names[i], frame_name(static_cast<long>(i + 1)));
-        EXPECT_TRUE(is_whole_png(read_file(dir / names[i]))) << names[i];
-    }
-    EXPECT_NE(pngs.err.find(frame_name(static_cast<long>(names.size() + 1))), std::string::npos)
-        << pngs.err;
+    // The PNGs of a run without a limit, then with files limited to one byte less than the
+    // largest of them: the first frame that outgrows the limit fails, as on a full disk.
+    ScratchDirectory whole;
+    ASSERT_EQ(run_capture({"--frames", "70", "--png", whole.path}).exit_code, 0);
+    std::vector<std::size_t> sizes;
+    for (const std::string& name : whole.names())
+        sizes.push_back(read_file(whole / name).size());
+    ASSERT_EQ(sizes.size(), 70u);
+    const std::size_t limit = *std::max_element(sizes.begin(), sizes.end()) - 1;
+    const auto first_too_large = static_cast<long>(
+        std::find_if(sizes.begin(), sizes.end(), [&](std::size_t n) { return n > limit; }) -
+        sizes.begin() + 1);
 
+    ScratchDirectory dir;
+    const ProcessResult pngs = run_capture({"--frames", "70", "--png", dir.path},
+                                           CaptureConditions{"", static_cast<long>(limit)});
+    EXPECT_EQ(pngs.exit_code, 1);
+    EXPECT_EQ(pngs.err,
+              "intro-capture: " + dir / frame_name(first_too_large) + ": File too large\n");
+    EXPECT_TRUE(no_temporary_files(dir));
+    // The frames before it are there and whole, none after it.
+    std::vector<std::string> expected;
+    for (long frame = 1; frame < first_too_large; ++frame)
+        expected.push_back(frame_name(frame));
+    EXPECT_EQ(dir.names(), expected);
+    for (const std::string& name : dir.names())
+        EXPECT_TRUE(read_file(dir / name) == read_file(whole / name)) << name;
+
+    const CaptureConditions small_disk{"", 20000};
     ScratchDirectory wav_dir;
     const std::string wav = wav_dir / "s.wav";
     std::ofstream(wav) << "the old file";
