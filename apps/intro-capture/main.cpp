@@ -8,8 +8,12 @@
 
 #include "apps/capture/capture_options.h"
 #include "apps/capture/capture_run.h"
+#include "platform/terminal/standard_descriptors.h"
 
 int main(int argc, char** argv) {
+    // Before any file is opened: a closed standard output must not hand its number to an
+    // output file, which would then receive the closing screen.
+    intro::keep_standard_descriptors_open();
     // A closed pipe (ffmpeg gone, standard output closed) is an error to report, not a
     // reason to die.
     signal(SIGPIPE, SIG_IGN);
