@@ -24,6 +24,17 @@ namespace intro {
 
 namespace {
 
+// A signal asked the capture to stop; thrown between frames, past the program (which
+// handles only its own errors), so that every output not yet whole is dropped.
+struct Stopped {
+    int signal;
+};
+
+void stop_if_asked(const volatile std::sig_atomic_t* stop) {
+    if (stop != nullptr && *stop != 0)
+        throw Stopped{static_cast<int>(*stop)};
+}
+
 // A temporary file removed when the capture ends, however it ends.
 struct TemporaryPath {
     std::string path;
@@ -65,20 +76,23 @@ int dump_stream(const std::string& path) {
 
 // The sound alone, in a run of its own (the run is the same to the byte every time): a
 // video's sound track must be whole before ffmpeg starts on the frames.
-void capture_sound(const CaptureOptions& options, const std::string& path) {
+void capture_sound(const CaptureOptions& options, const std::string& path,
+                   const volatile std::sig_atomic_t* stop) {
     HeadlessHost host(host_options(options, false));
     SoundCapture sound(path, stretch_of(options));
     host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
         sound.tone_changed(tick, tone);
     };
     host.on_frame = [&](long frame, const VideoState&) {
+        stop_if_asked(stop);
         sound.frame_finished(frame, host.now_units());
     };
     run_program(host);
     sound.finish();
 }
 
-int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLine& progress) {
+int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLine& progress,
+            const volatile std::sig_atomic_t* stop) {
     if (!options.dump_stream.empty())
         return dump_stream(options.dump_stream);
 
@@ -99,12 +113,12 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         if (options.wav.empty()) {
             video_sound.path = create_temp_beside(options.video, ".wav");
             try {
-                capture_sound(options, video_sound.path);
+                capture_sound(options, video_sound.path, stop);
             } catch (const OutputError& error) {
                 throw OutputError(options.video, std::string("its sound track ") + error.what());
             }
         } else {
-            capture_sound(options, options.wav);
+            capture_sound(options, options.wav, stop);
             wav_written = true;
         }
     }
@@ -129,6 +143,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
     }
 
     host.on_frame = [&](long frame, const VideoState& state) {
+        stop_if_asked(stop);
         if (stretch.written(frame)) {
             if (frames.is_open()) {
                 frames.write(state.screen.data(), state.screen.size());
@@ -174,7 +189,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
 
 }  // namespace
 
-int run_capture(const CaptureOptions& options) {
+int run_capture(const CaptureOptions& options, const volatile std::sig_atomic_t* stop) {
     std::string ffmpeg;
     if (!options.video.empty() && options.dump_stream.empty()) {
         ffmpeg = find_program("ffmpeg", std::getenv("PATH"));
@@ -191,11 +206,20 @@ int run_capture(const CaptureOptions& options) {
                                                             : ProgressLine::Mode::summary;
     ProgressLine progress(options.frames, mode);
     try {
-        return capture(options, ffmpeg, progress);
-    } catch (const OutputError& error) {
+        try {
+            return capture(options, ffmpeg, progress, stop);
+        } catch (const OutputError& error) {
+            // ffmpeg, stopped by the same Ctrl-C, closes the pipe: that is no output fault.
+            stop_if_asked(stop);
+            progress.interrupt();
+            std::fprintf(stderr, "intro-capture: %s\n", error.what());
+            return 1;
+        }
+    } catch (const Stopped& stopped) {
         progress.interrupt();
-        std::fprintf(stderr, "intro-capture: %s\n", error.what());
-        return 1;
+        std::fprintf(stderr, "intro-capture: stopped by signal %d; outputs not yet whole removed\n",
+                     stopped.signal);
+        return 128 + stopped.signal;
     }
 }
 

@@ -2,6 +2,7 @@
 // video and notes written to files.
 #include <signal.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,18 @@
 #include "apps/capture/capture_options.h"
 #include "apps/capture/capture_run.h"
 #include "platform/terminal/standard_descriptors.h"
+
+namespace {
+
+// Set by Ctrl-C, SIGTERM or SIGHUP: the capture stops at the next frame and removes what
+// it had not finished.
+volatile std::sig_atomic_t stop_signal = 0;
+
+extern "C" void ask_to_stop(int signal_number) {
+    stop_signal = signal_number;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Before any file is opened: a closed standard output must not hand its number to an
@@ -27,5 +40,10 @@ int main(int argc, char** argv) {
         std::fputs(intro::capture_usage().c_str(), stdout);
         return 0;
     }
-    return intro::run_capture(parsed.options);
+    struct sigaction stop {};
+    stop.sa_handler = ask_to_stop;
+    sigemptyset(&stop.sa_mask);
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal_number, &stop, nullptr);
+    return intro::run_capture(parsed.options, &stop_signal);
 }

@@ -3,6 +3,7 @@
 // act on, with no half-written file left under an output's name.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -226,7 +227,7 @@ TEST_F(CaptureVideo, LosslessMkvHoldsTheFramesOfThePngsExactly) {
 TEST(CaptureErrors, WithoutFfmpegAVideoSaysWhichPackageToInstall) {
     ScratchDirectory dir;
     const ProcessResult r = run_capture({"--frames", "5", "--video", dir / "v.mp4"},
-                                        CaptureConditions{"/nonexistent-bin"});
+                                        CaptureConditions{.path_env = "/nonexistent-bin"});
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(count_lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("ffmpeg"), std::string::npos) << r.err;
@@ -245,8 +246,9 @@ TEST(CaptureErrors, AnFfmpegThatStopsEarlyIsABrokenPipeNamingTheVideo) {
     chmod((dir / "bin/ffmpeg").c_str(), 0755);
     ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
     const std::string video = dir / "out/v.mp4";
-    const ProcessResult r = run_capture({"--frames", "70", "--video", video},
-                                        CaptureConditions{dir / "bin" + ":/usr/bin:/bin"});
+    const ProcessResult r =
+        run_capture({"--frames", "70", "--video", video},
+                    CaptureConditions{.path_env = dir / "bin" + ":/usr/bin:/bin"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(count_lines(r.err), 1) << r.err;
     EXPECT_EQ(r.err.rfind("intro-capture: " + video + ": ffmpeg stopped", 0), 0u) << r.err;
@@ -300,8 +302,9 @@ TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {
         sizes.begin() + 1);
 
     ScratchDirectory dir;
-    const ProcessResult pngs = run_capture({"--frames", "70", "--png", dir.path},
-                                           CaptureConditions{"", static_cast<long>(limit)});
+    const ProcessResult pngs =
+        run_capture({"--frames", "70", "--png", dir.path},
+                    CaptureConditions{.file_size_limit = static_cast<long>(limit)});
     EXPECT_EQ(pngs.exit_code, 1);
     EXPECT_EQ(pngs.err,
               "intro-capture: " + dir / frame_name(first_too_large) + ": File too large\n");
@@ -314,7 +317,7 @@ TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {
     for (const std::string& name : dir.names())
         EXPECT_TRUE(read_file(dir / name) == read_file(whole / name)) << name;
 
-    const CaptureConditions small_disk{"", 20000};
+    const CaptureConditions small_disk{.file_size_limit = 20000};
     ScratchDirectory wav_dir;
     const std::string wav = wav_dir / "s.wav";
     std::ofstream(wav) << "the old file";
@@ -330,11 +333,32 @@ TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {
         const std::string video = video_dir / "v.mkv";
         const ProcessResult r =
             run_capture({"--frames", "20", "--video", video, "--lossless", "--scale", "4"},
-                        CaptureConditions{"", 300000});
+                        CaptureConditions{.file_size_limit = 300000});
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(count_lines(r.err), 1) << r.err;
         EXPECT_EQ(r.err.rfind("intro-capture: " + video + ": ", 0), 0u) << r.err;
         EXPECT_TRUE(video_dir.names().empty());
+    }
+}
+
+TEST(CaptureErrors, AStoppedCaptureRemovesWhatWasNotWhole) {
+    ScratchDirectory dir;
+    std::vector<std::string> args = {"--frames", "3000", "--png", dir.path};
+    if (!program_on_path("ffmpeg").empty())
+        args.insert(args.end(), {"--video", dir / "v.mkv", "--lossless"});
+    CaptureConditions conditions;
+    conditions.signal_when_exists = dir / frame_name(3);
+    conditions.signal = SIGTERM;
+    const ProcessResult r = run_capture(args, conditions);
+    EXPECT_EQ(r.exit_code, 128 + SIGTERM);
+    EXPECT_EQ(r.err, "intro-capture: stopped by signal 15; outputs not yet whole removed\n");
+    EXPECT_TRUE(no_temporary_files(dir));
+    const std::vector<std::string> names = dir.names();
+    ASSERT_GE(names.size(), 3u);
+    ASSERT_LT(names.size(), 3000u);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(names[i], frame_name(static_cast<long>(i + 1))) << "no video, frames in order";
+        EXPECT_TRUE(is_whole_png(read_file(dir / names[i]))) << names[i];
     }
 }
 

@@ -151,6 +151,12 @@ ProcessResult run_capture(const std::vector<std::string>& args,
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
+    if (pid > 0 && !conditions.signal_when_exists.empty()) {
+        // Up to 60 s for the file, then the signal whatever came of it.
+        for (int i = 0; i < 6000 && access(conditions.signal_when_exists.c_str(), F_OK) != 0; ++i)
+            usleep(10000);
+        kill(pid, conditions.signal);
+    }
     if (pid > 0) {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -11,9 +11,12 @@
 namespace intro::test {
 
 struct CaptureConditions {
-    std::string path_env;       // PATH for the child; empty: this process's
+    std::string path_env{};     // PATH for the child; empty: this process's
     long file_size_limit = -1;  // bytes a file may grow to; writes past it fail (EFBIG)
     bool stderr_on_terminal = false;
+    // When set: as soon as this file exists, the child gets `signal` (as from Ctrl-C).
+    std::string signal_when_exists{};
+    int signal = 0;
 };
 
 ProcessResult run_capture(const std::vector<std::string>& args,
