@@ -104,8 +104,9 @@ std::string capture_usage() {
            "  --quiet                no progress line on standard error\n"
            "  --help                 this text\n"
            "\n"
-           "Exit codes: 0 done, 1 an output could not be written, 2 a bad command line or\n"
-           "ffmpeg missing.\n";
+           "Every output appears whole under its name or not at all. Exit codes: 0 done,\n"
+           "1 an output could not be written, 2 a bad command line or ffmpeg missing,\n"
+           "128 + the signal when stopped (Ctrl-C: 130).\n";
 }
 
 CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
