@@ -79,7 +79,7 @@ int dump_stream(const std::string& path) {
 void capture_sound(const CaptureOptions& options, const std::string& path,
                    const volatile std::sig_atomic_t* stop) {
     HeadlessHost host(host_options(options, false));
-    SoundCapture sound(path, stretch_of(options));
+    SoundCapture sound(path, stretch_of(options), false);
     host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
         sound.tone_changed(tick, tone);
     };
@@ -100,7 +100,6 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
     const FrameLayout layout{options.scale, options.aspect};
 
     TemporaryPath video_sound;
-    bool wav_written = false;
     std::optional<VideoSettings> video_settings;
     if (!options.video.empty()) {
         VideoSettings settings;
@@ -110,16 +109,12 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         settings.crf = options.crf;
         settings.layout = layout;
         video_settings = settings;
-        if (options.wav.empty()) {
-            video_sound.path = create_temp_beside(options.video, ".wav");
-            try {
-                capture_sound(options, video_sound.path, stop);
-            } catch (const OutputError& error) {
-                throw OutputError(options.video, std::string("its sound track ") + error.what());
-            }
-        } else {
-            capture_sound(options, options.wav, stop);
-            wav_written = true;
+        // The video's sound starts with its first frame; a WAV beside it starts with the run.
+        video_sound.path = create_temp_beside(options.video, ".wav");
+        try {
+            capture_sound(options, video_sound.path, stop);
+        } catch (const OutputError& error) {
+            throw OutputError(options.video, std::string("its sound track ") + error.what());
         }
     }
 
@@ -131,15 +126,14 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
     if (!options.dump_notes.empty())
         notes = std::make_unique<NotesCapture>(options.dump_notes, stretch);
     std::unique_ptr<SoundCapture> sound;
-    if (!options.wav.empty() && !wav_written)
-        sound = std::make_unique<SoundCapture>(options.wav, stretch);
+    if (!options.wav.empty())
+        sound = std::make_unique<SoundCapture>(options.wav, stretch, stretch.first == 1);
     std::unique_ptr<PngSequence> pngs;
     if (!options.png_dir.empty())
         pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());
     std::unique_ptr<VideoEncoder> video;
     if (video_settings) {
-        video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings,
-                                               wav_written ? options.wav : video_sound.path);
+        video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings, video_sound.path);
     }
 
     host.on_frame = [&](long frame, const VideoState& state) {

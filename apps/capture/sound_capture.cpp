@@ -4,8 +4,8 @@
 
 namespace intro {
 
-SoundCapture::SoundCapture(const std::string& path, CaptureStretch stretch)
-    : stretch_(stretch), synth_(capture_sample_rate_hz) {
+SoundCapture::SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start)
+    : stretch_(stretch), from_program_start_(from_program_start), synth_(capture_sample_rate_hz) {
     wav_.open(path, capture_sample_rate_hz);
 }
 
@@ -22,8 +22,11 @@ void SoundCapture::tone_changed(std::int64_t tick, const ToneState& tone) {
 void SoundCapture::frame_finished(long frame, std::int64_t end_units) {
     if (frame > stretch_.last)
         return;
-    if (frame == stretch_.first)
-        first_sample_ = samples_before(end_units - units_per_frame, capture_sample_rate_hz);
+    if (frame == stretch_.first) {
+        first_sample_ = from_program_start_
+                            ? 0
+                            : samples_before(end_units - units_per_frame, capture_sample_rate_hz);
+    }
     if (frame == stretch_.last) {
         // The end: no tone changes follow, the synth renders on through its latency.
         render_until(samples_before(end_units, capture_sample_rate_hz));

@@ -16,8 +16,10 @@ inline constexpr int capture_sample_rate_hz = 48000;
 
 class SoundCapture {
   public:
-    // Opens the WAV; throws OutputError.
-    SoundCapture(const std::string& path, CaptureStretch stretch);
+    // Opens the WAV; throws OutputError. From the program's start, the WAV begins at the
+    // start time itself (sample n at T0 + n/48000 s, the start-up's 2/70 s included);
+    // otherwise at the start of the stretch's first frame, as a video's sound track does.
+    SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start);
 
     void tone_changed(std::int64_t tick, const ToneState& tone);
     void frame_finished(long frame, std::int64_t end_units);
@@ -29,6 +31,7 @@ class SoundCapture {
     void render_until(std::int64_t sample);
 
     CaptureStretch stretch_;
+    bool from_program_start_;
     SpeakerSynth synth_;
     WavWriter wav_;
     std::int64_t first_sample_ = -1;  // known once the stretch's first frame has finished

@@ -90,9 +90,10 @@ TEST(CaptureOutputs, PngsOfTheStretchAtEveryScale) {
     }
 }
 
-TEST(CaptureOutputs, TheSoundLastsAsLongAsTheWrittenFrames) {
+TEST(CaptureOutputs, TheSoundLastsAsLongAsTheRunOrTheWrittenStretch) {
     ScratchDirectory dir;
-    // 70 frames are 2 s: 96000 samples; frames 36..70 are the second half, 48000 samples.
+    // A whole run's WAV starts with the program: 70 frames and the start-up are 71 * 2/70 s,
+    // samples 0..97371. Frames 36..70 span 36 * 2/70 s .. 71 * 2/70 s: samples 49372..97371.
     const ProcessResult whole = run_capture(
         {"--frames", "70", "--wav", dir / "whole.wav", "--dump-frames", dir / "whole.bin"});
     const ProcessResult seconds = run_capture({"--seconds", "2", "--wav", dir / "seconds.wav"});
@@ -104,15 +105,15 @@ TEST(CaptureOutputs, TheSoundLastsAsLongAsTheWrittenFrames) {
 
     const std::string a = read_file(dir / "whole.wav");
     const std::string b = read_file(dir / "tail.wav");
-    ASSERT_EQ(a.size(), 44u + 96000u * 2);
+    ASSERT_EQ(a.size(), 44u + 97372u * 2);
     ASSERT_EQ(b.size(), 44u + 48000u * 2);
     EXPECT_EQ(a.compare(0, 4, "RIFF"), 0);
-    EXPECT_EQ(little_endian_u32(a, 4), 36u + 96000u * 2);
+    EXPECT_EQ(little_endian_u32(a, 4), 36u + 97372u * 2);
     EXPECT_EQ(little_endian_u32(a, 24), 48000u);
-    EXPECT_EQ(little_endian_u32(a, 40), 96000u * 2);
+    EXPECT_EQ(little_endian_u32(a, 40), 97372u * 2);
     EXPECT_EQ(little_endian_u32(b, 40), 48000u * 2);
     EXPECT_TRUE(a == read_file(dir / "seconds.wav")) << "--seconds 2 is --frames 70";
-    EXPECT_TRUE(a.substr(44 + 48000 * 2) == b.substr(44)) << "the stretch is the run's tail";
+    EXPECT_TRUE(a.substr(44 + 49372 * 2) == b.substr(44)) << "the stretch is the run's tail";
     EXPECT_NE(a.find_first_not_of('\0', 44), std::string::npos) << "the music plays";
 
     const std::string frames = read_file(dir / "whole.bin");
