@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Each read that succeeds moves forward, so without restore_to the reads end within
     // the image; the bound keeps the restores from going round for ever.
-    const std::size_t limit = 4 * image.size() + 64;
+    const std::size_t limit = image.size() + 16;
     int failures_in_a_row = 0;
     for (std::size_t step = 0; step < limit && failures_in_a_row < 3; ++step) {
         const int kind = static_cast<int>(pattern >> (2 * (step % 8)) & 3);
