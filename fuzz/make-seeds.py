@@ -58,6 +58,15 @@ def write_stream_seeds(blocks):
         "score_mixed": (632, 0x9A6A, run(640, 645)),
         "past_the_end": (646, STRINGS, run(644, 645)),
     }
+    # Numbers with more significant digits than the reader keeps (800), in both targets.
+    long_items = ",".join([
+        "2.5" + "0" * 900 + "1",
+        "0.1" + "0" * 850 + "1D-0",
+        "1" + "0" * 1000 + "e-1000",
+        "-3.5" + "0" * 820,
+    ])
+    seeds["long_numbers"] = (0, SINGLES, [(48, b" " + long_items.encode())])
+    seeds["long_integers"] = (0, INTEGERS, [(48, b" " + long_items.encode())])
     out = corpus / "stream_reader_fuzz"
     out.mkdir(parents=True, exist_ok=True)
     for name, (restore, pattern, seed_blocks) in seeds.items():

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -52,6 +53,45 @@ void restore_and_check(DataStream& stream, std::uint16_t n) {
     }
 }
 
+// The item that starts at `begin` in the C library's notation, when it is a plain decimal
+// number: blanks taken out, the exponent letter D as E. Empty for any other form.
+std::string plain_decimal(const DataStream& stream, std::size_t begin) {
+    std::string text;
+    for (std::size_t pos = begin; pos < stream.image.size(); ++pos) {
+        const char c = static_cast<char>(stream.image[pos]);
+        if (c == ',' || c == '\0')
+            break;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        text += (c == 'D' || c == 'd') ? 'E' : c;
+    }
+    // [+-] digits [. digits] [E [+-] digits], with a digit before or after the point.
+    std::size_t i = 0;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i - from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    std::size_t mantissa = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0)
+        return {};
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digits() == 0)
+            return {};
+    }
+    return i == text.size() ? text : std::string();
+}
+
 // One read of the given kind. Returns the error it failed with, or 0.
 int read_and_check(DataStream& stream, int kind) {
     const DataStream before = stream;
@@ -61,6 +101,10 @@ int read_and_check(DataStream& stream, int kind) {
             float value = 0;
             intro::read_number(stream, value);
             check(std::isfinite(value));
+            // Correctly rounded, as the C library's conversion is.
+            const std::string text = plain_decimal(stream, before.cursor);
+            if (!text.empty())
+                check(value == std::strtof(text.c_str(), nullptr));
         } else if (kind == 1) {
             std::int16_t value = 0;
             intro::read_number(stream, value);
