@@ -5,9 +5,9 @@ Reads frame dumps of intro-capture (--dump-frames: per frame the 320x200 screen,
 768-byte palette) and counts, for each part, the frames in which it differs from the frame
 before: the palette pulse (palette entries 1 to 30, where dim_amount shows), the logo band
 (rows 0 to 38, above the stars) and the scroller (rows 187 to 199). The fire and the
-stars move every frame and are counted too. A late stretch (after an hour, or across midnight) must move like
-the reference stretch from the start of a run: each part changes in at least half as many
-frames, and in some.
+stars move every frame and are counted too. A late stretch (after an hour, or across
+midnight) must move like the reference stretch from the start of a run: each part changes
+in at least half as many frames, and in some.
 
 Usage: check_motion.py REFERENCE.bin LATE.bin [LATE2.bin ...]
 Exit code 0 when every late stretch moves, 1 otherwise.
