@@ -24,6 +24,14 @@ struct TimeOfDay {
     int hundredths = 0;
 };
 
+inline constexpr std::int64_t hundredths_per_day = 8640000;
+
+// The time of day `h` hundredths of a second after midnight (0 <= h < hundredths_per_day).
+constexpr TimeOfDay time_of_day_from_hundredths(std::int64_t h) {
+    return TimeOfDay{static_cast<int>(h / 360000), static_cast<int>(h / 6000 % 60),
+                     static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
+}
+
 class Platform {
   public:
     virtual ~Platform() = default;

@@ -6,8 +6,6 @@ namespace intro {
 
 namespace {
 
-constexpr std::int64_t hundredths_per_day = 8640000;
-
 std::int64_t hundredths_of(const TimeOfDay& t) {
     return ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 +
            t.hundredths;
@@ -49,13 +47,8 @@ void HeadlessHost::frame_finished() {
 TimeOfDay HeadlessHost::time_of_day() {
     // The clock shows whole hundredths: floor(100 t) since the start.
     const std::int64_t elapsed = now_units_ * 100 / virtual_units_per_second;
-    const std::int64_t h = (hundredths_of(options_.start) + elapsed) % hundredths_per_day;
-    TimeOfDay t;
-    t.hundredths = static_cast<int>(h % 100);
-    t.seconds = static_cast<int>(h / 100 % 60);
-    t.minutes = static_cast<int>(h / 6000 % 60);
-    t.hours = static_cast<int>(h / 360000);
-    return t;
+    return time_of_day_from_hundredths((hundredths_of(options_.start) + elapsed) %
+                                       hundredths_per_day);
 }
 
 bool HeadlessHost::take_key(Key& key) {

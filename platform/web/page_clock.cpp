@@ -7,7 +7,6 @@ namespace intro {
 
 namespace {
 
-constexpr std::int64_t hundredths_per_day = 8640000;
 constexpr std::int64_t clock_tick_pit_periods = 65536;
 
 }  // namespace
@@ -23,13 +22,8 @@ TimeOfDay time_of_day_at(double ms_since_midnight) {
     const auto pit = static_cast<std::int64_t>(pit_clock_hz);
     // Whole clock ticks since midnight, then the time of the last one in hundredths.
     const std::int64_t ticks = ms * pit / (clock_tick_pit_periods * 1000);
-    const std::int64_t h = ticks * clock_tick_pit_periods * 100 / pit % hundredths_per_day;
-    TimeOfDay t;
-    t.hundredths = static_cast<int>(h % 100);
-    t.seconds = static_cast<int>(h / 100 % 60);
-    t.minutes = static_cast<int>(h / 6000 % 60);
-    t.hours = static_cast<int>(h / 360000);
-    return t;
+    return time_of_day_from_hundredths(ticks * clock_tick_pit_periods * 100 / pit %
+                                       hundredths_per_day);
 }
 
 }  // namespace intro
