@@ -1,5 +1,6 @@
 // intro: the program itself. It takes no command line; arguments are ignored.
 #include "demo/program_flow.h"
+#include "platform/terminal/standard_descriptors.h"
 
 #if INTRO_HAVE_SDL
 #include "platform/sdl/sdl_host.h"
@@ -8,6 +9,8 @@
 #endif
 
 int main() {
+    // A closed standard output must not hand its number to the window's connection.
+    intro::keep_standard_descriptors_open();
 #if INTRO_HAVE_SDL
     intro::SdlHost host;
 #else

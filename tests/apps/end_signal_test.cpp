@@ -337,7 +337,7 @@ TEST_F(DesktopEndSignals, ASecondSignalWhileTheClosingScreenIsWritten) {
 // With standard output closed the display connection would take descriptor 1, and the
 // closing screen would be written into it, unless the program keeps the standard
 // descriptors open (keep_standard_descriptors_open) before it opens anything.
-TEST_F(DesktopEndSignals, DISABLED_WithStandardOutputClosedTheEndStillComes) {
+TEST_F(DesktopEndSignals, WithStandardOutputClosedTheEndStillComes) {
     const pid_t pid = fork();
     if (pid == 0) {
         const int null = open("/dev/null", O_RDWR);

@@ -101,7 +101,7 @@ TEST(StandardOutputFaults, AnUnwritableOutputIsQuietAndTheExitCodeStaysZero) {
 // With standard output closed, the first file the program opens would take its number and
 // receive the closing screen, unless the program keeps the standard descriptors open
 // (keep_standard_descriptors_open) before it opens anything.
-TEST(StandardOutputFaults, DISABLED_AClosedOutputLeavesTheCaptureFilesAlone) {
+TEST(StandardOutputFaults, AClosedOutputLeavesTheCaptureFilesAlone) {
     const std::string notes = temp_path("fault-notes.txt");
     const Ended ended = run_with_output(Output::closed, INTRO_CAPTURE_PATH,
                                         {"--frames", "10", "--dump-notes", notes}, no_display);
