@@ -15,32 +15,14 @@
 #include "data/embedded_stream.h"
 #include "data/generator/stream_layout.h"
 #include "runtime/runtime_error.h"
+#include "tests/data/stream_image_builder.h"
 
 namespace intro {
 namespace {
 
-struct ImageBlock {
-    unsigned number;
-    std::string text;
-};
-
 // The blocks of the embedded image, walked straight from its bytes.
-std::vector<ImageBlock> image_blocks() {
-    const auto image = embedded_stream();
-    std::vector<ImageBlock> blocks;
-    std::size_t pos = 0;
-    while (pos + 2 <= image.size()) {
-        const unsigned number = image[pos] | image[pos + 1] << 8;
-        if (number == 0xFFFF)
-            break;
-        pos += 2;
-        std::string text;
-        while (pos < image.size() && image[pos] != 0)
-            text.push_back(static_cast<char>(image[pos++]));
-        ++pos;
-        blocks.push_back({number, text});
-    }
-    return blocks;
+std::vector<test::TestBlock> image_blocks() {
+    return test::blocks_of(embedded_stream());
 }
 
 // How many items the map puts into a block.
@@ -90,7 +72,7 @@ TEST(EmbeddedStream, BlocksFollowTheMap) {
     for (unsigned n = 623; n <= 645; ++n)
         expected_numbers.push_back(n);
     for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const ImageBlock& block = blocks[i];
+        const test::TestBlock& block = blocks[i];
         SCOPED_TRACE(block.number);
         EXPECT_EQ(block.number, expected_numbers[i]);
         ASSERT_GE(block.text.size(), 2u);

@@ -13,6 +13,7 @@
 #include "demo/program_flow.h"
 #include "platform/headless/headless_host.h"
 #include "runtime/text_console.h"
+#include "tests/data/stream_image_builder.h"
 
 namespace intro {
 namespace {
@@ -24,40 +25,14 @@ const std::vector<std::string> closing_lines = {
     "Disco DUCK and DIE!",
 };
 
-struct Block {
-    int number;
-    std::string text;
-};
+using Block = test::TestBlock;
 
 std::vector<Block> embedded_blocks() {
-    const auto image = embedded_stream();
-    std::vector<Block> blocks;
-    std::size_t p = 0;
-    while (p + 2 <= image.size()) {
-        const int number = image[p] | image[p + 1] << 8;
-        if (number == 0xFFFF)
-            break;
-        p += 2;
-        std::string text;
-        while (p < image.size() && image[p] != 0)
-            text.push_back(static_cast<char>(image[p++]));
-        ++p;
-        blocks.push_back({number, text});
-    }
-    return blocks;
+    return test::blocks_of(embedded_stream());
 }
 
 std::vector<std::uint8_t> image_of(const std::vector<Block>& blocks, bool end_mark = true) {
-    std::vector<std::uint8_t> image;
-    for (const Block& block : blocks) {
-        image.push_back(static_cast<std::uint8_t>(block.number & 0xFF));
-        image.push_back(static_cast<std::uint8_t>(block.number >> 8));
-        image.insert(image.end(), block.text.begin(), block.text.end());
-        image.push_back(0);
-    }
-    if (end_mark)
-        image.insert(image.end(), {0xFF, 0xFF, 1});
-    return image;
+    return test::stream_image(blocks, end_mark);
 }
 
 // The real stream with one block's text replaced.

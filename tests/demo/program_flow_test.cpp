@@ -12,6 +12,7 @@
 #include "demo/program_flow.h"
 #include "platform/headless/headless_host.h"
 #include "runtime/text_console.h"
+#include "tests/data/stream_image_builder.h"
 
 namespace intro {
 namespace {
@@ -23,36 +24,14 @@ const std::vector<std::string> closing_lines = {
     "Disco DUCK and DIE!",
 };
 
-// A stream image in the reference layout from (number, text) blocks.
-std::vector<std::uint8_t> stream_image(const std::vector<std::pair<int, std::string>>& blocks) {
-    std::vector<std::uint8_t> image;
-    for (const auto& [number, text] : blocks) {
-        image.push_back(static_cast<std::uint8_t>(number & 0xFF));
-        image.push_back(static_cast<std::uint8_t>(number >> 8));
-        image.insert(image.end(), text.begin(), text.end());
-        image.push_back(0);
-    }
-    image.push_back(0xFF);
-    image.push_back(0xFF);
-    image.push_back(1);
-    return image;
-}
+using test::stream_image;
 
 // The real stream with one block's text replaced.
 std::vector<std::uint8_t> embedded_with_block(int number, const std::string& text) {
-    const auto original = embedded_stream();
-    std::vector<std::pair<int, std::string>> blocks;
-    std::size_t p = 0;
-    while (p + 2 <= original.size()) {
-        const int n = original[p] | original[p + 1] << 8;
-        if (n == 0xFFFF)
-            break;
-        p += 2;
-        std::string block_text;
-        while (p < original.size() && original[p] != 0)
-            block_text.push_back(static_cast<char>(original[p++]));
-        ++p;
-        blocks.emplace_back(n, n == number ? text : block_text);
+    std::vector<test::TestBlock> blocks = test::blocks_of(embedded_stream());
+    for (test::TestBlock& block : blocks) {
+        if (block.number == number)
+            block.text = text;
     }
     return stream_image(blocks);
 }
