@@ -18,7 +18,12 @@ struct NotationReader {
     char peek();
     // Takes the character peek() returned.
     char take();
-    bool at_end() { return peek() == 0; }
+    // Whether only blanks are left. A zero byte inside the text is not its end: it is a
+    // character like any other, and no command.
+    bool at_end() {
+        peek();
+        return position == text.size();
+    }
 
     // The number after N, O, L, T or P: an optional "+" or "-" and then digits, which must
     // be there. Only its low eight bits are returned.

@@ -101,12 +101,15 @@ TEST(MusicPlayer, BadNotationFailsAndKeepsWhatWasQueuedBefore) {
                          "E#", "F-",  "E+",  "A65",     "P65",     "O",        "L",   "T",  "N",
                          "P",  "O-",  "Oa",  "X",       "H",       "MX",       "M",   "M1", ".",
                          ";;", "L4.", "O4.", "T00120A", "O000002", "O00002 A", "#",   "="};
-    for (const char* tail : bad) {
+    std::vector<std::string> tails(std::begin(bad), std::end(bad));
+    tails.push_back(std::string("\0A", 2));  // a zero byte is no command, not the end
+    tails.push_back(std::string("O\0", 2));
+    for (const std::string& tail : tails) {
         SCOPED_TRACE(tail);
         Fixture f;
         f.player.settings.background = true;
         try {
-            f.play(std::string("MLAO4") + tail);
+            f.play("MLAO4" + tail);
             ADD_FAILURE() << "no error";
         } catch (const RuntimeError& error) {
             EXPECT_EQ(error.code(), ErrorCode::illegal_function_call);
