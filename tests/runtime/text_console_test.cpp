@@ -5,6 +5,7 @@
 
 #include "runtime/runtime_error.h"
 #include "runtime/text_console.h"
+#include "tests/support/closing_screen_console.h"
 
 namespace intro {
 namespace {
@@ -161,27 +162,7 @@ TEST_F(TextConsoleTest, ColourAppliesToLaterTextOnly) {
 }
 
 TEST_F(TextConsoleTest, ClosingScreenGivesFourPlainLines) {
-    struct Piece {
-        int colour;
-        const char* text;
-        bool line_break;
-    };
-    const Piece pieces[] = {
-        {14, "Grumflax 64k intro, from the beginning, at least. ", false},
-        {12, "ARE YOU GRUMFLAX?", true},
-        {3, "soldiers of the temple: ", false},
-        {11, "Zindle, vorn and Krumbe", true},
-        {-1, "", true},
-        {15, "Disco ", false},
-        {4, "DUCK ", false},
-        {15, "and DIE!", true},
-    };
-    for (const Piece& piece : pieces) {
-        if (piece.colour >= 0)
-            set_text_colour(console, piece.colour, 0);
-        print_text(console, piece.text, piece.line_break);
-    }
-    set_text_colour(console, 7, 0);
+    test::write_closing_pieces(console);
 
     const std::vector<std::string> expected = {
         "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?",
