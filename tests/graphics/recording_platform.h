@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 
 namespace intro::testing {
 
-class RecordingPlatform : public Platform {
+class RecordingPlatform : public QuietPlatform {
   public:
     bool display_available = true;
     const VideoState* video = nullptr;
@@ -26,13 +26,6 @@ class RecordingPlatform : public Platform {
     }
     void set_display_mode(DisplayMode mode) override { mode_switches.push_back(mode); }
     void wait_retrace() override { palette_at_wait.push_back(video->palette); }
-    TimeOfDay time_of_day() override { return {}; }
-    bool take_key(Key&) override { return false; }
-    void attach_music_player(MusicPlayer&) override {}
-    void lock_timer() override {}
-    void unlock_timer() override {}
-    void wait_timer_tick() override {}
-    void show_text_console(const TextConsole&) override {}
 };
 
 }  // namespace intro::testing

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 #include "runtime/text_console.h"
 
 namespace intro::testing {
 
-class FakePlatform : public Platform {
+class FakePlatform : public QuietPlatform {
   public:
     std::deque<Key> keys;
     TimeOfDay time{};
@@ -20,8 +20,6 @@ class FakePlatform : public Platform {
     std::vector<TextConsole> shown;
 
     bool open_display(const VideoState&) override { return true; }
-    void set_display_mode(DisplayMode) override {}
-    void wait_retrace() override {}
     TimeOfDay time_of_day() override { return time; }
     bool take_key(Key& key) override {
         if (keys.empty())
@@ -30,10 +28,8 @@ class FakePlatform : public Platform {
         keys.pop_front();
         return true;
     }
-    void attach_music_player(MusicPlayer&) override {}
     void lock_timer() override { calls.push_back("lock_timer"); }
     void unlock_timer() override { calls.push_back("unlock_timer"); }
-    void wait_timer_tick() override {}
     void show_text_console(const TextConsole& console) override {
         calls.push_back("show_text_console");
         shown.push_back(console);

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 #include "runtime/music_player.h"
 #include "tests/runtime/music_test_platform.h"
 
@@ -33,7 +33,7 @@ const char* const score[] = {
 
 // A host whose timer is a thread of its own: every burst it takes the lock, runs a few
 // ticks and lets go, as a sound card's callback renders a buffer.
-class ThreadedTimerPlatform : public Platform {
+class ThreadedTimerPlatform : public QuietPlatform {
   public:
     explicit ThreadedTimerPlatform(MusicPlayer& player) : player_(player) {}
     ~ThreadedTimerPlatform() override { stop(); }
@@ -59,14 +59,6 @@ class ThreadedTimerPlatform : public Platform {
         if (timer_.joinable())
             timer_.join();
     }
-
-    bool open_display(const VideoState&) override { return false; }
-    void set_display_mode(DisplayMode) override {}
-    void wait_retrace() override {}
-    TimeOfDay time_of_day() override { return {}; }
-    bool take_key(Key&) override { return false; }
-    void attach_music_player(MusicPlayer&) override {}
-    void show_text_console(const TextConsole&) override {}
 
     void lock_timer() override { mutex_.lock(); }
     void unlock_timer() override { mutex_.unlock(); }

@@ -9,22 +9,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 #include "runtime/music_player.h"
 
 namespace intro::testing {
 
-class MusicTestPlatform : public Platform {
+class MusicTestPlatform : public QuietPlatform {
   public:
     explicit MusicTestPlatform(MusicPlayer& player) : player_(player) {}
-
-    bool open_display(const VideoState&) override { return false; }
-    void set_display_mode(DisplayMode) override {}
-    void wait_retrace() override {}
-    TimeOfDay time_of_day() override { return {}; }
-    bool take_key(Key&) override { return false; }
-    void attach_music_player(MusicPlayer&) override {}
-    void show_text_console(const TextConsole&) override {}
 
     void lock_timer() override {
         EXPECT_EQ(lock_depth, 0) << "timer lock taken twice";

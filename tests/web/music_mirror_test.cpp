@@ -9,23 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 
 namespace intro {
 namespace {
 
-class NoDevices : public Platform {
+class NoDevices : public QuietPlatform {
   public:
-    bool open_display(const VideoState&) override { return false; }
-    void set_display_mode(DisplayMode) override {}
-    void wait_retrace() override {}
-    TimeOfDay time_of_day() override { return {}; }
-    bool take_key(Key&) override { return false; }
-    void attach_music_player(MusicPlayer&) override {}
-    void lock_timer() override {}
-    void unlock_timer() override {}
-    void wait_timer_tick() override {}
-    void show_text_console(const TextConsole&) override {}
 };
 
 bool same_entries(const std::vector<QueueEntry>& a, const std::vector<QueueEntry>& b) {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/quiet_platform.h"
 #include "platform/web/music_mirror.h"
 #include "runtime/music_player.h"
 #include "runtime/speaker_synth.h"
@@ -20,19 +20,7 @@ namespace {
 
 // start_player holds the timer through a platform; here the timer is this module, and
 // nothing else runs beside it.
-class AudioTimer : public Platform {
-  public:
-    bool open_display(const VideoState&) override { return false; }
-    void set_display_mode(DisplayMode) override {}
-    void wait_retrace() override {}
-    TimeOfDay time_of_day() override { return {}; }
-    bool take_key(Key&) override { return false; }
-    void attach_music_player(MusicPlayer&) override {}
-    void lock_timer() override {}
-    void unlock_timer() override {}
-    void wait_timer_tick() override {}
-    void show_text_console(const TextConsole&) override {}
-};
+using AudioTimer = QuietPlatform;
 
 constexpr int max_frames = 4096;
 
