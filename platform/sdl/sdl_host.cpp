@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "platform/sdl/frame_conversion.h"
 #include "platform/sdl/picture_layout.h"
+#include "platform/sdl/quiet_stderr.h"
 #include "platform/terminal/terminal_console.h"
 #include "platform/terminal/terminal_key_wait.h"
 
@@ -91,7 +93,16 @@ void SdlHost::sleep_until(std::int64_t elapsed_target_ns) {
 
 bool SdlHost::open_display(const VideoState& video) {
     if (!video_started_) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        bool started = false;
+        {
+            // Without a Wayland display its client library complains of a missing
+            // compositor while SDL looks for one; X11 or no display at all is the answer.
+            std::optional<QuietStderr> quiet;
+            if (SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+                quiet.emplace();
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (!started)
             return false;
         video_started_ = true;
         if (!video_driver_is_a_display()) {

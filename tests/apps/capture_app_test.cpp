@@ -75,6 +75,7 @@ TEST(IntroApp, WithoutADisplayShowsOnlyTheClosingScreen) {
         run_process(INTRO_PATH, {"ignored", "arguments"}, {"PATH=/usr/bin:/bin"}, true);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, closing_screen);
+    EXPECT_EQ(r.err, "") << "the libraries' search for a display stays off the terminal";
 }
 
 }  // namespace
