@@ -8,17 +8,12 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/sdl/host_clock.h"
 #include "platform/sdl/quiet_stderr.h"
 
 namespace intro {
 
 namespace {
-
-std::int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 constexpr std::int64_t buffer_period_ns =
     static_cast<std::int64_t>(audio_buffer_samples) * 1'000'000'000 / audio_rate_hz;

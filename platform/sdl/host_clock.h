@@ -7,10 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace intro {
 
 inline constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
+
+// Now on the monotonic clock, in nanoseconds.
+inline std::int64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
+}
 inline constexpr int retraces_per_second = 70;
 // 2048/1193182 s = 1024/596591 s: 596591 ticks every 1024 s exactly.
 inline constexpr std::int64_t ticks_per_1024_seconds = 596591;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/sdl/frame_conversion.h"
+#include "platform/sdl/host_clock.h"
 #include "platform/sdl/picture_layout.h"
 #include "platform/sdl/quiet_stderr.h"
 #include "platform/terminal/terminal_console.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::int64_t silent_tick_sleep_ns = 1'716'000;  // about one timer tick
 constexpr std::int64_t timer_wait_limit_ns = 100'000'000;
-
-std::int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * nanoseconds_per_second + now.tv_nsec;
-}
 
 // SDL offers an offscreen and a dummy video driver when no real display is there; they
 // count as a display only when the user asked for them by name.

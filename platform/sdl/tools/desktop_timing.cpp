@@ -13,22 +13,11 @@
 #include <thread>
 
 #include "demo/program_flow.h"
+#include "platform/sdl/host_clock.h"
 #include "platform/sdl/sdl_host.h"
+#include "platform/sdl/tools/cpu_time.h"
 
 namespace {
-
-std::int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 struct Spread {
     double mean = 0, deviation = 0, largest = 0;
@@ -68,12 +57,12 @@ int main(int argc, char** argv) {
     intro::AudioStats audio_from, audio_to;
     std::thread measure([&] {
         std::this_thread::sleep_for(std::chrono::seconds(2));
-        from_ns = monotonic_ns();
-        cpu_from = cpu_seconds();
+        from_ns = intro::monotonic_ns();
+        cpu_from = intro::cpu_seconds();
         audio_from = host.audio_stats();
         std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-        to_ns = monotonic_ns();
-        cpu_to = cpu_seconds();
+        to_ns = intro::monotonic_ns();
+        cpu_to = intro::cpu_seconds();
         audio_to = host.audio_stats();
         kill(getpid(), SIGTERM);
     });

@@ -9,21 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include "platform/sdl/host_clock.h"
+#include "platform/sdl/tools/cpu_time.h"
 
 namespace {
-
-std::int64_t monotonic_ns() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void sleep_until(std::int64_t ns) {
     timespec until{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
@@ -56,14 +45,14 @@ int main(int argc, char** argv) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
 
-    const std::int64_t start = monotonic_ns();
+    const std::int64_t start = intro::monotonic_ns();
     const auto frames_total = static_cast<long>((2.0 + seconds) * 70);
     double cpu_from = 0;
     std::int64_t from = 0;
     for (long m = 1; m <= frames_total; ++m) {
         if (m == 140) {
-            cpu_from = cpu_seconds();
-            from = monotonic_ns();
+            cpu_from = intro::cpu_seconds();
+            from = intro::monotonic_ns();
         }
         sleep_until(start + m * 1'000'000'000 / 70);
         void* pixels = nullptr;
@@ -83,9 +72,9 @@ int main(int argc, char** argv) {
         while (SDL_PollEvent(&event) != 0) {
         }
     }
-    const double span = static_cast<double>(monotonic_ns() - from) / 1e9;
+    const double span = static_cast<double>(intro::monotonic_ns() - from) / 1e9;
     std::printf("floor (%s renderer, %dx%d): CPU %.1f %% of one core\n", info.name, width, height,
-                100.0 * (cpu_seconds() - cpu_from) / span);
+                100.0 * (intro::cpu_seconds() - cpu_from) / span);
     SDL_Quit();
     return 0;
 }
