@@ -3,6 +3,7 @@
 #include <string>
 
 #include "data/embedded_stream.h"
+#include "demo/closing_screen.h"
 #include "demo/scene.h"
 #include "graphics/graphics_kit.h"
 #include "runtime/byte_strings.h"
@@ -23,23 +24,6 @@ void draw_picture(Demo& demo, int width, int height) {
         }
     }
 }
-
-struct ClosingPiece {
-    int colour;  // -1: keep the colour of the piece before
-    const char* text;
-    bool line_break;
-};
-
-constexpr ClosingPiece closing_pieces[] = {
-    {14, "Grumflax 64k intro, from the beginning, at least. ", false},
-    {12, "ARE YOU GRUMFLAX?", true},
-    {3, "soldiers of the temple: ", false},
-    {11, "Zindle, vorn and Krumbe", true},
-    {-1, "", true},
-    {15, "Disco ", false},
-    {4, "DUCK ", false},
-    {15, "and DIE!", true},
-};
 
 }  // namespace
 
@@ -82,13 +66,7 @@ void prepare_assets(Demo& demo) {
 
 void show_closing_screen(Demo& demo) {
     set_text_mode(demo.kit, demo.console);
-    clear_console(demo.console);
-    for (const ClosingPiece& piece : closing_pieces) {
-        if (piece.colour >= 0)
-            set_text_colour(demo.console, piece.colour, 0);
-        print_text(demo.console, piece.text, piece.line_break);
-    }
-    set_text_colour(demo.console, 7, 0);
+    write_closing_screen(demo.console);
 }
 
 int run_program(Platform& platform, std::span<const std::uint8_t> stream_image) {

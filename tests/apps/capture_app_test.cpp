@@ -9,15 +9,10 @@
 #include <vector>
 
 #include "tests/apps/run_process.h"
+#include "tests/support/closing_screen.h"
 
 namespace intro::test {
 namespace {
-
-const std::string closing_screen =
-    "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?\n"
-    "soldiers of the temple: Zindle, vorn and Krumbe\n"
-    "\n"
-    "Disco DUCK and DIE!\n";
 
 TEST(CaptureApp, DumpsTenFramesReproducibly) {
     const std::string first = temp_path("frames-1.bin");
@@ -27,7 +22,7 @@ TEST(CaptureApp, DumpsTenFramesReproducibly) {
     const ProcessResult b =
         run_process(INTRO_CAPTURE_PATH, {"--frames", "10", "--dump-frames", second});
     EXPECT_EQ(a.exit_code, 0) << a.err;
-    EXPECT_EQ(a.out, closing_screen);
+    EXPECT_EQ(a.out, closing_screen_text);
     const std::string frames = read_file(first);
     EXPECT_EQ(frames.size(), 10u * 64768u);
     EXPECT_TRUE(frames == read_file(second)) << "two runs differ";
@@ -74,7 +69,7 @@ TEST(IntroApp, WithoutADisplayShowsOnlyTheClosingScreen) {
     const ProcessResult r =
         run_process(INTRO_PATH, {"ignored", "arguments"}, {"PATH=/usr/bin:/bin"}, true);
     EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.out, closing_screen);
+    EXPECT_EQ(r.out, closing_screen_text);
     EXPECT_EQ(r.err, "") << "the libraries' search for a display stays off the terminal";
 }
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "tests/apps/run_process.h"
+#include "tests/support/closing_screen.h"
 
 namespace intro::test {
 namespace {
@@ -32,12 +33,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const std::vector<std::string> closing_lines = {
-    "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?",
-    "soldiers of the temple: Zindle, vorn and Krumbe",
-    "",
-    "Disco DUCK and DIE!",
-};
+using test::closing_lines;
 
 std::string find_xvfb() {
     const char* path = std::getenv("PATH");

@@ -14,16 +14,12 @@
 #include "platform/headless/headless_host.h"
 #include "runtime/text_console.h"
 #include "tests/data/stream_image_builder.h"
+#include "tests/support/closing_screen.h"
 
 namespace intro {
 namespace {
 
-const std::vector<std::string> closing_lines = {
-    "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?",
-    "soldiers of the temple: Zindle, vorn and Krumbe",
-    "",
-    "Disco DUCK and DIE!",
-};
+using test::closing_lines;
 
 using Block = test::TestBlock;
 

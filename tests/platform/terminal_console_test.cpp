@@ -12,9 +12,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "demo/closing_screen.h"
 #include "platform/terminal/terminal_console.h"
 #include "runtime/text_console.h"
-#include "tests/support/closing_screen_console.h"
+#include "tests/support/closing_screen.h"
 
 namespace intro {
 namespace {
@@ -38,8 +39,7 @@ std::string captured(F&& write) {
 TextConsole closing_screen() {
     TextConsole console;
     reset_text_screen(console);
-    clear_console(console);
-    test::write_closing_pieces(console);
+    write_closing_screen(console);
     return console;
 }
 
@@ -48,11 +48,7 @@ TEST(TerminalConsole, PipedClosingScreenIsPlainText) {
     for (bool use_colour : {true, false}) {
         const std::string out =
             captured([&](int fd) { write_text_console(console, fd, false, use_colour); });
-        EXPECT_EQ(out,
-                  "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?\n"
-                  "soldiers of the temple: Zindle, vorn and Krumbe\n"
-                  "\n"
-                  "Disco DUCK and DIE!\n");
+        EXPECT_EQ(out, test::closing_screen_text);
     }
 }
 

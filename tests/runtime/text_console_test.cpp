@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "demo/closing_screen.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_console.h"
-#include "tests/support/closing_screen_console.h"
+#include "tests/support/closing_screen.h"
 
 namespace intro {
 namespace {
@@ -162,15 +163,8 @@ TEST_F(TextConsoleTest, ColourAppliesToLaterTextOnly) {
 }
 
 TEST_F(TextConsoleTest, ClosingScreenGivesFourPlainLines) {
-    test::write_closing_pieces(console);
-
-    const std::vector<std::string> expected = {
-        "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?",
-        "soldiers of the temple: Zindle, vorn and Krumbe",
-        "",
-        "Disco DUCK and DIE!",
-    };
-    EXPECT_EQ(console_plain_lines(console), expected);
+    write_closing_screen(console);
+    EXPECT_EQ(console_plain_lines(console), test::closing_lines);
     EXPECT_EQ(console.cells[0][0].attribute, 14);
     EXPECT_EQ(console.cells[0][51].attribute, 12);
     EXPECT_EQ(console.cells[3][6].attribute, 4);
