@@ -26,14 +26,24 @@ std::string temp_path(const std::string& name) {
 }
 
 ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
-                          const std::vector<std::string>& environment, bool clear_env) {
+                          const std::vector<std::string>& environment, bool clear_env,
+                          StandardOutput output) {
     const std::string out_path = temp_path("stdout");
     const std::string err_path = temp_path("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    int pipe_ends[2] = {-1, -1};
+    if (output == StandardOutput::captured) {
+        posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    } else if (output == StandardOutput::closed) {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else if (pipe(pipe_ends) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
 
@@ -56,7 +66,14 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
 
     ProcessResult result;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    // The reader is gone before the program writes a byte.
+    if (pipe_ends[0] >= 0) {
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+    }
+    if (spawned == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
