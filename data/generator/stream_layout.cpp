@@ -96,35 +96,18 @@ void check_score(const BlockTextsSource& score) {
 }  // namespace
 
 StreamSources load_stream_sources(const std::filesystem::path& folder) {
-    const auto load = [&](const char* name) {
+    // Each source parsed from its file, its errors naming the file.
+    const auto load = [&](const char* name, auto parse) {
         const std::filesystem::path path = folder / name;
-        return std::pair{path.string(), read_source_file(path)};
+        return parse(read_source_file(path), path.string());
     };
     StreamSources sources;
-    {
-        const auto [file, text] = load("palette.txt");
-        sources.palette = parse_palette(text, file);
-    }
-    {
-        const auto [file, text] = load("face.txt");
-        sources.face = parse_picture(text, file);
-    }
-    {
-        const auto [file, text] = load("question.txt");
-        sources.question = parse_picture(text, file);
-    }
-    {
-        const auto [file, text] = load("name.txt");
-        sources.name = parse_picture(text, file);
-    }
-    {
-        const auto [file, text] = load("wire_object.txt");
-        sources.wire_object = parse_block_texts(text, file);
-    }
-    {
-        const auto [file, text] = load("music_score.txt");
-        sources.music_score = parse_block_texts(text, file);
-    }
+    sources.palette = load("palette.txt", parse_palette);
+    sources.face = load("face.txt", parse_picture);
+    sources.question = load("question.txt", parse_picture);
+    sources.name = load("name.txt", parse_picture);
+    sources.wire_object = load("wire_object.txt", parse_block_texts);
+    sources.music_score = load("music_score.txt", parse_block_texts);
     return sources;
 }
 
