@@ -16,20 +16,14 @@
 #include "platform/quiet_platform.h"
 #include "runtime/music_player.h"
 #include "tests/runtime/music_test_platform.h"
+#include "tests/support/music_score.h"
 
 namespace intro {
 namespace {
 
 using namespace std::chrono_literals;
 
-// The first strings of the intro's score, enough for every kind of step it has.
-const char* const score[] = {
-    "MBmlt255l32o4o1Ao4Eo2A>Eo1Ao4Eo0N0N0>Ao4Eo2A>Eo1A<N0o2Ao0N0",
-    ">Ao4Eo2A>Eo1Ao4Eo2Ao0N0>Ao5Eo2A>Eo1A<N0N0N0>Ao4Eo2A>E",
-    "o1A<N0N0N0>Ao5Eo2A>Eo1A<N0o2Ao0N0>Ao4Eo2A>Eo1Ao4Eo0N0N0",
-    ">Ao4Co2A>Eo1Ao4Co2Ao0N0o2Co4G<CG<Co0N0N0N0o2Co4G<CG",
-    "<Co0N0o3Co0N0o2Co0N0o3CG<Co0N0N0N0o2Co4E<CG<Co0N0o3Co0N0",
-};
+const auto& score = test::music_score;
 
 // A host whose timer is a thread of its own: every burst it takes the lock, runs a few
 // ticks and lets go, as a sound card's callback renders a buffer.
