@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "apps/capture/frame_image.h"
-#include "apps/capture/output_file.h"
-#include "apps/capture/png_writer.h"
+#include "apps/intro-capture/frame_image.h"
+#include "apps/intro-capture/output_file.h"
+#include "apps/intro-capture/png_writer.h"
 #include "demo/program_flow.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace intro {
 namespace {

@@ -17,7 +17,7 @@
 #include "demo/fire_setup.h"
 #include "demo/program_flow.h"
 #include "demo/scene_state.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace intro {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/capture/capture_options.h"
-#include "apps/capture/capture_run.h"
-#include "platform/terminal/standard_descriptors.h"
+#include "apps/intro-capture/capture_options.h"
+#include "apps/intro-capture/capture_run.h"
+#include "hosts/os/standard_descriptors.h"
 
 namespace {
 

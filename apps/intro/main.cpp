@@ -1,11 +1,11 @@
 // intro: the program itself. It takes no command line; arguments are ignored.
 #include "demo/program_flow.h"
-#include "platform/terminal/standard_descriptors.h"
+#include "hosts/os/standard_descriptors.h"
 
 #if INTRO_HAVE_SDL
-#include "platform/sdl/sdl_host.h"
+#include "hosts/sdl/sdl_host.h"
 #else
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #endif
 
 int main() {

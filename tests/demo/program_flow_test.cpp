@@ -10,7 +10,7 @@
 
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 #include "runtime/text_console.h"
 #include "tests/data/stream_image_builder.h"
 #include "tests/support/closing_screen.h"

@@ -11,7 +11,7 @@
 #include "demo/demo_state.h"
 #include "demo/program_flow.h"
 #include "demo/scene_state.h"
-#include "platform/headless/headless_host.h"
+#include "hosts/headless/headless_host.h"
 
 namespace intro::testing {
 

@@ -1,0 +1,220 @@
+#include "apps/intro-capture/capture_run.h"
+
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "apps/intro-capture/notes_capture.h"
+#include "apps/intro-capture/output_file.h"
+#include "apps/intro-capture/png_sequence.h"
+#include "apps/intro-capture/progress_line.h"
+#include "apps/intro-capture/sound_capture.h"
+#include "apps/intro-capture/video_encoder.h"
+#include "data/embedded_stream.h"
+#include "demo/program_flow.h"
+#include "hosts/headless/headless_host.h"
+
+namespace intro {
+
+namespace {
+
+// A signal asked the capture to stop; thrown between frames, past the program (which
+// handles only its own errors), so that every output not yet whole is dropped.
+struct Stopped {
+    int signal;
+};
+
+void stop_if_asked(const volatile std::sig_atomic_t* stop) {
+    if (stop != nullptr && *stop != 0)
+        throw Stopped{static_cast<int>(*stop)};
+}
+
+// A temporary file removed when the capture ends, however it ends.
+struct TemporaryPath {
+    std::string path;
+    ~TemporaryPath() {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+};
+
+HeadlessOptions host_options(const CaptureOptions& options, bool print_closing_screen) {
+    HeadlessOptions host;
+    host.start = options.start;
+    host.escape_after_frames = options.frames;
+    host.write_console_to_stdout = print_closing_screen;
+    return host;
+}
+
+CaptureStretch stretch_of(const CaptureOptions& options) {
+    return CaptureStretch{options.from, options.frames};
+}
+
+// One encoder per core this process may run on (not more than 8).
+int png_threads() {
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    const int allowed = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                            ? CPU_COUNT(&cpus)
+                            : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(allowed, 1, 8);
+}
+
+int dump_stream(const std::string& path) {
+    OutputFile file(path);
+    const auto image = embedded_stream();
+    file.write(image.data(), image.size());
+    file.publish();
+    return 0;
+}
+
+// The sound alone, in a run of its own (the run is the same to the byte every time): a
+// video's sound track must be whole before ffmpeg starts on the frames.
+void capture_sound(const CaptureOptions& options, const std::string& path,
+                   const volatile std::sig_atomic_t* stop) {
+    HeadlessHost host(host_options(options, false));
+    SoundCapture sound(path, stretch_of(options), false);
+    host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
+        sound.tone_changed(tick, tone);
+    };
+    host.on_frame = [&](long frame, const VideoState&) {
+        stop_if_asked(stop);
+        sound.frame_finished(frame, host.now_units());
+    };
+    run_program(host);
+    sound.finish();
+}
+
+int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLine& progress,
+            const volatile std::sig_atomic_t* stop) {
+    if (!options.dump_stream.empty())
+        return dump_stream(options.dump_stream);
+
+    const CaptureStretch stretch = stretch_of(options);
+    const FrameLayout layout{options.scale, options.aspect};
+
+    TemporaryPath video_sound;
+    std::optional<VideoSettings> video_settings;
+    if (!options.video.empty()) {
+        VideoSettings settings;
+        settings.path = options.video;
+        video_container_of(options.video, settings.container);
+        settings.lossless = options.lossless;
+        settings.crf = options.crf;
+        settings.layout = layout;
+        video_settings = settings;
+        // The video's sound starts with its first frame; a WAV beside it starts with the run.
+        video_sound.path = create_temp_beside(options.video, ".wav");
+        try {
+            capture_sound(options, video_sound.path, stop);
+        } catch (const OutputError& error) {
+            throw OutputError(options.video, std::string("its sound track ") + error.what());
+        }
+    }
+
+    HeadlessHost host(host_options(options, true));
+    OutputFile frames;
+    if (!options.dump_frames.empty())
+        frames.open(options.dump_frames);
+    std::unique_ptr<NotesCapture> notes;
+    if (!options.dump_notes.empty())
+        notes = std::make_unique<NotesCapture>(options.dump_notes, stretch);
+    std::unique_ptr<SoundCapture> sound;
+    if (!options.wav.empty())
+        sound = std::make_unique<SoundCapture>(options.wav, stretch, stretch.first == 1);
+    std::unique_ptr<PngSequence> pngs;
+    if (!options.png_dir.empty())
+        pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());
+    std::unique_ptr<VideoEncoder> video;
+    if (video_settings) {
+        video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings, video_sound.path);
+    }
+
+    host.on_frame = [&](long frame, const VideoState& state) {
+        stop_if_asked(stop);
+        if (stretch.written(frame)) {
+            if (frames.is_open()) {
+                frames.write(state.screen.data(), state.screen.size());
+                frames.write(state.palette.data(), state.palette.size());
+            }
+            if (pngs)
+                pngs->add(frame, state);
+            if (video)
+                video->add_frame(state);
+        }
+        if (sound)
+            sound->frame_finished(frame, host.now_units());
+        if (notes)
+            notes->frame_finished(frame, host.now_units());
+        progress.update(frame);
+    };
+    if (notes) {
+        host.on_note = [&](std::int64_t tick, const QueueEntry& entry) {
+            notes->note_taken(tick, entry);
+        };
+    }
+    if (sound) {
+        host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
+            sound->tone_changed(tick, tone);
+        };
+    }
+
+    const int code = run_program(host);
+
+    if (frames.is_open())
+        frames.publish();
+    if (notes)
+        notes->finish();
+    if (sound)
+        sound->finish();
+    if (pngs)
+        pngs->finish();
+    if (video)
+        video->finish();
+    progress.finish(host.frames_finished());
+    return code;
+}
+
+}  // namespace
+
+int run_capture(const CaptureOptions& options, const volatile std::sig_atomic_t* stop) {
+    std::string ffmpeg;
+    if (!options.video.empty() && options.dump_stream.empty()) {
+        ffmpeg = find_program("ffmpeg", std::getenv("PATH"));
+        if (ffmpeg.empty()) {
+            std::fprintf(stderr,
+                         "intro-capture: --video needs ffmpeg, which is not on PATH: install "
+                         "the Debian package \"ffmpeg\" (apt-get install ffmpeg)\n");
+            return 2;
+        }
+    }
+    const ProgressLine::Mode mode = options.quiet || !options.writes_files()
+                                        ? ProgressLine::Mode::quiet
+                                    : isatty(STDERR_FILENO) ? ProgressLine::Mode::live
+                                                            : ProgressLine::Mode::summary;
+    ProgressLine progress(options.frames, mode);
+    try {
+        try {
+            return capture(options, ffmpeg, progress, stop);
+        } catch (const OutputError& error) {
+            // ffmpeg, stopped by the same Ctrl-C, closes the pipe: that is no output fault.
+            stop_if_asked(stop);
+            progress.interrupt();
+            std::fprintf(stderr, "intro-capture: %s\n", error.what());
+            return 1;
+        }
+    } catch (const Stopped& stopped) {
+        progress.interrupt();
+        std::fprintf(stderr, "intro-capture: stopped by signal %d; outputs not yet whole removed\n",
+                     stopped.signal);
+        return 128 + stopped.signal;
+    }
+}
+
+}  // namespace intro

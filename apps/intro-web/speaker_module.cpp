@@ -1,0 +1,130 @@
+// The audio side's module, run by hosts/web/page/speaker-worklet.js inside the page's AudioWorklet: the
+// music player's timer on the audio clock, 1193182/2048 ticks a second of samples, and the
+// speaker rendered band-limited by the same SpeakerSynth as every host. Its player is fed
+// with the entries the program queues (hosts/web/music_mirror.h) and never waits for
+// the program: when the queue runs dry it falls silent, as the player does.
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+#include "platform/quiet_platform.h"
+#include "hosts/web/music_mirror.h"
+#include "runtime/music_player.h"
+#include "runtime/speaker_synth.h"
+
+namespace intro {
+
+namespace {
+
+// start_player holds the timer through a platform; here the timer is this module, and
+// nothing else runs beside it.
+using AudioTimer = QuietPlatform;
+
+constexpr int max_frames = 4096;
+
+bool same_tone(const ToneState& a, const ToneState& b) {
+    return a.speaker_on == b.speaker_on && a.divisor == b.divisor;
+}
+
+}  // namespace
+
+struct SpeakerVoice {
+    explicit SpeakerVoice(int sample_rate_hz)
+        : synth(sample_rate_hz),
+          samples_per_tick(player_tick_divisor * static_cast<double>(sample_rate_hz) /
+                           pit_clock_hz) {}
+
+    SoundingPlayer sounding;
+    SpeakerSynth synth;
+    AudioTimer timer;
+    double samples_per_tick;
+    std::int64_t ticks = 0;  // timer ticks since the start
+    ToneState tone;          // as last given to the synth
+    std::array<std::uint8_t, MusicPlayer::queue_bytes> inbox{};
+    std::array<std::int16_t, max_frames> samples{};
+};
+
+namespace {
+
+void set_tone_at(SpeakerVoice& voice, double at_sample) {
+    voice.tone = voice.sounding.player.tone;
+    voice.synth.set_tone(at_sample, voice.tone);
+}
+
+void render(SpeakerVoice& voice, int count) {
+    const double end = static_cast<double>(voice.synth.position()) + count;
+    // Every tick that falls in these samples runs at its own sample time.
+    for (;;) {
+        const double at = static_cast<double>(voice.ticks + 1) * voice.samples_per_tick;
+        if (at >= end)
+            break;
+        ++voice.ticks;
+        if (!voice.sounding.player.started.load(std::memory_order_relaxed))
+            continue;
+        const bool took = sounding_tick(voice.sounding).has_value();
+        // The tone generator is loaded when an entry starts; the speaker gate changes when
+        // the player stops.
+        if (took || !same_tone(voice.sounding.player.tone, voice.tone))
+            set_tone_at(voice, at);
+    }
+    voice.synth.render(voice.samples.data(), static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+}  // namespace intro
+
+using intro::SpeakerVoice;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE SpeakerVoice* speaker_create(int sample_rate_hz) {
+    return new SpeakerVoice(sample_rate_hz);
+}
+
+// Where the page writes the entries it passes on with speaker_receive.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* speaker_inbox(SpeakerVoice* voice) {
+    return voice->inbox.data();
+}
+
+EMSCRIPTEN_KEEPALIVE void speaker_receive(SpeakerVoice* voice, int entries) {
+    entries =
+        std::clamp(entries, 0, intro::MusicPlayer::queue_bytes / intro::MusicPlayer::entry_bytes);
+    intro::receive_entries(voice->sounding, voice->inbox.data(), entries, voice->timer);
+}
+
+// The program ended its music: the queue is dropped and the speaker cut off now.
+EMSCRIPTEN_KEEPALIVE void speaker_stop(SpeakerVoice* voice) {
+    intro::stop_sounding(voice->sounding);
+    intro::set_tone_at(*voice, static_cast<double>(voice->synth.position()));
+}
+
+EMSCRIPTEN_KEEPALIVE int speaker_max_frames() {
+    return intro::max_frames;
+}
+
+// Renders `count` samples (at most speaker_max_frames) and returns where they are.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* speaker_render(SpeakerVoice* voice, int count) {
+    intro::render(*voice, std::clamp(count, 0, intro::max_frames));
+    return voice->samples.data();
+}
+
+EMSCRIPTEN_KEEPALIVE double speaker_taken(const SpeakerVoice* voice) {
+    return static_cast<double>(intro::report_of(voice->sounding).entries_taken);
+}
+
+EMSCRIPTEN_KEEPALIVE int speaker_ticks_left(const SpeakerVoice* voice) {
+    return intro::report_of(voice->sounding).ticks_left;
+}
+
+EMSCRIPTEN_KEEPALIVE int speaker_running(const SpeakerVoice* voice) {
+    return intro::report_of(voice->sounding).running ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double speaker_ticks(const SpeakerVoice* voice) {
+    return static_cast<double>(voice->ticks);
+}
+
+}  // extern "C"

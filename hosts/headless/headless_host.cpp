@@ -1,0 +1,89 @@
+#include "hosts/headless/headless_host.h"
+
+#include "hosts/os/terminal_console.h"
+
+namespace intro {
+
+namespace {
+
+std::int64_t hundredths_of(const TimeOfDay& t) {
+    return ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 +
+           t.hundredths;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(options) {
+    if (options_.escape_after_frames == 0)
+        keys_.push(escape_key);
+}
+
+bool HeadlessHost::open_display(const VideoState& video) {
+    if (!options_.has_display)
+        return false;
+    video_ = &video;
+    return true;
+}
+
+void HeadlessHost::set_display_mode(DisplayMode mode) {
+    mode_ = mode;
+}
+
+void HeadlessHost::wait_retrace() {
+    // The end of the first retrace that ends after now.
+    const std::int64_t next_retrace = now_units_ / units_per_retrace + 1;
+    advance_to(next_retrace * units_per_retrace);
+}
+
+void HeadlessHost::frame_finished() {
+    ++frames_finished_;
+    if (on_frame && video_ != nullptr)
+        on_frame(frames_finished_, *video_);
+    if (options_.escape_after_frames > 0 && frames_finished_ == options_.escape_after_frames) {
+        keys_.push(escape_key);
+    }
+}
+
+TimeOfDay HeadlessHost::time_of_day() {
+    // The clock shows whole hundredths: floor(100 t) since the start.
+    const std::int64_t elapsed = now_units_ * 100 / virtual_units_per_second;
+    return time_of_day_from_hundredths((hundredths_of(options_.start) + elapsed) %
+                                       hundredths_per_day);
+}
+
+bool HeadlessHost::take_key(Key& key) {
+    return keys_.pop(key);
+}
+
+void HeadlessHost::attach_music_player(MusicPlayer& player) {
+    player_ = &player;
+}
+
+void HeadlessHost::wait_timer_tick() {
+    advance_to((ticks_done_ + 1) * units_per_tick);
+}
+
+void HeadlessHost::show_text_console(const TextConsole& console) {
+    shown_console_ = console;
+    if (options_.write_console_to_stdout)
+        write_text_console_to_stdout(console);
+}
+
+void HeadlessHost::advance_to(std::int64_t target_units) {
+    if (target_units <= now_units_)
+        return;
+    // Every timer tick that comes on the way runs, in order, at its own time.
+    for (std::int64_t j = ticks_done_ + 1; j * units_per_tick <= target_units; ++j) {
+        ticks_done_ = j;
+        if (player_ == nullptr || !player_->started.load(std::memory_order_relaxed))
+            continue;
+        const std::optional<QueueEntry> taken = player_tick(*player_);
+        if (taken && on_note)
+            on_note(j, *taken);
+        if (on_tone)
+            on_tone(j, player_->tone);
+    }
+    now_units_ = target_units;
+}
+
+}  // namespace intro

@@ -1,0 +1,63 @@
+// The speaker on the desktop: an SDL audio device at 48 kHz mono whose callback runs the
+// music player's timer ticks on the sample clock and renders the square wave. The device's
+// lock is the timer lock: the program holds it while it queues music.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "hosts/sdl/sample_clock_player.h"
+#include "runtime/music_player.h"
+
+namespace intro {
+
+inline constexpr int audio_rate_hz = 48000;
+inline constexpr int audio_buffer_samples = 512;  // about 10.7 ms
+
+// How the callback kept up, for measurements.
+struct AudioStats {
+    std::int64_t callbacks = 0;
+    // Callbacks that came more than two buffer periods after the one before: the device
+    // most likely ran dry in between.
+    std::int64_t late_callbacks = 0;
+    std::int64_t longest_gap_ns = 0;
+    std::int64_t longest_callback_ns = 0;
+};
+
+class AudioOutput {
+  public:
+    AudioOutput() = default;
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    // Starts the sound subsystem on its own and opens the default device; false when the
+    // machine has no sound (the driver's complaints are kept off the terminal).
+    bool open(MusicPlayer& player);
+    void close();
+    bool is_open() const { return device_ != 0; }
+    bool is_device(SDL_AudioDeviceID id) const { return device_ != 0 && id == device_; }
+
+    void lock();
+    void unlock();
+
+    // Timer ticks the callback has run.
+    std::int64_t ticks_run() const { return ticks_run_.load(std::memory_order_acquire); }
+    AudioStats stats();
+
+  private:
+    static void SDLCALL callback(void* self, Uint8* stream, int bytes);
+    void fill(std::int16_t* out, int count);
+
+    SDL_AudioDeviceID device_ = 0;
+    bool subsystem_started_ = false;
+    std::unique_ptr<SampleClockPlayer> player_;
+    std::atomic<std::int64_t> ticks_run_{0};
+    std::int64_t last_callback_ns_ = 0;
+    AudioStats stats_;  // written by the callback, read under the lock
+};
+
+}  // namespace intro

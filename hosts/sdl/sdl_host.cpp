@@ -1,0 +1,446 @@
+#include "hosts/sdl/sdl_host.h"
+
+#include <strings.h>
+
+#include <cerrno>
+#include <ctime>
+#include <optional>
+#include <string_view>
+
+#include "hosts/sdl/frame_conversion.h"
+#include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/picture_layout.h"
+#include "hosts/os/quiet_stderr.h"
+#include "hosts/os/terminal_console.h"
+#include "hosts/os/terminal_key_wait.h"
+
+namespace intro {
+
+namespace {
+
+constexpr std::int64_t silent_tick_sleep_ns = 1'716'000;  // about one timer tick
+constexpr std::int64_t timer_wait_limit_ns = 100'000'000;
+
+// SDL offers an offscreen and a dummy video driver when no real display is there; they
+// count as a display only when the user asked for them by name.
+bool driver_named_in(std::string_view driver, const char* requested) {
+    if (requested == nullptr)
+        return false;
+    std::string_view list(requested);
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string_view name = list.substr(0, comma);
+        if (name.size() == driver.size() &&
+            strncasecmp(name.data(), driver.data(), name.size()) == 0) {
+            return true;
+        }
+        if (comma == std::string_view::npos)
+            break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+bool video_driver_is_a_display() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    const std::string_view name(driver);
+    if (name != "offscreen" && name != "dummy")
+        return true;
+    return driver_named_in(name, SDL_getenv("SDL_VIDEODRIVER"));
+}
+
+bool is_fullscreen(SDL_Window* window) {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+}  // namespace
+
+SdlHost::SdlHost() : start_ns_(monotonic_ns()) {
+    // The host handles SIGINT and SIGTERM itself (EndSignals).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The retraces come from the clock, never from the monitor.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, window_title);
+}
+
+SdlHost::~SdlHost() {
+    shutdown();
+}
+
+std::int64_t SdlHost::elapsed_ns() const {
+    return monotonic_ns() - start_ns_;
+}
+
+void SdlHost::sleep_until(std::int64_t elapsed_target_ns) {
+    const std::int64_t target = start_ns_ + elapsed_target_ns;
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(target / nanoseconds_per_second);
+    until.tv_nsec = static_cast<long>(target % nanoseconds_per_second);
+    // A signal only records its request; the sleep goes on to its end.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+// --- Display ------------------------------------------------------------------------------
+
+bool SdlHost::open_display(const VideoState& video) {
+    if (!video_started_) {
+        bool started = false;
+        {
+            // Without a Wayland display its client library complains of a missing
+            // compositor while SDL looks for one; X11 or no display at all is the answer.
+            std::optional<QuietStderr> quiet;
+            if (SDL_getenv("WAYLAND_DISPLAY") == nullptr)
+                quiet.emplace();
+            started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (!started)
+            return false;
+        video_started_ = true;
+        if (!video_driver_is_a_display()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            video_started_ = false;
+            return false;
+        }
+    }
+    if (window_ == nullptr && !create_window()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_started_ = false;
+        return false;
+    }
+    video_ = &video;
+    if (player_ != nullptr)
+        start_sound();
+    return true;
+}
+
+bool SdlHost::create_window() {
+    WindowSize size{640, 480};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        size = default_window_size(usable.w, usable.h);
+    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_ == nullptr)
+        return false;
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_ == nullptr)
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ != nullptr) {
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+    }
+    if (texture_ == nullptr) {
+        close_window();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_StartTextInput();
+    window_shown_ = false;
+    return true;
+}
+
+void SdlHost::close_window() {
+    close_pending_ = false;
+    if (cursor_hidden_) {
+        SDL_ShowCursor(SDL_ENABLE);
+        cursor_hidden_ = false;
+    }
+    if (texture_ != nullptr)
+        SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr)
+        SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr)
+        SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    window_shown_ = false;
+}
+
+void SdlHost::show_window() {
+    if (window_shown_)
+        return;
+    SDL_ShowWindow(window_);
+    window_shown_ = true;
+    present();
+}
+
+void SdlHost::set_display_mode(DisplayMode mode) {
+    mode_ = mode;
+    if (mode == DisplayMode::text) {
+        // Closed at the next event pump, so that a text mode set just before the next
+        // graphics mode (as the program does while it prepares its pictures) does not
+        // close and reopen the window.
+        close_pending_ = window_ != nullptr;
+        return;
+    }
+    close_pending_ = false;
+    if (video_ == nullptr)
+        return;
+    if (window_ == nullptr && !create_window())
+        return;
+    show_window();
+}
+
+void SdlHost::wait_retrace() {
+    run_due_ticks();
+    const RetraceWait wait = next_retrace(retraces_, elapsed_ns());
+    if (wait.sleep)
+        sleep_until(wait.until_ns);
+    run_due_ticks();
+    const std::int64_t met_ns = elapsed_ns();
+    if (mode_ == DisplayMode::graphics_320x200 && window_shown_)
+        present();
+    if (timing_log_ != nullptr) {
+        timing_log_->retrace_due_ns.push_back(start_ns_ + wait.until_ns);
+        timing_log_->retrace_shown_ns.push_back(start_ns_ + met_ns);
+    }
+    pump_events();
+}
+
+void SdlHost::frame_finished() {
+    if (timing_log_ != nullptr)
+        timing_log_->frame_ns.push_back(monotonic_ns());
+}
+
+void SdlHost::present() {
+    if (renderer_ == nullptr || video_ == nullptr)
+        return;
+    const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const PictureRect rect = picture_rect(width, height);
+    if (!shown || rect.width != width || rect.height != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
+    if (shown) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+            convert_frame(*video_, static_cast<std::uint32_t*>(pixels), pitch);
+            SDL_UnlockTexture(texture_);
+        }
+        const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+        SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::toggle_fullscreen() {
+    if (window_ == nullptr)
+        return;
+    const bool leaving = is_fullscreen(window_);
+    SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Over the picture the pointer hides in fullscreen; it is taken to be there until it
+    // moves.
+    SDL_ShowCursor(leaving ? SDL_ENABLE : SDL_DISABLE);
+    cursor_hidden_ = !leaving;
+}
+
+void SdlHost::update_cursor(int x, int y) {
+    if (window_ == nullptr)
+        return;
+    bool hide = false;
+    if (is_fullscreen(window_)) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        hide = picture_rect(width, height).contains(x, y);
+    }
+    if (hide != cursor_hidden_) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        cursor_hidden_ = hide;
+    }
+}
+
+// --- Events and keys ----------------------------------------------------------------------
+
+void SdlHost::pump_events() {
+    if (close_pending_ && mode_ == DisplayMode::text)
+        close_window();
+    if (video_started_) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            switch (event.type) {
+                case SDL_QUIT:
+                    escape_pending_ = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                        escape_pending_ = true;
+                    break;
+                case SDL_KEYDOWN:
+                    handle_key_down(event.key);
+                    break;
+                case SDL_TEXTINPUT:
+                    translate_text(translation_, event.text.text, keys_);
+                    break;
+                case SDL_MOUSEMOTION:
+                    update_cursor(event.motion.x, event.motion.y);
+                    break;
+                case SDL_AUDIODEVICEREMOVED:
+                    if (event.adevice.iscapture == 0 && audio_.is_device(event.adevice.which) &&
+                        audio_locks_ == 0) {
+                        // The sound is gone; the timer goes on by the clock.
+                        const std::int64_t ticks = audio_.ticks_run();
+                        audio_.close();
+                        start_silent_timer(ticks);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        finish_key_events(translation_);
+    }
+    if (end_signals_.take_request())
+        escape_pending_ = true;
+    // Kept until the buffer has room, so the request is never lost.
+    if (escape_pending_ && keys_.push(escape_key))
+        escape_pending_ = false;
+}
+
+void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
+    const SDL_Keysym& key = event.keysym;
+    const bool alt = (key.mod & KMOD_ALT) != 0;
+    if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
+        // The window's own keys: they never reach the program.
+        finish_key_events(translation_);
+        if (event.repeat == 0)
+            toggle_fullscreen();
+        return;
+    }
+    translate_key_down(translation_, KeyPress{key.scancode, key.sym, key.mod}, keys_);
+}
+
+bool SdlHost::take_key(Key& key) {
+    run_due_ticks();
+    pump_events();
+    return keys_.pop(key);
+}
+
+TimeOfDay SdlHost::time_of_day() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    TimeOfDay t;
+    t.hours = local.tm_hour;
+    t.minutes = local.tm_min;
+    t.seconds = local.tm_sec < 60 ? local.tm_sec : 59;  // a leap second shows as :59
+    t.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
+    return t;
+}
+
+// --- Music timer --------------------------------------------------------------------------
+
+void SdlHost::attach_music_player(MusicPlayer& player) {
+    player_ = &player;
+    if (video_ != nullptr)
+        start_sound();
+}
+
+void SdlHost::start_sound() {
+    if (sound_tried_ || player_ == nullptr)
+        return;
+    sound_tried_ = true;
+    if (!audio_.open(*player_))
+        start_silent_timer(0);
+}
+
+void SdlHost::start_silent_timer(std::int64_t ticks_already_run) {
+    silent_timer_ = true;
+    silent_start_ns_ = elapsed_ns();
+    silent_base_ = ticks_already_run;
+    silent_ticks_ = ticks_already_run;
+}
+
+void SdlHost::run_due_ticks() {
+    if (!silent_timer_ || silent_lock_depth_ > 0)
+        return;
+    const std::int64_t due = silent_base_ + ticks_due(elapsed_ns() - silent_start_ns_);
+    while (silent_ticks_ < due) {
+        ++silent_ticks_;
+        if (player_ != nullptr && player_->started.load(std::memory_order_relaxed))
+            player_tick(*player_);
+    }
+}
+
+std::int64_t SdlHost::ticks_run() const {
+    return audio_.is_open() ? audio_.ticks_run() : silent_ticks_;
+}
+
+void SdlHost::lock_timer() {
+    if (audio_.is_open()) {
+        audio_.lock();
+        ++audio_locks_;
+    } else {
+        ++silent_lock_depth_;
+    }
+}
+
+void SdlHost::unlock_timer() {
+    if (audio_locks_ > 0) {
+        --audio_locks_;
+        audio_.unlock();
+    } else if (silent_lock_depth_ > 0) {
+        --silent_lock_depth_;
+    }
+}
+
+void SdlHost::wait_timer_tick() {
+    if (audio_.is_open()) {
+        // The callback runs the ticks of a whole buffer at once: wait a tick at a time until
+        // it has run one more (or has stopped calling, then give up after a while).
+        const std::int64_t before = audio_.ticks_run();
+        const std::int64_t give_up = elapsed_ns() + timer_wait_limit_ns;
+        do {
+            sleep_until(elapsed_ns() + silent_tick_sleep_ns);
+            pump_events();
+        } while (audio_.is_open() && audio_.ticks_run() == before && elapsed_ns() < give_up);
+        return;
+    }
+    if (!silent_timer_)
+        start_silent_timer(0);
+    const std::int64_t next = silent_ticks_ + 1 - silent_base_;
+    sleep_until(silent_start_ns_ + tick_time_ns(next));
+    run_due_ticks();
+    pump_events();
+}
+
+// --- Text console and the end -------------------------------------------------------------
+
+void SdlHost::show_text_console(const TextConsole& console) {
+    close_window();
+    write_text_console_to_stdout(console);
+}
+
+// The fatal report's prompt is answered on the terminal: the window is gone by then.
+bool SdlHost::console_is_interactive() {
+    return terminal_is_interactive();
+}
+
+void SdlHost::wait_for_key_if_interactive() {
+    if (terminal_is_interactive())
+        wait_for_terminal_key();
+}
+
+void SdlHost::shutdown() {
+    audio_.close();
+    close_window();
+    if (video_started_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        video_started_ = false;
+    }
+    video_ = nullptr;
+    SDL_Quit();
+}
+
+}  // namespace intro

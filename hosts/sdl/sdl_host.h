@@ -1,0 +1,112 @@
+// The desktop host: the program in a window of its own, in real time.
+//
+// The emulated display retraces 70 times a second by the monotonic clock, whatever the
+// monitor does, and at each retrace the program waits for, the window shows the screen
+// memory through the display palette as they stand at that moment (black while blanked),
+// at 4:3, as large as the window allows. Keys typed into the window fill a 16-key buffer as
+// the PC's keyboard buffer was filled; closing the window or SIGINT, SIGTERM or SIGHUP put
+// an ESC there. The music's timer ticks run on the sound card's sample clock, or on the
+// monotonic clock when the machine has no sound.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/platform.h"
+#include "hosts/sdl/audio_output.h"
+#include "hosts/os/end_signals.h"
+#include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/key_translation.h"
+
+namespace intro {
+
+inline constexpr const char* window_title = "Grumflax 64k intro";
+
+// Times in nanoseconds on the monotonic clock, for measurements.
+struct SdlTimingLog {
+    std::vector<std::int64_t> retrace_due_ns;    // when the retrace met ended
+    std::vector<std::int64_t> retrace_shown_ns;  // when its picture was handed to the window
+    std::vector<std::int64_t> frame_ns;          // when the scene finished each frame
+};
+
+class SdlHost : public Platform {
+  public:
+    SdlHost();
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Platform.
+    bool open_display(const VideoState& video) override;
+    void set_display_mode(DisplayMode mode) override;
+    void wait_retrace() override;
+    void frame_finished() override;
+    TimeOfDay time_of_day() override;
+    bool take_key(Key& key) override;
+    void attach_music_player(MusicPlayer& player) override;
+    void lock_timer() override;
+    void unlock_timer() override;
+    void wait_timer_tick() override;
+    void show_text_console(const TextConsole& console) override;
+    bool console_is_interactive() override;
+    void wait_for_key_if_interactive() override;
+    void shutdown() override;
+
+    // For measurements and tests.
+    void set_timing_log(SdlTimingLog* log) { timing_log_ = log; }
+    bool has_sound() const { return audio_.is_open(); }
+    AudioStats audio_stats() { return audio_.stats(); }
+    std::int64_t ticks_run() const;
+    SDL_Window* window() const { return window_; }
+
+  private:
+    std::int64_t elapsed_ns() const;
+    void sleep_until(std::int64_t elapsed_target_ns);
+    void pump_events();
+    void handle_key_down(const SDL_KeyboardEvent& event);
+    bool create_window();
+    void close_window();
+    void show_window();
+    void present();
+    void toggle_fullscreen();
+    void update_cursor(int x, int y);
+    void start_sound();
+    void start_silent_timer(std::int64_t ticks_already_run);
+    void run_due_ticks();
+
+    EndSignals end_signals_;
+    std::int64_t start_ns_ = 0;  // t0 of the retraces, on the monotonic clock
+
+    // Display.
+    bool video_started_ = false;
+    const VideoState* video_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    DisplayMode mode_ = DisplayMode::text;
+    bool window_shown_ = false;
+    bool close_pending_ = false;  // text mode set; the window goes at the next pump
+    bool cursor_hidden_ = false;
+    RetraceSchedule retraces_;
+    SdlTimingLog* timing_log_ = nullptr;
+
+    // Keyboard.
+    KeyBuffer keys_;
+    KeyTranslation translation_;
+    bool escape_pending_ = false;  // an end request waiting for room in the key buffer
+
+    // Music timer.
+    MusicPlayer* player_ = nullptr;
+    AudioOutput audio_;
+    bool sound_tried_ = false;
+    int audio_locks_ = 0;
+    bool silent_timer_ = false;
+    std::int64_t silent_start_ns_ = 0;  // when the silent timer started, after start_ns_
+    std::int64_t silent_base_ = 0;      // ticks run before it started
+    std::int64_t silent_ticks_ = 0;     // ticks run in all
+    int silent_lock_depth_ = 0;
+};
+
+}  // namespace intro

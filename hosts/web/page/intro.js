@@ -1,0 +1,415 @@
+// The page: loads the program (intro-core.wasm, run on this thread by the web host,
+// hosts/web/web_host.cpp), waits for a click or a key, since sound may only start after
+// one, then runs it. The host calls the functions of `host` below; this file draws the
+// display at every emulated retrace, keeps the keys, and runs the audio side in an
+// AudioWorklet (speaker-worklet.js).
+import createIntro from './intro-core.js';
+
+const RETRACE_MS = 1000 / 70;
+const SCREEN_WIDTH = 320;
+const SCREEN_HEIGHT = 200;
+const TEXT_COLUMNS = 80;
+const TEXT_ROWS = 25;
+const PENDING_KEYS = 16;
+const AUDIO_STALL_MS = 1500; // the audio clock standing still this long: no sound
+
+// The 16 colours of the text mode.
+const TEXT_COLOURS = [
+  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
+];
+
+// The text mode's characters 0..255 as Unicode (code page 437).
+const CHARACTERS =
+  '\u00a0☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' +
+  ' !"#$%&\'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂' +
+  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
+  '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+
+// Scan codes of the keyboard, by KeyboardEvent.code.
+const SCAN_CODES = (() => {
+  const codes = {
+    Escape: 0x01, Minus: 0x0c, Equal: 0x0d, Backspace: 0x0e, Tab: 0x0f,
+    BracketLeft: 0x1a, BracketRight: 0x1b, Enter: 0x1c, NumpadEnter: 0x1c,
+    Semicolon: 0x27, Quote: 0x28, Backquote: 0x29, Backslash: 0x2b,
+    Comma: 0x33, Period: 0x34, Slash: 0x35, Space: 0x39,
+    Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, ArrowRight: 0x4d,
+    End: 0x4f, ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
+  };
+  '1234567890'.split('').forEach((d, i) => (codes[`Digit${d}`] = 0x02 + i));
+  const rows = [['QWERTYUIOP', 0x10], ['ASDFGHJKL', 0x1e], ['ZXCVBNM', 0x2c]];
+  for (const [letters, first] of rows) {
+    letters.split('').forEach((l, i) => (codes[`Key${l}`] = first + i));
+  }
+  for (let f = 1; f <= 10; ++f) codes[`F${f}`] = 0x3a + f;
+  return codes;
+})();
+
+// What the page has done, for the tests and anyone curious (window.introStatus).
+const status = {
+  ready: false,
+  started: false,
+  ended: false,
+  framesFinished: 0,
+  retracesDrawn: 0,
+  sound: 'none',
+  audioTicks: 0, // timer ticks the audio side has run
+  musicEntriesTaken: 0, // queue entries its player has taken
+  audioPeak: 0, // the loudest sample it has rendered
+  sleptMs: 0, // time the program spent waiting, given to the browser
+  timings: {},
+};
+window.introStatus = status;
+
+const canvas = document.getElementById('screen');
+const textScreen = document.getElementById('text');
+const textRows = document.getElementById('text-rows');
+const overlay = document.getElementById('overlay');
+const fullscreenButton = document.getElementById('fullscreen');
+
+function mark(name) {
+  status.timings[name] = performance.now();
+}
+
+// --- Display -----------------------------------------------------------------------------
+
+const display = {
+  module: null,
+  screen: 0,
+  palette: 0,
+  blanked: 0,
+  origin: 0,
+  graphics: false,
+  lastRetrace: -1,
+  context: canvas.getContext('2d', { alpha: false }),
+  image: null,
+  pixels: null,
+  colours: new Uint32Array(256),
+
+  open(module, screen, palette, blanked, origin) {
+    if (!this.context) return false;
+    Object.assign(this, { module, screen, palette, blanked, origin });
+    this.image = this.context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+    this.pixels = new Uint32Array(this.image.data.buffer);
+    requestAnimationFrame((now) => this.retrace(now));
+    return true;
+  },
+
+  setGraphics(graphics) {
+    this.graphics = graphics;
+    canvas.hidden = !graphics;
+    textScreen.hidden = graphics;
+    if (!graphics) showTextCells(null, 1, 1); // a mode switch clears the text screen
+    this.lastRetrace = -1;
+  },
+
+  // Every emulated retrace, 70 a second whatever the screen's rate, shows the newest state.
+  retrace(now) {
+    const retrace = Math.floor((now - this.origin) / RETRACE_MS);
+    if (retrace !== this.lastRetrace && this.graphics) {
+      this.lastRetrace = retrace;
+      this.draw();
+    }
+    if (!status.ended || this.graphics) requestAnimationFrame((t) => this.retrace(t));
+  },
+
+  draw() {
+    const heap = this.module.HEAPU8;
+    const pixels = this.pixels;
+    if (heap[this.blanked]) {
+      pixels.fill(0xff000000);
+    } else {
+      // A 6-bit value v shows as (v * 255 + 31) / 63; the pixels are RGBA in memory order.
+      const colours = this.colours;
+      for (let k = 0, p = this.palette; k < 256; ++k, p += 3) {
+        const r = (((heap[p] & 63) * 255 + 31) / 63) | 0;
+        const g = (((heap[p + 1] & 63) * 255 + 31) / 63) | 0;
+        const b = (((heap[p + 2] & 63) * 255 + 31) / 63) | 0;
+        colours[k] = 0xff000000 | (b << 16) | (g << 8) | r;
+      }
+      const screen = heap.subarray(this.screen, this.screen + SCREEN_WIDTH * SCREEN_HEIGHT);
+      for (let i = 0; i < screen.length; ++i) pixels[i] = colours[screen[i]];
+    }
+    this.context.putImageData(this.image, 0, 0);
+    status.retracesDrawn += 1;
+    if (status.framesFinished > 0 && !status.timings.firstFrame) {
+      mark('firstFrame');
+      performance.mark('intro-first-frame');
+    }
+  },
+};
+
+// The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
+// (null: all blank, grey on black), with the cursor at its row and column (from 1).
+function showTextCells(cells, cursorRow, cursorColumn) {
+  const rows = [];
+  for (let row = 0; row < TEXT_ROWS; ++row) {
+    const line = document.createElement('div');
+    let run = null;
+    let runAttribute = -1;
+    for (let column = 0; column < TEXT_COLUMNS; ++column) {
+      const at = (row * TEXT_COLUMNS + column) * 2;
+      const character = cells ? cells[at] : 32;
+      const attribute = cells ? cells[at + 1] : 7;
+      if (attribute !== runAttribute) {
+        run = document.createElement('span');
+        run.style.color = TEXT_COLOURS[attribute & 15];
+        run.style.backgroundColor = TEXT_COLOURS[(attribute >> 4) & 7];
+        if (attribute & 128) run.className = 'blink';
+        line.appendChild(run);
+        runAttribute = attribute;
+      }
+      run.textContent += CHARACTERS[character];
+    }
+    rows.push(line);
+  }
+  // The cursor: the cell's bottom lines in its foreground colour, blinking.
+  const cursor = document.createElement('i');
+  cursor.className = 'cursor';
+  cursor.style.left = `${cursorColumn - 1}ch`;
+  cursor.style.top = `${(cursorRow - 1) * 16 + 13}px`;
+  const under = cells ? cells[((cursorRow - 1) * TEXT_COLUMNS + cursorColumn - 1) * 2 + 1] : 7;
+  cursor.style.backgroundColor = TEXT_COLOURS[under & 15];
+  textRows.replaceChildren(...rows, cursor);
+  fitTextScreen();
+}
+
+// The text screen fills the same 4:3 picture as the graphics.
+function fitTextScreen() {
+  textRows.style.transform = '';
+  const box = textScreen.getBoundingClientRect();
+  const natural = textRows.getBoundingClientRect();
+  if (natural.width === 0 || natural.height === 0) return;
+  const sx = box.width / natural.width;
+  const sy = box.height / natural.height;
+  textRows.style.transform = `scale(${sx}, ${sy})`;
+}
+
+// --- Keyboard ----------------------------------------------------------------------------
+
+const pendingKeys = [];
+
+function keyOf(event) {
+  const scan = SCAN_CODES[event.code] || 0;
+  if (event.key === 'Escape') return { code: 27, scan };
+  if (event.key === 'Enter') return { code: 13, scan };
+  if (event.key === 'Backspace') return { code: 8, scan };
+  if (event.key === 'Tab') return { code: 9, scan };
+  if (event.key.length === 1) {
+    const code = event.key.charCodeAt(0);
+    if (code < 128) return { code, scan };
+  }
+  // Keys without a character: code 0 and the scan code.
+  return scan ? { code: 0, scan } : null;
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+    return;
+  }
+  document.documentElement
+    .requestFullscreen()
+    // ESC belongs to the intro; holding it leaves fullscreen where the browser can lock it.
+    .then(() => navigator.keyboard && navigator.keyboard.lock(['Escape']))
+    .catch(() => {});
+}
+
+window.addEventListener('keydown', (event) => {
+  if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+    event.preventDefault();
+    toggleFullscreen();
+    return;
+  }
+  if (event.ctrlKey || event.metaKey || event.altKey) return; // the browser's own keys
+  if (!status.started) {
+    if (!['Shift', 'Control', 'Alt', 'Meta', 'Escape'].includes(event.key)) {
+      event.preventDefault();
+      start();
+    }
+    return;
+  }
+  const key = keyOf(event);
+  if (!key) return;
+  event.preventDefault();
+  if (pendingKeys.length < PENDING_KEYS) pendingKeys.push(key);
+});
+
+// --- Sound -------------------------------------------------------------------------------
+
+const sound = {
+  context: null,
+  node: null,
+  failed: false,
+  report: { taken: 0, ticksLeft: 0, running: false },
+  lastAudioTime: -1,
+  lastAdvance: 0,
+
+  // Everything but the start, which needs the user's gesture.
+  async prepare(wasm) {
+    try {
+      this.context = new AudioContext({ latencyHint: 'interactive' });
+      await this.context.audioWorklet.addModule('speaker-worklet.js');
+      this.node = new AudioWorkletNode(this.context, 'intro-speaker', {
+        numberOfInputs: 0,
+        outputChannelCount: [1],
+        processorOptions: { wasm: await wasm },
+      });
+      this.node.port.onmessage = (event) => this.receive(event.data);
+      this.node.connect(this.context.destination);
+      status.sound = 'prepared';
+    } catch (error) {
+      this.fail(`no sound: ${error}`);
+    }
+  },
+
+  start() {
+    this.lastAdvance = performance.now();
+    if (this.context) this.context.resume().catch((error) => this.fail(`no sound: ${error}`));
+  },
+
+  fail(reason) {
+    if (this.failed) return;
+    this.failed = true;
+    status.sound = reason;
+    console.warn(`intro: ${reason}; the music plays silently`);
+  },
+
+  receive(message) {
+    if (message.type === 'report') {
+      this.report = message;
+      status.audioTicks = message.ticks;
+      status.musicEntriesTaken = message.taken;
+      status.audioPeak = Math.max(status.audioPeak, message.peak);
+    } else if (message.type === 'ready') {
+      status.sound = 'ready';
+    } else if (message.type === 'error') {
+      this.fail(`the audio side failed: ${message.message}`);
+    }
+  },
+
+  // Whether the audio side runs the timer: it must exist and its clock must move.
+  available() {
+    if (this.failed || !this.node) return false;
+    const now = performance.now();
+    const t = this.context.currentTime;
+    if (t !== this.lastAudioTime) {
+      this.lastAudioTime = t;
+      this.lastAdvance = now;
+      if (status.sound === 'ready' && t > 0) status.sound = 'running';
+    } else if (now - this.lastAdvance > AUDIO_STALL_MS) {
+      this.fail('the audio clock stands still');
+      return false;
+    }
+    return true;
+  },
+
+  post(message) {
+    if (this.node && !this.failed) this.node.port.postMessage(message);
+  },
+};
+
+// --- The host's calls --------------------------------------------------------------------
+
+let intro = null; // the module, once created
+
+const host = {
+  // The host's waits: the browser's turn, for about `ms`.
+  sleep(ms) {
+    const from = performance.now();
+    return new Promise((wake) =>
+      setTimeout(() => {
+        status.sleptMs += performance.now() - from;
+        wake();
+      }, Math.max(0, ms)),
+    );
+  },
+  openDisplay(screen, palette, blanked, origin) {
+    return display.open(intro, screen, palette, blanked, origin);
+  },
+  setDisplayMode(graphics) {
+    display.setGraphics(graphics);
+  },
+  frameFinished() {
+    status.framesFinished += 1;
+  },
+  showText(cells, cursorRow, cursorColumn) {
+    display.setGraphics(false);
+    const bytes = intro.HEAPU8.slice(cells, cells + TEXT_COLUMNS * TEXT_ROWS * 2);
+    showTextCells(bytes, cursorRow, cursorColumn);
+  },
+  nextKey() {
+    const key = pendingKeys.shift();
+    return key ? key.code | (key.scan << 8) : -1;
+  },
+  soundAvailable() {
+    return sound.available();
+  },
+  sendEntries(bytes, entries) {
+    sound.post({ type: 'entries', bytes: intro.HEAPU8.slice(bytes, bytes + entries * 5), entries });
+  },
+  stopSound() {
+    sound.post({ type: 'stop' });
+  },
+  speakerReport(out) {
+    const words = intro.HEAP32;
+    words[out >> 2] = sound.report.taken;
+    words[(out >> 2) + 1] = sound.report.ticksLeft;
+    words[(out >> 2) + 2] = sound.report.running ? 1 : 0;
+  },
+  programEnded() {
+    status.ended = true;
+    mark('ended');
+    // Let the stop reach the audio side, then give the audio device back.
+    setTimeout(() => sound.context && sound.context.suspend().catch(() => {}), 200);
+  },
+};
+
+// --- Start -------------------------------------------------------------------------------
+
+let wantStart = false;
+
+function start() {
+  if (status.started) return;
+  if (!status.ready) {
+    wantStart = true; // the click counts; the program follows as soon as it is loaded
+    sound.start();
+    return;
+  }
+  status.started = true;
+  mark('start');
+  overlay.hidden = true;
+  sound.start();
+  document.getElementById('display').focus();
+  intro.callMain([]);
+}
+
+overlay.addEventListener('click', start);
+canvas.addEventListener('click', () => document.getElementById('display').focus());
+fullscreenButton.addEventListener('click', () => {
+  toggleFullscreen();
+  document.getElementById('display').focus();
+});
+window.addEventListener('resize', fitTextScreen);
+document.addEventListener('fullscreenchange', fitTextScreen);
+
+async function load() {
+  const speakerWasm = fetch('intro-speaker.wasm').then((r) => {
+    if (!r.ok) throw new Error(`intro-speaker.wasm: ${r.status}`);
+    return r.arrayBuffer();
+  });
+  speakerWasm.catch(() => {});
+  const [module] = await Promise.all([
+    createIntro({ introPage: host }),
+    sound.prepare(speakerWasm),
+  ]);
+  intro = module;
+  status.ready = true;
+  mark('ready');
+  if (wantStart) start();
+}
+
+load().catch((error) => {
+  overlay.textContent = `The intro could not be loaded: ${error}`;
+  console.error(error);
+});

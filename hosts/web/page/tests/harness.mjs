@@ -1,0 +1,117 @@
+// What the page's tests share: a static server for the built page on 127.0.0.1 and Debian's
+// Chromium, headless, driven by playwright-core (which never downloads a browser of its own).
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { accessSync, constants } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const siteDir = process.env.INTRO_WEB_SITE
+  ? path.resolve(process.env.INTRO_WEB_SITE)
+  : path.resolve(here, '../../../../build/web/site');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+};
+
+// Serves siteDir; resolves to { url, close }.
+export async function serveSite() {
+  const server = createServer(async (request, response) => {
+    try {
+      const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
+      const file = path.join(siteDir, name === '/' ? 'index.html' : name);
+      if (!file.startsWith(siteDir + path.sep) || !(await stat(file)).isFile()) throw new Error();
+      const body = await readFile(file);
+      response.writeHead(200, {
+        'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  return {
+    url: `http://127.0.0.1:${port}/`,
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+// The full path of the first chromium on PATH.
+export function findChromium() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('chromium was not found on PATH (Debian: apt-get install chromium)');
+}
+
+export async function launchBrowser() {
+  const args = [
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--no-first-run',
+    '--disable-gpu',
+    '--disable-quic',
+  ];
+  // Chromium's sandbox cannot start as root.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath: findChromium(), headless: true, args });
+}
+
+// Opens the page and waits until it is loaded and waits for the start.
+export async function openPage(browser, url, { beforeLoad } = {}) {
+  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  if (beforeLoad) await page.addInitScript(beforeLoad);
+  await page.goto(url);
+  await page.waitForFunction(() => window.introStatus && window.introStatus.ready, null, {
+    timeout: 15000,
+  });
+  return { page, problems };
+}
+
+export function introStatus(page) {
+  return page.evaluate(() => JSON.parse(JSON.stringify(window.introStatus)));
+}
+
+// The canvas's 320x200 picture as RGBA bytes.
+export async function canvasPixels(page) {
+  const data = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < pixels.length; i += 8192) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 8192));
+    }
+    return btoa(text);
+  });
+  return Buffer.from(data, 'base64');
+}
+
+// The text screen's rows as runs of [text, CSS colour].
+export function textScreenRuns(page) {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('#text-rows > div')].map((row) =>
+      [...row.children].map((span) => [span.textContent, getComputedStyle(span).color]),
+    ),
+  );
+}

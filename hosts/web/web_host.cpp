@@ -1,0 +1,199 @@
+#include "hosts/web/web_host.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+// The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates the
+// module. Pointers are offsets into the module's memory.
+
+// clang-format off
+EM_JS(double, page_now_ms, (), {
+    return performance.now();
+});
+EM_JS(double, page_ms_since_midnight, (), {
+    const d = new Date();
+    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
+           d.getMilliseconds();
+});
+EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
+    await Module.introPage.sleep(ms);
+});
+EM_JS(int, page_open_display, (const void* screen, const void* palette, const void* blanked,
+                               double origin_ms), {
+    return Module.introPage.openDisplay(screen, palette, blanked, origin_ms) ? 1 : 0;
+});
+EM_JS(void, page_set_display_mode, (int graphics), {
+    Module.introPage.setDisplayMode(graphics !== 0);
+});
+EM_JS(void, page_frame_finished, (), {
+    Module.introPage.frameFinished();
+});
+EM_JS(void, page_show_text, (const void* cells, int cursor_row, int cursor_column), {
+    Module.introPage.showText(cells, cursor_row, cursor_column);
+});
+EM_JS(int, page_next_key, (), {
+    return Module.introPage.nextKey();
+});
+EM_JS(int, page_sound_available, (), {
+    return Module.introPage.soundAvailable() ? 1 : 0;
+});
+EM_JS(void, page_send_entries, (const void* bytes, int entries), {
+    Module.introPage.sendEntries(bytes, entries);
+});
+EM_JS(void, page_stop_sound, (), {
+    Module.introPage.stopSound();
+});
+EM_JS(void, page_speaker_report, (void* out), {
+    Module.introPage.speakerReport(out);
+});
+EM_JS(void, page_program_ended, (), {
+    Module.introPage.programEnded();
+});
+// clang-format on
+
+namespace intro {
+
+namespace {
+
+// The fatal report's wait for a key: a short pause first, then the keys looked at this often.
+constexpr double key_pause_ms = 500;
+constexpr double key_poll_ms = 20;
+
+}  // namespace
+
+WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {}
+
+bool WebHost::open_display(const VideoState& video) {
+    return page_open_display(video.screen.data(), video.palette.data(), &video.blanked,
+                             clock_origin_ms_) != 0;
+}
+
+void WebHost::set_display_mode(DisplayMode mode) {
+    page_set_display_mode(mode == DisplayMode::graphics_320x200 ? 1 : 0);
+}
+
+void WebHost::wait_retrace() {
+    const double end = next_retrace_end(clock_origin_ms_, page_now_ms());
+    // A timer may wake a little early; the wait holds until the retrace has ended.
+    for (double now = page_now_ms(); now < end; now = page_now_ms())
+        yield_for(end - now);
+}
+
+void WebHost::frame_finished() {
+    page_frame_finished();
+}
+
+TimeOfDay WebHost::time_of_day() {
+    return time_of_day_at(page_ms_since_midnight());
+}
+
+bool WebHost::take_key(Key& key) {
+    take_page_keys();
+    return keys_.pop(key);
+}
+
+void WebHost::attach_music_player(MusicPlayer& player) {
+    player_ = &player;
+}
+
+void WebHost::lock_timer() {
+    ++timer_locks_;
+}
+
+void WebHost::unlock_timer() {
+    if (timer_locks_ > 0 && --timer_locks_ == 0)
+        send_queued_entries();
+}
+
+void WebHost::wait_timer_tick() {
+    if (!own_timer_) {
+        // The audio side runs the ticks; its report comes in during the pause.
+        yield_for(tick_ms);
+        return;
+    }
+    const std::int64_t before = own_ticks_done_;
+    while (own_ticks_done_ == before && own_timer_)
+        yield_for(tick_ms);
+}
+
+void WebHost::show_text_console(const TextConsole& console) {
+    static_assert(sizeof(TextCell) == 2 && sizeof(console.cells) == 2 * 80 * 25,
+                  "the page reads the cells as character and attribute bytes, row by row");
+    // A pending wrap (column 81) shows the cursor in column 80.
+    page_show_text(console.cells.data(), console.cursor_row,
+                   std::min(console.cursor_column, TextConsole::columns));
+}
+
+void WebHost::wait_for_key_if_interactive() {
+    yield_for(key_pause_ms);
+    take_page_keys();
+    keys_ = KeyBuffer{};
+    Key key;
+    while (!keys_.pop(key))
+        yield_for(key_poll_ms);
+}
+
+void WebHost::shutdown() {
+    if (ended_)
+        return;
+    ended_ = true;
+    page_stop_sound();
+    page_program_ended();
+}
+
+void WebHost::yield_for(double ms) {
+    page_sleep_ms(ms);
+    take_page_keys();
+    follow_music();
+}
+
+void WebHost::take_page_keys() {
+    for (int packed = page_next_key(); packed >= 0; packed = page_next_key())
+        keys_.push(Key{static_cast<std::uint8_t>(packed & 0xFF),
+                       static_cast<std::uint8_t>((packed >> 8) & 0xFF)});
+}
+
+void WebHost::follow_music() {
+    if (player_ == nullptr || ended_)
+        return;
+    if (!own_timer_ && page_sound_available() == 0) {
+        // No sound (none could be had, or the audio clock stopped): the host becomes the
+        // timer. The program's queue still holds all that the audio side had not taken.
+        page_stop_sound();
+        forget_sent_entries(mirror_);
+        own_timer_ = true;
+        own_tick_origin_ms_ = page_now_ms();
+        own_ticks_done_ = 0;
+    }
+    if (own_timer_) {
+        run_own_ticks();
+        return;
+    }
+    std::int32_t report[3] = {0, 0, 0};  // entries taken, ticks left, running
+    page_speaker_report(report);
+    apply_speaker_report(*player_, mirror_, SpeakerReport{report[0], report[1], report[2] != 0});
+}
+
+void WebHost::run_own_ticks() {
+    const auto due =
+        static_cast<std::int64_t>(std::floor((page_now_ms() - own_tick_origin_ms_) / tick_ms));
+    for (; own_ticks_done_ < due; ++own_ticks_done_) {
+        if (player_->started.load(std::memory_order_relaxed))
+            player_tick(*player_);
+    }
+}
+
+void WebHost::send_queued_entries() {
+    if (player_ == nullptr || own_timer_ || ended_)
+        return;
+    const AudioMessage message = message_after_unlock(*player_, mirror_);
+    if (message.stop)
+        page_stop_sound();
+    if (message.entries.entries > 0)
+        page_send_entries(message.entries.bytes.data(), message.entries.entries);
+}
+
+}  // namespace intro

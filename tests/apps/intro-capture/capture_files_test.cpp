@@ -1,0 +1,211 @@
+// Outputs that appear whole or not at all, ffmpeg's command line and the progress texts.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "apps/intro-capture/capture_stretch.h"
+#include "apps/intro-capture/output_file.h"
+#include "apps/intro-capture/progress_line.h"
+#include "apps/intro-capture/video_encoder.h"
+
+namespace intro {
+namespace {
+
+class ScratchDir : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp ? tmp : "/tmp") + "/intro-capture-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& name : names())
+            std::remove((dir_ + "/" + name).c_str());
+        rmdir(dir_.c_str());
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        if (DIR* d = opendir(dir_.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string name = e->d_name;
+                if (name != "." && name != "..")
+                    out.push_back(name);
+            }
+            closedir(d);
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string dir_;
+};
+
+using OutputFileTest = ScratchDir;
+
+TEST_F(OutputFileTest, TheNameAppearsOnlyWhenPublished) {
+    const std::string path = dir_ + "/out.bin";
+    {
+        OutputFile file(path);
+        file.write("abc", 3);
+        ASSERT_EQ(names().size(), 1u);
+        EXPECT_EQ(names()[0].front(), '.') << "written under a hidden temporary name";
+        EXPECT_NE(access(path.c_str(), F_OK), 0);
+        file.seek(1);
+        file.write("X", 1);
+        file.publish();
+    }
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(contents(path), "aXc");
+}
+
+TEST_F(OutputFileTest, AnUnpublishedOutputLeavesTheOldFileAndNoTemporary) {
+    const std::string path = dir_ + "/out.bin";
+    std::ofstream(path) << "old";
+    {
+        OutputFile file(path);
+        file.write("new", 3);
+    }  // dropped, as when a later write fails
+    EXPECT_EQ(names(), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(contents(path), "old");
+}
+
+TEST_F(OutputFileTest, ErrorsNameTheFileAndTheReason) {
+    try {
+        OutputFile file(dir_ + "/missing/out.bin");
+        FAIL() << "opened a file in a missing directory";
+    } catch (const OutputError& error) {
+        EXPECT_EQ(std::string(error.what()), dir_ + "/missing/out.bin: No such file or directory");
+    }
+    // A device is written as it is; a full disk shows when the data goes out.
+    OutputFile full("/dev/full");
+    full.write("x", 1);
+    try {
+        full.publish();
+        FAIL() << "wrote to /dev/full";
+    } catch (const OutputError& error) {
+        EXPECT_EQ(std::string(error.what()), "/dev/full: No space left on device");
+    }
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(OutputFileTest, FindsProgramsOnThePathLikeTheShell) {
+    const std::string bin = dir_ + "/bin";
+    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
+    std::ofstream(bin + "/tool") << "#!/bin/sh\n";
+    std::ofstream(bin + "/plain") << "";
+    chmod((bin + "/tool").c_str(), 0755);
+    EXPECT_EQ(find_program("tool", ("/nonexistent:" + bin).c_str()), bin + "/tool");
+    EXPECT_EQ(find_program("plain", bin.c_str()), "") << "not executable";
+    EXPECT_EQ(find_program("bin", dir_.c_str()), "") << "a directory";
+    EXPECT_EQ(find_program("tool", "/nonexistent"), "");
+    EXPECT_EQ(find_program("tool", nullptr), "");
+    std::remove((bin + "/tool").c_str());
+    std::remove((bin + "/plain").c_str());
+    rmdir(bin.c_str());
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string out;
+    for (const std::string& a : args)
+        out += a + " ";
+    return out;
+}
+
+TEST(FfmpegArguments, FollowTheContainerAndTheQuality) {
+    struct Case {
+        VideoContainer container;
+        bool lossless;
+        int crf;
+        FrameLayout layout;
+        std::vector<std::string> has;
+        std::vector<std::string> lacks;
+    };
+    const Case cases[] = {
+        {VideoContainer::mp4,
+         false,
+         default_crf,
+         {1, false},
+         {"-video_size 320x200 ", "-framerate 35 ", "-pix_fmt rgb24 -video_size", "-c:v libx264 ",
+          "-crf 10 ", "-pix_fmt yuv420p ", "-colorspace bt709 ", "-c:a aac ", "-f mp4 out "},
+         {"ffv1", "flac", "yuv444p"}},
+        {VideoContainer::mp4,
+         false,
+         0,
+         {4, true},
+         {"-video_size 1280x960 ", "-crf 0 ", "-pix_fmt yuv444p "},
+         {"yuv420p"}},
+        {VideoContainer::mkv,
+         false,
+         23,
+         {2, false},
+         {"-video_size 640x400 ", "-c:v libx264 ", "-crf 23 ", "-c:a flac ", "-f matroska out "},
+         {"aac"}},
+        {VideoContainer::mkv,
+         true,
+         default_crf,
+         {1, true},
+         {"-video_size 320x240 ", "-c:v ffv1 ", "-pix_fmt bgr0 ", "-c:a flac ", "-f matroska "},
+         {"libx264", "-crf", "yuv4"}},
+    };
+    for (const Case& c : cases) {
+        VideoSettings settings;
+        settings.container = c.container;
+        settings.lossless = c.lossless;
+        settings.crf = c.crf;
+        settings.layout = c.layout;
+        const std::string line = joined(ffmpeg_arguments(settings, "sound.wav", "out")) + " ";
+        EXPECT_NE(line.find("-i pipe:0 -i sound.wav -map 0:v:0 -map 1:a:0 "), std::string::npos)
+            << line;
+        for (const std::string& part : c.has)
+            EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+        for (const std::string& part : c.lacks)
+            EXPECT_EQ(line.find(part), std::string::npos) << part << " in " << line;
+    }
+}
+
+TEST(VideoContainer, ComesFromTheExtension) {
+    VideoContainer c{};
+    EXPECT_TRUE(video_container_of("a/b.mp4", c));
+    EXPECT_EQ(c, VideoContainer::mp4);
+    EXPECT_TRUE(video_container_of("B.MkV", c));
+    EXPECT_EQ(c, VideoContainer::mkv);
+    EXPECT_FALSE(video_container_of("b.mp4.part", c));
+    EXPECT_FALSE(video_container_of("mkv", c));
+}
+
+TEST(CaptureStretch, SamplesBeforeATimeAreRoundedUp) {
+    EXPECT_EQ(samples_before(0, 48000), 0);
+    // 35 frames are one second: 48000 samples whatever the phase.
+    EXPECT_EQ(samples_before(35 * units_per_frame, 48000), 48000);
+    EXPECT_EQ(samples_before(36 * units_per_frame, 48000) - samples_before(units_per_frame, 48000),
+              48000);
+    EXPECT_EQ(samples_before(units_per_frame, 48000), 1372);  // 1371.43 samples
+    EXPECT_EQ(samples_before(1, 48000), 1);
+}
+
+TEST(ProgressText, SaysFramesRateAndTimeLeft) {
+    EXPECT_EQ(progress_text(0, 350, 0.0), "frame 0/350");
+    EXPECT_EQ(progress_text(100, 350, 0.5), "frame 100/350, 200 frames/s, 1.2 s left");
+    EXPECT_EQ(progress_text(10, 35000, 1.0), "frame 10/35000, 10 frames/s, 58:19 min left");
+    EXPECT_EQ(summary_text(3500, 4.0), "3500 frames in 4.0 s, 875 frames/s");
+    EXPECT_EQ(summary_text(1, 0.5), "1 frame in 0.5 s, 2 frames/s");
+    EXPECT_EQ(summary_text(0, 0.0), "0 frames in 0.0 s");
+}
+
+}  // namespace
+}  // namespace intro

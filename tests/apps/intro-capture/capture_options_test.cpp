@@ -1,0 +1,140 @@
+// The command line of intro-capture: good lines and what they set, bad lines and what the
+// one-line error says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/intro-capture/capture_options.h"
+
+namespace intro {
+namespace {
+
+CaptureParse parse(const std::vector<std::string_view>& args) {
+    return parse_capture_options(args);
+}
+
+TEST(CaptureOptions, DefaultsRunTenSecondsWritingNothing) {
+    const CaptureParse p = parse({});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.frames, 350);
+    EXPECT_EQ(p.options.from, 1);
+    EXPECT_EQ(p.options.scale, 1);
+    EXPECT_FALSE(p.options.aspect);
+    EXPECT_EQ(p.options.crf, default_crf);
+    EXPECT_FALSE(p.options.writes_files());
+}
+
+TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
+    struct Case {
+        std::vector<std::string_view> args;
+        long frames;
+        long from;
+        int scale;
+        bool aspect;
+        int crf;
+        bool lossless;
+    };
+    const Case cases[] = {
+        {{"--frames", "0"}, 0, 1, 1, false, default_crf, false},
+        {{"--frames", "70", "--from", "70"}, 70, 70, 1, false, default_crf, false},
+        {{"--seconds", "7"}, 245, 1, 1, false, default_crf, false},
+        {{"--seconds", "2.5"}, 88, 1, 1, false, default_crf, false},  // 87.5 rounded up
+        {{"--seconds", "0.1", "--from", "4"}, 4, 4, 1, false, default_crf, false},
+        {{"--seconds", "0"}, 0, 1, 1, false, default_crf, false},
+        {{"--png", "d", "--scale", "4", "--aspect"}, 350, 1, 4, true, default_crf, false},
+        {{"--video", "a.mp4", "--scale", "8", "--crf", "0"}, 350, 1, 8, false, 0, false},
+        {{"--video", "A.MKV", "--lossless"}, 350, 1, 1, false, default_crf, true},
+        {{"--video", "a.mkv", "--crf", "51", "--quiet"}, 350, 1, 1, false, 51, false},
+    };
+    for (const Case& c : cases) {
+        const CaptureParse p = parse(c.args);
+        ASSERT_TRUE(p.ok) << c.args[0] << ": " << p.error;
+        EXPECT_EQ(p.options.frames, c.frames) << c.args[1];
+        EXPECT_EQ(p.options.from, c.from) << c.args[1];
+        EXPECT_EQ(p.options.scale, c.scale) << c.args[1];
+        EXPECT_EQ(p.options.aspect, c.aspect) << c.args[1];
+        EXPECT_EQ(p.options.crf, c.crf) << c.args[1];
+        EXPECT_EQ(p.options.lossless, c.lossless) << c.args[1];
+    }
+}
+
+TEST(CaptureOptions, PathsGoWhereTheyBelong) {
+    const CaptureParse p = parse({"--png", "p", "--wav", "w.wav", "--video", "v.mp4",
+                                  "--dump-frames", "f", "--dump-notes", "n", "-q"});
+    ASSERT_TRUE(p.ok) << p.error;
+    EXPECT_EQ(p.options.png_dir, "p");
+    EXPECT_EQ(p.options.wav, "w.wav");
+    EXPECT_EQ(p.options.video, "v.mp4");
+    EXPECT_EQ(p.options.dump_frames, "f");
+    EXPECT_EQ(p.options.dump_notes, "n");
+    EXPECT_TRUE(p.options.quiet);
+    EXPECT_TRUE(p.options.writes_files());
+}
+
+TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string_view says;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs"},
+        {{"--frames", "ten"}, "not a frame count: ten"},
+        {{"--frames", "-1"}, "not a frame count"},
+        {{"--frames", ""}, "not a frame count"},
+        {{"--frames", "100000001"}, "not a frame count"},
+        {{"--seconds"}, "--seconds needs"},
+        {{"--seconds", "1,5"}, "not a number of seconds"},
+        {{"--seconds", ".5"}, "not a number of seconds"},
+        {{"--seconds", "5."}, "not a number of seconds"},
+        {{"--seconds", "-2"}, "not a number of seconds"},
+        {{"--seconds", "1e3"}, "not a number of seconds"},
+        {{"--seconds", "9999999"}, "not a number of seconds"},  // more than the frame limit
+        {{"--frames", "10", "--seconds", "1"}, "give one of them"},
+        {{"--from", "0"}, "not a frame number"},
+        {{"--frames", "10", "--from", "11"}, "--from 11 is after the last frame (10)"},
+        {{"--png", "d", "--scale", "0"}, "not a factor 1..8: 0"},
+        {{"--png", "d", "--scale", "9"}, "not a factor 1..8"},
+        {{"--scale", "2"}, "--scale applies to --png and --video"},
+        {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png and --video"},
+        {{"--video", "v.avi"}, "must end in .mp4 or .mkv: v.avi"},
+        {{"--video", "mp4"}, "must end in .mp4 or .mkv"},
+        {{"--video"}, "--video needs a path"},
+        {{"--video", "v.mp4", "--frames", "0"}, "at least one frame"},
+        {{"--video", ""}, "--video needs a path"},
+        {{"--video", "v.mp4", "--crf", "52"}, "not a quality 0..51"},
+        {{"--crf", "20"}, "--crf applies to --video"},
+        {{"--lossless"}, "--lossless applies to --video"},
+        {{"--video", "v.mp4", "--lossless"}, "--lossless needs a .mkv video"},
+        {{"--video", "v.mkv", "--lossless", "--crf", "0"}, "give one of them"},
+        {{"--start", "25:00:00.00"}, "not a time of day"},
+        {{"--bogus"}, "unknown option: --bogus"},
+    };
+    for (const Case& c : cases) {
+        const CaptureParse p = parse(c.args);
+        EXPECT_FALSE(p.ok) << c.args[0];
+        EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
+        EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+    }
+}
+
+TEST(CaptureOptions, SecondsAreRoundedUpToWholeFrames) {
+    struct Case {
+        std::string_view seconds;
+        long frames;
+    };
+    const Case cases[] = {{"1", 35},     {"1.0", 35},       {"0.02857", 1},       {"0.028572", 2},
+                          {"100", 3500}, {"7.000001", 246}, {"2857142", 99999970}};
+    for (const Case& c : cases) {
+        long frames = -1;
+        ASSERT_TRUE(frames_for_seconds(c.seconds, frames)) << c.seconds;
+        EXPECT_EQ(frames, c.frames) << c.seconds;
+    }
+    long frames = 0;
+    EXPECT_FALSE(frames_for_seconds("0.1234567", frames));  // more than six decimals
+    EXPECT_FALSE(frames_for_seconds("", frames));
+}
+
+}  // namespace
+}  // namespace intro

@@ -1,0 +1,77 @@
+// intro-capture and intro run as the user runs them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "tests/apps/processes/run_process.h"
+#include "tests/support/closing_screen.h"
+
+namespace intro::test {
+namespace {
+
+TEST(CaptureApp, DumpsTenFramesReproducibly) {
+    const std::string first = temp_path("frames-1.bin");
+    const std::string second = temp_path("frames-2.bin");
+    const ProcessResult a =
+        run_process(INTRO_CAPTURE_PATH, {"--frames", "10", "--dump-frames", first});
+    const ProcessResult b =
+        run_process(INTRO_CAPTURE_PATH, {"--frames", "10", "--dump-frames", second});
+    EXPECT_EQ(a.exit_code, 0) << a.err;
+    EXPECT_EQ(a.out, closing_screen_text);
+    const std::string frames = read_file(first);
+    EXPECT_EQ(frames.size(), 10u * 64768u);
+    EXPECT_TRUE(frames == read_file(second)) << "two runs differ";
+    unlink(first.c_str());
+    unlink(second.c_str());
+}
+
+TEST(CaptureApp, DumpsTheEmbeddedStream) {
+    const std::string path = temp_path("stream.bin");
+    const ProcessResult r = run_process(INTRO_CAPTURE_PATH, {"--dump-stream", path});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const std::string stream = read_file(path);
+    ASSERT_GE(stream.size(), 3u);
+    EXPECT_EQ(static_cast<unsigned char>(stream[0]), 48);  // the first block
+    EXPECT_EQ(stream.substr(stream.size() - 3), std::string("\xFF\xFF\x01", 3));
+    unlink(path.c_str());
+}
+
+TEST(CaptureApp, BadCommandLinesSayWhatIsWrong) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"},         {"--frames", "ten"}, {"--frames", "-1"}, {"--start", "25:00:00.00"},
+        {"--start", "12:00"}, {"--bogus"},         {"--png"},
+    };
+    for (const auto& args : bad) {
+        const ProcessResult r = run_process(INTRO_CAPTURE_PATH, args);
+        EXPECT_EQ(r.exit_code, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    const ProcessResult help = run_process(INTRO_CAPTURE_PATH, {"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_NE(help.out.find("--frames"), std::string::npos);
+}
+
+TEST(CaptureApp, UnwritableOutputIsAnErrorNamingTheFile) {
+    const ProcessResult r = run_process(
+        INTRO_CAPTURE_PATH, {"--frames", "1", "--dump-frames", "/nonexistent-dir/f.bin"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_NE(r.err.find("/nonexistent-dir/f.bin"), std::string::npos) << r.err;
+}
+
+TEST(IntroApp, WithoutADisplayShowsOnlyTheClosingScreen) {
+    const ProcessResult r =
+        run_process(INTRO_PATH, {"ignored", "arguments"}, {"PATH=/usr/bin:/bin"}, true);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, closing_screen_text);
+    EXPECT_EQ(r.err, "") << "the libraries' search for a display stays off the terminal";
+}
+
+}  // namespace
+}  // namespace intro::test

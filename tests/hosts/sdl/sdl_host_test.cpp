@@ -1,0 +1,244 @@
+// The desktop host on SDL's offscreen video driver (asked for by name, so it counts as a
+// display) and its disk sound driver: the display check, the window, the key buffer fed
+// from window events, the end requests, the clocks.
+#include "hosts/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "hosts/sdl/host_clock.h"
+#include "runtime/music_player.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace intro {
+namespace {
+
+class SdlHostTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // The libraries SDL loads (and unloads again at SDL_Quit) keep some allocations to
+        // the end; they are theirs to keep, not leaks of the host.
+        __lsan_disable();
+#endif
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    }
+    void TearDown() override {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+    }
+
+    // The host with its window in graphics mode.
+    void open(SdlHost& host) {
+        ASSERT_TRUE(host.open_display(video_));
+        host.set_display_mode(DisplayMode::graphics_320x200);
+        ASSERT_NE(host.window(), nullptr);
+    }
+
+    static void push_key_down(SDL_Scancode scancode, SDL_Keycode symbol, Uint16 modifiers = 0) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = symbol;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+    static void push_text(const char* text) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text);
+        SDL_PushEvent(&event);
+    }
+    static std::string keys_taken(SdlHost& host) {
+        std::string keys;
+        Key key;
+        while (host.take_key(key))
+            keys += std::to_string(key.code) + "/" + std::to_string(key.scan) + " ";
+        return keys;
+    }
+
+    VideoState video_;
+};
+
+TEST_F(SdlHostTest, OffscreenAndDummyAreNoDisplayUnlessAskedFor) {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);  // no compositor's socket
+    SdlHost host;
+    EXPECT_FALSE(host.open_display(video_));
+    EXPECT_EQ(host.window(), nullptr);
+}
+
+TEST_F(SdlHostTest, TheWindowOpensInGraphicsModeAndClosesInTextMode) {
+    SdlHost host;
+    open(host);
+    SDL_Window* window = host.window();
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Grumflax 64k intro");
+    EXPECT_NE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE, 0u);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    EXPECT_EQ(width * 3, height * 4);
+    EXPECT_EQ(width % 320, 0);
+
+    // Text mode and at once graphics again (as while the pictures are prepared): the same
+    // window stays.
+    host.set_display_mode(DisplayMode::text);
+    host.set_display_mode(DisplayMode::graphics_320x200);
+    Key key;
+    host.take_key(key);
+    EXPECT_EQ(host.window(), window);
+
+    host.set_display_mode(DisplayMode::text);
+    host.take_key(key);
+    EXPECT_EQ(host.window(), nullptr) << "text mode closes the window";
+    host.set_display_mode(DisplayMode::graphics_320x200);
+    EXPECT_NE(host.window(), nullptr) << "and graphics mode opens it again";
+}
+
+TEST_F(SdlHostTest, KeysOfTheWindowFillTheKeyBuffer) {
+    SdlHost host;
+    open(host);
+    push_key_down(SDL_SCANCODE_A, SDLK_a);
+    push_text("a");
+    push_key_down(SDL_SCANCODE_F1, SDLK_F1);
+    push_key_down(SDL_SCANCODE_F11, SDLK_F11);                   // the window's fullscreen key
+    push_key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);  // and its other one
+    push_key_down(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    EXPECT_EQ(keys_taken(host), "97/30 0/59 27/1 ");
+}
+
+TEST_F(SdlHostTest, TheBufferHoldsSixteenKeys) {
+    SdlHost host;
+    open(host);
+    for (int i = 0; i < 20; ++i)
+        push_text("x");
+    Key key;
+    int taken = 0;
+    // Pumped once: sixteen kept, the rest dropped.
+    host.take_key(key);
+    ++taken;
+    while (host.take_key(key))
+        ++taken;
+    EXPECT_EQ(taken, 16);
+}
+
+TEST_F(SdlHostTest, ClosingTheWindowPutsAnEscape) {
+    for (const Uint32 type : {Uint32{SDL_QUIT}, Uint32{SDL_WINDOWEVENT}}) {
+        SdlHost host;
+        open(host);
+        SDL_Event event{};
+        event.type = type;
+        event.window.event = SDL_WINDOWEVENT_CLOSE;
+        event.window.windowID = SDL_GetWindowID(host.window());
+        SDL_PushEvent(&event);
+        EXPECT_EQ(keys_taken(host), "27/1 ") << type;
+    }
+}
+
+TEST_F(SdlHostTest, EndSignalsPutAnEscapeAndTheProgramGoesOn) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SdlHost host;
+        open(host);
+        std::raise(signal);
+        EXPECT_EQ(keys_taken(host), "27/1 ") << signal;
+    }
+}
+
+TEST_F(SdlHostTest, AnEndRequestWaitsForRoomInAFullBuffer) {
+    SdlHost host;
+    open(host);
+    for (int i = 0; i < 16; ++i)
+        push_text("x");
+    Key key;
+    ASSERT_TRUE(host.take_key(key));  // pumps: the buffer fills up
+    std::raise(SIGTERM);
+    int others = 1;
+    while (host.take_key(key) && key.code != 27)
+        ++others;
+    EXPECT_EQ(key.code, 27);
+    EXPECT_EQ(others, 16);
+}
+
+TEST_F(SdlHostTest, RetraceWaitsMeetDistinctRetracesAfterTheyEnd) {
+    SdlHost host;
+    SdlTimingLog log;
+    host.set_timing_log(&log);
+    open(host);
+    for (int i = 0; i < 8; ++i)
+        host.wait_retrace();
+    ASSERT_EQ(log.retrace_due_ns.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_GE(log.retrace_shown_ns[i], log.retrace_due_ns[i]) << i;
+        if (i > 0) {
+            // A whole number of 1/70 s after the one before.
+            const std::int64_t apart = log.retrace_due_ns[i] - log.retrace_due_ns[i - 1];
+            EXPECT_GE(apart, 14'285'714) << i;
+            EXPECT_LE(std::abs(apart - retrace_end_ns(retraces_ended(apart + 1))), 1) << i;
+        }
+    }
+}
+
+TEST_F(SdlHostTest, TimeOfDayIsTheLocalTime) {
+    SdlHost host;
+    const std::time_t before = std::time(nullptr);
+    const TimeOfDay t = host.time_of_day();
+    const std::time_t after = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&before, &local);
+    std::tm local_after{};
+    localtime_r(&after, &local_after);
+    const int seconds = (t.hours * 60 + t.minutes) * 60 + t.seconds;
+    const int seconds_before = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
+    const int seconds_after =
+        (local_after.tm_hour * 60 + local_after.tm_min) * 60 + local_after.tm_sec;
+    EXPECT_TRUE(seconds == seconds_before || seconds == seconds_after) << seconds;
+    EXPECT_GE(t.hundredths, 0);
+    EXPECT_LT(t.hundredths, 100);
+}
+
+// The music's timer, on the sound card's clock or, without sound, on the monotonic clock.
+void expect_the_timer_runs(bool with_sound) {
+    if (!with_sound)
+        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlHost host;
+    MusicPlayer player;
+    VideoState video;
+    host.attach_music_player(player);
+    ASSERT_TRUE(host.open_display(video));
+    EXPECT_EQ(host.has_sound(), with_sound);
+    // One 16-tick note; then the queue runs dry and the player stops.
+    play_music(player, host, "MB ML T255 L32 O2 A");
+    EXPECT_TRUE(player.started.load());
+    const std::int64_t first = host.ticks_run();
+    for (int i = 0; i < 1000 && player.started.load(); ++i) {
+        const std::int64_t before = host.ticks_run();
+        host.wait_timer_tick();
+        EXPECT_GT(host.ticks_run(), before);
+    }
+    EXPECT_FALSE(player.started.load());
+    EXPECT_GE(host.ticks_run() - first, 17);
+}
+
+TEST_F(SdlHostTest, TheTimerRunsOnTheSampleClock) {
+    expect_the_timer_runs(true);
+}
+
+TEST_F(SdlHostTest, WithoutSoundTheTimerRunsOnTheClock) {
+    expect_the_timer_runs(false);
+}
+
+}  // namespace
+}  // namespace intro
