@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace intro {
@@ -30,5 +31,14 @@ namespace intro {
 constexpr std::uint8_t six_bit_to_eight(std::uint8_t v) {
     return static_cast<std::uint8_t>((v * 255 + 31) / 63);
 }
+
+// six_bit_to_eight of every 6-bit value, for a host that looks the levels up (the page
+// takes them from here instead of repeating the formula).
+inline constexpr std::array<std::uint8_t, 64> six_bit_levels = [] {
+    std::array<std::uint8_t, 64> levels{};
+    for (std::size_t v = 0; v < levels.size(); ++v)
+        levels[v] = six_bit_to_eight(static_cast<std::uint8_t>(v));
+    return levels;
+}();
 
 }  // namespace intro

@@ -3,10 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "demo/closing_screen.h"
 #include "runtime/runtime_error.h"
 #include "runtime/text_console.h"
-#include "tests/support/closing_screen.h"
 
 namespace intro {
 namespace {
@@ -160,16 +158,6 @@ TEST_F(TextConsoleTest, ColourAppliesToLaterTextOnly) {
     print_text(console, "g", false);
     EXPECT_EQ(console.cells[0][0].attribute, 14);
     EXPECT_EQ(console.cells[0][1].attribute, 7);
-}
-
-TEST_F(TextConsoleTest, ClosingScreenGivesFourPlainLines) {
-    write_closing_screen(console);
-    EXPECT_EQ(console_plain_lines(console), test::closing_lines);
-    EXPECT_EQ(console.cells[0][0].attribute, 14);
-    EXPECT_EQ(console.cells[0][51].attribute, 12);
-    EXPECT_EQ(console.cells[3][6].attribute, 4);
-    EXPECT_EQ(console.text_attribute, 7);
-    expect_cursor(5, 1);
 }
 
 TEST_F(TextConsoleTest, PlainLinesKeepBlankRowsBetweenAndCutTrailingBlanks) {

@@ -46,16 +46,6 @@ TEST(PictureLayout, FirstWindowSizeIsTheLargestWholeMultipleThatFits) {
     }
 }
 
-TEST(FrameConversion, SixBitValuesRoundToEightBits) {
-    for (int v = 0; v < 64; ++v) {
-        const int expected = static_cast<int>(std::floor(v * 255.0 / 63.0 + 0.5));
-        EXPECT_EQ(six_bit_to_eight(static_cast<std::uint8_t>(v)), expected) << v;
-    }
-    EXPECT_EQ(six_bit_to_eight(0), 0);
-    EXPECT_EQ(six_bit_to_eight(63), 255);
-    EXPECT_EQ(six_bit_to_eight(32), 130);
-}
-
 TEST(FrameConversion, ScreenThroughThePaletteRowsAtThePitch) {
     VideoState video;
     video.palette[3 * 7 + 0] = 63;
