@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "hosts/headless/headless_host.h"
+#include "runtime/machine_clock.h"
 
 namespace intro {
 

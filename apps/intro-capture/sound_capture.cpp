@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/machine_clock.h"
+
 namespace intro {
 
 SoundCapture::SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start)
@@ -14,9 +16,7 @@ void SoundCapture::tone_changed(std::int64_t tick, const ToneState& tone) {
         return;
     have_tone_ = true;
     tone_ = tone;
-    const double at = static_cast<double>(tick * units_per_tick) * capture_sample_rate_hz /
-                      static_cast<double>(virtual_units_per_second);
-    synth_.set_tone(at, tone);
+    synth_.set_tone(tick_sample_time(tick, capture_sample_rate_hz), tone);
 }
 
 void SoundCapture::frame_finished(long frame, std::int64_t end_units) {

@@ -1,5 +1,5 @@
-// The audio side's module, run by hosts/web/page/speaker-worklet.js inside the page's AudioWorklet: the
-// music player's timer on the audio clock, 1193182/2048 ticks a second of samples, and the
+// The audio side's module, run by hosts/web/page/speaker-worklet.js inside the page's AudioWorklet:
+// the music player's timer on the audio clock, 1193182/2048 ticks a second of samples, and the
 // speaker rendered band-limited by the same SpeakerSynth as every host. Its player is fed
 // with the entries the program queues (hosts/web/music_mirror.h) and never waits for
 // the program: when the queue runs dry it falls silent, as the player does.
@@ -9,10 +9,12 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/quiet_platform.h"
 #include "hosts/web/music_mirror.h"
+#include "platform/quiet_platform.h"
+#include "runtime/machine_clock.h"
 #include "runtime/music_player.h"
 #include "runtime/speaker_synth.h"
+#include "runtime/timer_ticks.h"
 
 namespace intro {
 
@@ -31,15 +33,12 @@ bool same_tone(const ToneState& a, const ToneState& b) {
 }  // namespace
 
 struct SpeakerVoice {
-    explicit SpeakerVoice(int sample_rate_hz)
-        : synth(sample_rate_hz),
-          samples_per_tick(player_tick_divisor * static_cast<double>(sample_rate_hz) /
-                           pit_clock_hz) {}
+    explicit SpeakerVoice(int sample_rate_hz) : synth(sample_rate_hz), rate_hz(sample_rate_hz) {}
 
     SoundingPlayer sounding;
     SpeakerSynth synth;
     AudioTimer timer;
-    double samples_per_tick;
+    int rate_hz;
     std::int64_t ticks = 0;  // timer ticks since the start
     ToneState tone;          // as last given to the synth
     std::array<std::uint8_t, MusicPlayer::queue_bytes> inbox{};
@@ -54,21 +53,16 @@ void set_tone_at(SpeakerVoice& voice, double at_sample) {
 }
 
 void render(SpeakerVoice& voice, int count) {
-    const double end = static_cast<double>(voice.synth.position()) + count;
-    // Every tick that falls in these samples runs at its own sample time.
-    for (;;) {
-        const double at = static_cast<double>(voice.ticks + 1) * voice.samples_per_tick;
-        if (at >= end)
-            break;
-        ++voice.ticks;
-        if (!voice.sounding.player.started.load(std::memory_order_relaxed))
-            continue;
-        const bool took = sounding_tick(voice.sounding).has_value();
-        // The tone generator is loaded when an entry starts; the speaker gate changes when
-        // the player stops.
-        if (took || !same_tone(voice.sounding.player.tone, voice.tone))
-            set_tone_at(voice, at);
-    }
+    const auto end = static_cast<std::int64_t>(voice.synth.position()) + count;
+    // Every tick that falls in these samples runs at its own sample time, as on the desktop.
+    run_due_ticks(&voice.sounding.player, voice.ticks, last_tick_before_sample(end, voice.rate_hz),
+                  [&voice](std::int64_t j, const std::optional<QueueEntry>& taken) {
+                      count_taken(voice.sounding, taken);
+                      // The tone generator is loaded when an entry starts; the speaker gate
+                      // changes when the player stops.
+                      if (taken || !same_tone(voice.sounding.player.tone, voice.tone))
+                          set_tone_at(voice, tick_sample_time(j, voice.rate_hz));
+                  });
     voice.synth.render(voice.samples.data(), static_cast<std::size_t>(count));
 }
 

@@ -1,17 +1,9 @@
 #include "hosts/headless/headless_host.h"
 
 #include "hosts/os/terminal_console.h"
+#include "runtime/timer_ticks.h"
 
 namespace intro {
-
-namespace {
-
-std::int64_t hundredths_of(const TimeOfDay& t) {
-    return ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 +
-           t.hundredths;
-}
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(options) {
     if (options_.escape_after_frames == 0)
@@ -32,7 +24,7 @@ void HeadlessHost::set_display_mode(DisplayMode mode) {
 void HeadlessHost::wait_retrace() {
     // The end of the first retrace that ends after now.
     const std::int64_t next_retrace = now_units_ / units_per_retrace + 1;
-    advance_to(next_retrace * units_per_retrace);
+    advance_to(retrace_end_units(next_retrace));
 }
 
 void HeadlessHost::frame_finished() {
@@ -46,9 +38,7 @@ void HeadlessHost::frame_finished() {
 
 TimeOfDay HeadlessHost::time_of_day() {
     // The clock shows whole hundredths: floor(100 t) since the start.
-    const std::int64_t elapsed = now_units_ * 100 / virtual_units_per_second;
-    return time_of_day_from_hundredths((hundredths_of(options_.start) + elapsed) %
-                                       hundredths_per_day);
+    return time_of_day_after(options_.start, hundredths_in_units(now_units_));
 }
 
 bool HeadlessHost::take_key(Key& key) {
@@ -60,7 +50,7 @@ void HeadlessHost::attach_music_player(MusicPlayer& player) {
 }
 
 void HeadlessHost::wait_timer_tick() {
-    advance_to((ticks_done_ + 1) * units_per_tick);
+    advance_to(tick_time_units(ticks_done_ + 1));
 }
 
 void HeadlessHost::show_text_console(const TextConsole& console) {
@@ -73,16 +63,13 @@ void HeadlessHost::advance_to(std::int64_t target_units) {
     if (target_units <= now_units_)
         return;
     // Every timer tick that comes on the way runs, in order, at its own time.
-    for (std::int64_t j = ticks_done_ + 1; j * units_per_tick <= target_units; ++j) {
-        ticks_done_ = j;
-        if (player_ == nullptr || !player_->started.load(std::memory_order_relaxed))
-            continue;
-        const std::optional<QueueEntry> taken = player_tick(*player_);
-        if (taken && on_note)
-            on_note(j, *taken);
-        if (on_tone)
-            on_tone(j, player_->tone);
-    }
+    run_due_ticks(player_, ticks_done_, ticks_due_by_units(target_units),
+                  [this](std::int64_t j, const std::optional<QueueEntry>& taken) {
+                      if (taken && on_note)
+                          on_note(j, *taken);
+                      if (on_tone)
+                          on_tone(j, player_->tone);
+                  });
     now_units_ = target_units;
 }
 

@@ -1,10 +1,8 @@
 // The headless host: the program in virtual time. Nothing takes time except waiting, so a
 // run is the same to the byte on every machine.
 //
-// Time is kept exactly as integer counts of 1/41761370 s, the common unit of the display's
-// 70 retraces a second and the timer's 1193182/2048 ticks a second:
-//   retrace m ends at T0 + m/70 s            = m * 596591 units
-//   timer tick j comes at T0 + j*2048/1193182 = j * 71680 units
+// Time is kept exactly in the machine clock's virtual units (runtime/machine_clock.h):
+// retrace m ends at m * 596591 units, timer tick j comes at j * 71680 units.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +11,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "runtime/machine_clock.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
 
 namespace intro {
-
-inline constexpr std::int64_t virtual_units_per_second = 41761370;
-inline constexpr std::int64_t units_per_retrace = 596591;  // 1/70 s
-inline constexpr std::int64_t units_per_tick = 71680;      // 2048/1193182 s
 
 struct HeadlessOptions {
     TimeOfDay start{12, 0, 0, 0};

@@ -1,6 +1,7 @@
 #include "hosts/sdl/sample_clock_player.h"
 
-#include "hosts/sdl/host_clock.h"
+#include "runtime/machine_clock.h"
+#include "runtime/timer_ticks.h"
 
 namespace intro {
 
@@ -17,13 +18,8 @@ void SampleClockPlayer::render(std::int16_t* out, std::size_t count) {
     }
     const std::int64_t last =
         last_tick_before_sample(start + static_cast<std::int64_t>(count), rate_hz_);
-    for (std::int64_t j = ticks_run_ + 1; j <= last; ++j) {
-        ticks_run_ = j;
-        if (!player_.started.load(std::memory_order_relaxed))
-            continue;
-        player_tick(player_);
-        sound(tick_sample_position(j, rate_hz_).as_double());
-    }
+    run_due_ticks(&player_, ticks_run_, last,
+                  [this](std::int64_t j, const auto&) { sound(tick_sample_time(j, rate_hz_)); });
     synth_.render(out, count);
 }
 

@@ -7,12 +7,12 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/sdl/frame_conversion.h"
-#include "hosts/sdl/host_clock.h"
-#include "hosts/sdl/picture_layout.h"
 #include "hosts/os/quiet_stderr.h"
 #include "hosts/os/terminal_console.h"
 #include "hosts/os/terminal_key_wait.h"
+#include "hosts/sdl/frame_conversion.h"
+#include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/picture_layout.h"
 
 namespace intro {
 
@@ -356,25 +356,15 @@ void SdlHost::start_sound() {
 }
 
 void SdlHost::start_silent_timer(std::int64_t ticks_already_run) {
-    silent_timer_ = true;
-    silent_start_ns_ = elapsed_ns();
-    silent_base_ = ticks_already_run;
-    silent_ticks_ = ticks_already_run;
+    silent_timer_.start(elapsed_ns(), ticks_already_run);
 }
 
 void SdlHost::run_due_ticks() {
-    if (!silent_timer_ || silent_lock_depth_ > 0)
-        return;
-    const std::int64_t due = silent_base_ + ticks_due(elapsed_ns() - silent_start_ns_);
-    while (silent_ticks_ < due) {
-        ++silent_ticks_;
-        if (player_ != nullptr && player_->started.load(std::memory_order_relaxed))
-            player_tick(*player_);
-    }
+    silent_timer_.run_due(player_, elapsed_ns());
 }
 
 std::int64_t SdlHost::ticks_run() const {
-    return audio_.is_open() ? audio_.ticks_run() : silent_ticks_;
+    return audio_.is_open() ? audio_.ticks_run() : silent_timer_.ticks_run();
 }
 
 void SdlHost::lock_timer() {
@@ -382,7 +372,7 @@ void SdlHost::lock_timer() {
         audio_.lock();
         ++audio_locks_;
     } else {
-        ++silent_lock_depth_;
+        silent_timer_.lock();
     }
 }
 
@@ -390,8 +380,8 @@ void SdlHost::unlock_timer() {
     if (audio_locks_ > 0) {
         --audio_locks_;
         audio_.unlock();
-    } else if (silent_lock_depth_ > 0) {
-        --silent_lock_depth_;
+    } else {
+        silent_timer_.unlock();
     }
 }
 
@@ -407,10 +397,9 @@ void SdlHost::wait_timer_tick() {
         } while (audio_.is_open() && audio_.ticks_run() == before && elapsed_ns() < give_up);
         return;
     }
-    if (!silent_timer_)
+    if (!silent_timer_.running())
         start_silent_timer(0);
-    const std::int64_t next = silent_ticks_ + 1 - silent_base_;
-    sleep_until(silent_start_ns_ + tick_time_ns(next));
+    sleep_until(silent_timer_.next_tick_ns());
     run_due_ticks();
     pump_events();
 }

@@ -14,11 +14,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
-#include "hosts/sdl/audio_output.h"
+#include "hosts/common/no_sound_timer.h"
 #include "hosts/os/end_signals.h"
+#include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/key_translation.h"
+#include "platform/platform.h"
 
 namespace intro {
 
@@ -102,11 +103,7 @@ class SdlHost : public Platform {
     AudioOutput audio_;
     bool sound_tried_ = false;
     int audio_locks_ = 0;
-    bool silent_timer_ = false;
-    std::int64_t silent_start_ns_ = 0;  // when the silent timer started, after start_ns_
-    std::int64_t silent_base_ = 0;      // ticks run before it started
-    std::int64_t silent_ticks_ = 0;     // ticks run in all
-    int silent_lock_depth_ = 0;
+    NoSoundTimer silent_timer_;  // on elapsed_ns(), when there is no sound device
 };
 
 }  // namespace intro

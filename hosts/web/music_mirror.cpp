@@ -84,10 +84,14 @@ void stop_sounding(SoundingPlayer& sounding) {
     sounding.taken = sounding.received;
 }
 
-std::optional<QueueEntry> sounding_tick(SoundingPlayer& sounding) {
-    const std::optional<QueueEntry> taken = player_tick(sounding.player);
+void count_taken(SoundingPlayer& sounding, const std::optional<QueueEntry>& taken) {
     if (taken)
         ++sounding.taken;
+}
+
+std::optional<QueueEntry> sounding_tick(SoundingPlayer& sounding) {
+    const std::optional<QueueEntry> taken = player_tick(sounding.player);
+    count_taken(sounding, taken);
     return taken;
 }
 

@@ -71,6 +71,8 @@ void receive_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int en
                      Platform& timer);
 // Drops what is queued and silences the speaker now.
 void stop_sounding(SoundingPlayer& sounding);
+// Counts the entry a timer tick of the sounding player took, if one.
+void count_taken(SoundingPlayer& sounding, const std::optional<QueueEntry>& taken);
 // One timer tick: the entry the player took in it, if one.
 std::optional<QueueEntry> sounding_tick(SoundingPlayer& sounding);
 SpeakerReport report_of(const SoundingPlayer& sounding);

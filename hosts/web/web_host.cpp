@@ -4,10 +4,11 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cmath>
 
-// The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates the
-// module. Pointers are offsets into the module's memory.
+#include "runtime/machine_clock.h"
+
+// The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
+// the module. Pointers are offsets into the module's memory.
 
 // clang-format off
 EM_JS(double, page_now_ms, (), {
@@ -61,10 +62,16 @@ namespace {
 // The fatal report's wait for a key: a short pause first, then the keys looked at this often.
 constexpr double key_pause_ms = 500;
 constexpr double key_poll_ms = 20;
+// What the program yields while the audio side runs the timer: about one tick.
+const double tick_period_ms = ms_from_ns(tick_time_ns(1));
 
 }  // namespace
 
 WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {}
+
+std::int64_t WebHost::elapsed_ns() const {
+    return ns_from_ms(page_now_ms() - clock_origin_ms_);
+}
 
 bool WebHost::open_display(const VideoState& video) {
     return page_open_display(video.screen.data(), video.palette.data(), &video.blanked,
@@ -76,10 +83,11 @@ void WebHost::set_display_mode(DisplayMode mode) {
 }
 
 void WebHost::wait_retrace() {
-    const double end = next_retrace_end(clock_origin_ms_, page_now_ms());
+    // The end of the first retrace that ends after now.
+    const std::int64_t end_ns = retrace_end_ns(retraces_ended(elapsed_ns()) + 1);
     // A timer may wake a little early; the wait holds until the retrace has ended.
-    for (double now = page_now_ms(); now < end; now = page_now_ms())
-        yield_for(end - now);
+    for (std::int64_t now_ns = elapsed_ns(); now_ns < end_ns; now_ns = elapsed_ns())
+        yield_for(ms_from_ns(end_ns - now_ns));
 }
 
 void WebHost::frame_finished() {
@@ -87,7 +95,8 @@ void WebHost::frame_finished() {
 }
 
 TimeOfDay WebHost::time_of_day() {
-    return time_of_day_at(page_ms_since_midnight());
+    // Whole hundredths, as every host reads the time of day.
+    return time_of_day_at_ms(static_cast<std::int64_t>(page_ms_since_midnight()));
 }
 
 bool WebHost::take_key(Key& key) {
@@ -109,14 +118,14 @@ void WebHost::unlock_timer() {
 }
 
 void WebHost::wait_timer_tick() {
-    if (!own_timer_) {
+    if (!own_timer_.running()) {
         // The audio side runs the ticks; its report comes in during the pause.
-        yield_for(tick_ms);
+        yield_for(tick_period_ms);
         return;
     }
-    const std::int64_t before = own_ticks_done_;
-    while (own_ticks_done_ == before && own_timer_)
-        yield_for(tick_ms);
+    const std::int64_t before = own_timer_.ticks_run();
+    while (own_timer_.ticks_run() == before)
+        yield_for(ms_from_ns(std::max<std::int64_t>(own_timer_.next_tick_ns() - elapsed_ns(), 0)));
 }
 
 void WebHost::show_text_console(const TextConsole& console) {
@@ -159,17 +168,15 @@ void WebHost::take_page_keys() {
 void WebHost::follow_music() {
     if (player_ == nullptr || ended_)
         return;
-    if (!own_timer_ && page_sound_available() == 0) {
+    if (!own_timer_.running() && page_sound_available() == 0) {
         // No sound (none could be had, or the audio clock stopped): the host becomes the
         // timer. The program's queue still holds all that the audio side had not taken.
         page_stop_sound();
         forget_sent_entries(mirror_);
-        own_timer_ = true;
-        own_tick_origin_ms_ = page_now_ms();
-        own_ticks_done_ = 0;
+        own_timer_.start(elapsed_ns(), 0);
     }
-    if (own_timer_) {
-        run_own_ticks();
+    if (own_timer_.running()) {
+        own_timer_.run_due(player_, elapsed_ns());
         return;
     }
     std::int32_t report[3] = {0, 0, 0};  // entries taken, ticks left, running
@@ -177,17 +184,8 @@ void WebHost::follow_music() {
     apply_speaker_report(*player_, mirror_, SpeakerReport{report[0], report[1], report[2] != 0});
 }
 
-void WebHost::run_own_ticks() {
-    const auto due =
-        static_cast<std::int64_t>(std::floor((page_now_ms() - own_tick_origin_ms_) / tick_ms));
-    for (; own_ticks_done_ < due; ++own_ticks_done_) {
-        if (player_->started.load(std::memory_order_relaxed))
-            player_tick(*player_);
-    }
-}
-
 void WebHost::send_queued_entries() {
-    if (player_ == nullptr || own_timer_ || ended_)
+    if (player_ == nullptr || own_timer_.running() || ended_)
         return;
     const AudioMessage message = message_after_unlock(*player_, mirror_);
     if (message.stop)

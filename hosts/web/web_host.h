@@ -12,9 +12,9 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "hosts/common/no_sound_timer.h"
 #include "hosts/web/music_mirror.h"
-#include "hosts/web/page_clock.h"
+#include "platform/platform.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
 
@@ -41,11 +41,12 @@ class WebHost : public Platform {
     void shutdown() override;
 
   private:
+    // Nanoseconds since the clock origin, on the page's clock.
+    std::int64_t elapsed_ns() const;
     // Gives the browser its turn for `ms`, then catches up with what happened meanwhile.
     void yield_for(double ms);
     void take_page_keys();
     void follow_music();
-    void run_own_ticks();
     void send_queued_entries();
 
     double clock_origin_ms_ = 0;
@@ -53,10 +54,8 @@ class WebHost : public Platform {
     MusicMirror mirror_;
     KeyBuffer keys_;
     int timer_locks_ = 0;
-    // Without sound the host is the timer: ticks counted from their own origin.
-    bool own_timer_ = false;
-    double own_tick_origin_ms_ = 0;
-    std::int64_t own_ticks_done_ = 0;
+    // Without sound the host is the timer, on the page's clock.
+    NoSoundTimer own_timer_;
     bool ended_ = false;
 };
 

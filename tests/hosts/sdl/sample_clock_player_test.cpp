@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "hosts/headless/headless_host.h"
-#include "hosts/sdl/host_clock.h"
+#include "platform/quiet_platform.h"
+#include "runtime/machine_clock.h"
 
 namespace intro {
 namespace {
@@ -21,7 +21,7 @@ std::vector<std::int16_t> render(const char* music, std::size_t total,
                                  const std::vector<std::size_t>& buffer_sizes,
                                  std::int64_t* ticks = nullptr, bool* still_started = nullptr) {
     MusicPlayer player;
-    HeadlessHost host;  // play_music's platform; this test is the timer
+    QuietPlatform host;  // play_music's platform; this test is the timer
     play_music(player, host, music);
     SampleClockPlayer clocked(player, rate);
     std::vector<std::int16_t> samples(total);
