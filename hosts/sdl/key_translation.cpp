@@ -1,7 +1,6 @@
 #include "hosts/sdl/key_translation.h"
 
-#include <array>
-#include <utility>
+#include "hosts/common/pc_scan_codes.h"
 
 namespace intro {
 
@@ -14,112 +13,11 @@ constexpr std::uint8_t code_backspace = 8;
 constexpr std::uint8_t code_ctrl_backspace = 127;
 constexpr std::uint8_t code_tab = 9;
 
-// The PC keyboard's scan codes (set 1, as the keyboard buffer reported them) by SDL's
-// scancode, which numbers the physical keys by their USB usage.
-constexpr std::pair<SDL_Scancode, std::uint8_t> scan_table[] = {
-    {SDL_SCANCODE_ESCAPE, 0x01},
-    {SDL_SCANCODE_1, 0x02},
-    {SDL_SCANCODE_2, 0x03},
-    {SDL_SCANCODE_3, 0x04},
-    {SDL_SCANCODE_4, 0x05},
-    {SDL_SCANCODE_5, 0x06},
-    {SDL_SCANCODE_6, 0x07},
-    {SDL_SCANCODE_7, 0x08},
-    {SDL_SCANCODE_8, 0x09},
-    {SDL_SCANCODE_9, 0x0A},
-    {SDL_SCANCODE_0, 0x0B},
-    {SDL_SCANCODE_MINUS, 0x0C},
-    {SDL_SCANCODE_EQUALS, 0x0D},
-    {SDL_SCANCODE_BACKSPACE, 0x0E},
-    {SDL_SCANCODE_TAB, 0x0F},
-    {SDL_SCANCODE_Q, 0x10},
-    {SDL_SCANCODE_W, 0x11},
-    {SDL_SCANCODE_E, 0x12},
-    {SDL_SCANCODE_R, 0x13},
-    {SDL_SCANCODE_T, 0x14},
-    {SDL_SCANCODE_Y, 0x15},
-    {SDL_SCANCODE_U, 0x16},
-    {SDL_SCANCODE_I, 0x17},
-    {SDL_SCANCODE_O, 0x18},
-    {SDL_SCANCODE_P, 0x19},
-    {SDL_SCANCODE_LEFTBRACKET, 0x1A},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B},
-    {SDL_SCANCODE_RETURN, 0x1C},
-    {SDL_SCANCODE_KP_ENTER, 0x1C},
-    {SDL_SCANCODE_A, 0x1E},
-    {SDL_SCANCODE_S, 0x1F},
-    {SDL_SCANCODE_D, 0x20},
-    {SDL_SCANCODE_F, 0x21},
-    {SDL_SCANCODE_G, 0x22},
-    {SDL_SCANCODE_H, 0x23},
-    {SDL_SCANCODE_J, 0x24},
-    {SDL_SCANCODE_K, 0x25},
-    {SDL_SCANCODE_L, 0x26},
-    {SDL_SCANCODE_SEMICOLON, 0x27},
-    {SDL_SCANCODE_APOSTROPHE, 0x28},
-    {SDL_SCANCODE_GRAVE, 0x29},
-    {SDL_SCANCODE_BACKSLASH, 0x2B},
-    {SDL_SCANCODE_NONUSHASH, 0x2B},
-    {SDL_SCANCODE_Z, 0x2C},
-    {SDL_SCANCODE_X, 0x2D},
-    {SDL_SCANCODE_C, 0x2E},
-    {SDL_SCANCODE_V, 0x2F},
-    {SDL_SCANCODE_B, 0x30},
-    {SDL_SCANCODE_N, 0x31},
-    {SDL_SCANCODE_M, 0x32},
-    {SDL_SCANCODE_COMMA, 0x33},
-    {SDL_SCANCODE_PERIOD, 0x34},
-    {SDL_SCANCODE_SLASH, 0x35},
-    {SDL_SCANCODE_KP_DIVIDE, 0x35},
-    {SDL_SCANCODE_KP_MULTIPLY, 0x37},
-    {SDL_SCANCODE_SPACE, 0x39},
-    {SDL_SCANCODE_F1, 0x3B},
-    {SDL_SCANCODE_F2, 0x3C},
-    {SDL_SCANCODE_F3, 0x3D},
-    {SDL_SCANCODE_F4, 0x3E},
-    {SDL_SCANCODE_F5, 0x3F},
-    {SDL_SCANCODE_F6, 0x40},
-    {SDL_SCANCODE_F7, 0x41},
-    {SDL_SCANCODE_F8, 0x42},
-    {SDL_SCANCODE_F9, 0x43},
-    {SDL_SCANCODE_F10, 0x44},
-    {SDL_SCANCODE_HOME, 0x47},
-    {SDL_SCANCODE_KP_7, 0x47},
-    {SDL_SCANCODE_UP, 0x48},
-    {SDL_SCANCODE_KP_8, 0x48},
-    {SDL_SCANCODE_PAGEUP, 0x49},
-    {SDL_SCANCODE_KP_9, 0x49},
-    {SDL_SCANCODE_KP_MINUS, 0x4A},
-    {SDL_SCANCODE_LEFT, 0x4B},
-    {SDL_SCANCODE_KP_4, 0x4B},
-    {SDL_SCANCODE_KP_5, 0x4C},
-    {SDL_SCANCODE_RIGHT, 0x4D},
-    {SDL_SCANCODE_KP_6, 0x4D},
-    {SDL_SCANCODE_KP_PLUS, 0x4E},
-    {SDL_SCANCODE_END, 0x4F},
-    {SDL_SCANCODE_KP_1, 0x4F},
-    {SDL_SCANCODE_DOWN, 0x50},
-    {SDL_SCANCODE_KP_2, 0x50},
-    {SDL_SCANCODE_PAGEDOWN, 0x51},
-    {SDL_SCANCODE_KP_3, 0x51},
-    {SDL_SCANCODE_INSERT, 0x52},
-    {SDL_SCANCODE_KP_0, 0x52},
-    {SDL_SCANCODE_DELETE, 0x53},
-    {SDL_SCANCODE_KP_PERIOD, 0x53},
-    {SDL_SCANCODE_NONUSBACKSLASH, 0x56},
-    // F11 and F12 came with the enhanced keyboard; its buffer reported them as these.
-    {SDL_SCANCODE_F11, 0x85},
-    {SDL_SCANCODE_F12, 0x86},
-};
-
-constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> make_scan_codes() {
-    std::array<std::uint8_t, SDL_NUM_SCANCODES> codes{};
-    for (const auto& [scancode, scan] : scan_table)
-        codes[static_cast<std::size_t>(scancode)] = scan;
-    return codes;
-}
-
-constexpr std::array<std::uint8_t, SDL_NUM_SCANCODES> scan_codes = make_scan_codes();
+// SDL numbers the physical keys by their USB usage, the numbering of the shared table.
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_0 == 0x27 && SDL_SCANCODE_RETURN == 0x28 &&
+              SDL_SCANCODE_F1 == 0x3A && SDL_SCANCODE_INSERT == 0x49 && SDL_SCANCODE_UP == 0x52 &&
+              SDL_SCANCODE_KP_DIVIDE == 0x54 && SDL_SCANCODE_KP_PERIOD == 0x63 &&
+              SDL_SCANCODE_NONUSBACKSLASH == 0x64);
 
 // Characters 128..175 and 224..255 of code page 437, the ones that can be typed (the line
 // drawing characters between them cannot).
@@ -199,9 +97,7 @@ std::uint32_t next_code_point(std::string_view& text) {
 }  // namespace
 
 std::uint8_t pc_scan_code(SDL_Scancode scancode) {
-    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES)
-        return 0;
-    return scan_codes[static_cast<std::size_t>(scancode)];
+    return pc_scan_code_of_usb_usage(static_cast<int>(scancode));
 }
 
 std::uint8_t cp437_from_unicode(std::uint32_t code_point) {

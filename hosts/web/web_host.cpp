@@ -4,7 +4,9 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <string>
 
+#include "hosts/common/pc_scan_codes.h"
 #include "runtime/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
@@ -23,8 +25,11 @@ EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
     await Module.introPage.sleep(ms);
 });
 EM_JS(int, page_open_display, (const void* screen, const void* palette, const void* blanked,
-                               double origin_ms), {
-    return Module.introPage.openDisplay(screen, palette, blanked, origin_ms) ? 1 : 0;
+                               const void* levels, double origin_ms), {
+    return Module.introPage.openDisplay(screen, palette, blanked, levels, origin_ms) ? 1 : 0;
+});
+EM_JS(void, page_add_key, (const char* web_code, int scan), {
+    Module.introPage.addKey(web_code, scan);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
@@ -67,7 +72,13 @@ const double tick_period_ms = ms_from_ns(tick_time_ns(1));
 
 }  // namespace
 
-WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {}
+WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
+    // The page knows a key by its KeyboardEvent.code; the scan codes are the shared table's.
+    for (const PcKey& key : pc_keys()) {
+        if (!key.web_code.empty())
+            page_add_key(std::string(key.web_code).c_str(), key.scan);
+    }
+}
 
 std::int64_t WebHost::elapsed_ns() const {
     return ns_from_ms(page_now_ms() - clock_origin_ms_);
@@ -75,7 +86,7 @@ std::int64_t WebHost::elapsed_ns() const {
 
 bool WebHost::open_display(const VideoState& video) {
     return page_open_display(video.screen.data(), video.palette.data(), &video.blanked,
-                             clock_origin_ms_) != 0;
+                             six_bit_levels.data(), clock_origin_ms_) != 0;
 }
 
 void WebHost::set_display_mode(DisplayMode mode) {

@@ -4,7 +4,9 @@
 //
 // The page (hosts/web/page/intro.js) does the rest through a small set of calls:
 //   - it draws the screen through the display palette at every emulated retrace, 70 a
-//     second counted from the host's clock origin, and the text screen in text mode;
+//     second counted from the host's clock origin, and the text screen in text mode; the
+//     palette's levels and the keys' scan codes it takes from here, written once for all
+//     hosts (platform/video_state.h, hosts/common/pc_scan_codes.h);
 //   - its AudioWorklet runs the music player's timer on the audio clock and sounds the
 //     speaker; the program's player is kept as the mirror of that one (music_mirror.h).
 //     When no sound can be had, the host runs the timer itself on the page's clock.

@@ -26,24 +26,9 @@ const CHARACTERS =
   'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
   '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
 
-// Scan codes of the keyboard, by KeyboardEvent.code.
-const SCAN_CODES = (() => {
-  const codes = {
-    Escape: 0x01, Minus: 0x0c, Equal: 0x0d, Backspace: 0x0e, Tab: 0x0f,
-    BracketLeft: 0x1a, BracketRight: 0x1b, Enter: 0x1c, NumpadEnter: 0x1c,
-    Semicolon: 0x27, Quote: 0x28, Backquote: 0x29, Backslash: 0x2b,
-    Comma: 0x33, Period: 0x34, Slash: 0x35, Space: 0x39,
-    Home: 0x47, ArrowUp: 0x48, PageUp: 0x49, ArrowLeft: 0x4b, ArrowRight: 0x4d,
-    End: 0x4f, ArrowDown: 0x50, PageDown: 0x51, Insert: 0x52, Delete: 0x53,
-  };
-  '1234567890'.split('').forEach((d, i) => (codes[`Digit${d}`] = 0x02 + i));
-  const rows = [['QWERTYUIOP', 0x10], ['ASDFGHJKL', 0x1e], ['ZXCVBNM', 0x2c]];
-  for (const [letters, first] of rows) {
-    letters.split('').forEach((l, i) => (codes[`Key${l}`] = first + i));
-  }
-  for (let f = 1; f <= 10; ++f) codes[`F${f}`] = 0x3a + f;
-  return codes;
-})();
+// Scan codes of the keyboard, by KeyboardEvent.code: the host's table, given by the
+// program as it starts (host.addKey).
+const SCAN_CODES = new Map();
 
 // What the page has done, for the tests and anyone curious (window.introStatus).
 const status = {
@@ -57,6 +42,7 @@ const status = {
   musicEntriesTaken: 0, // queue entries its player has taken
   audioPeak: 0, // the loudest sample it has rendered
   sleptMs: 0, // time the program spent waiting, given to the browser
+  keysTaken: [], // the last keys the program took, as [code, scan]
   timings: {},
 };
 window.introStatus = status;
@@ -78,6 +64,7 @@ const display = {
   screen: 0,
   palette: 0,
   blanked: 0,
+  levels: 0, // the 8-bit level of each 6-bit palette value, 64 bytes
   origin: 0,
   graphics: false,
   lastRetrace: -1,
@@ -86,9 +73,9 @@ const display = {
   pixels: null,
   colours: new Uint32Array(256),
 
-  open(module, screen, palette, blanked, origin) {
+  open(module, screen, palette, blanked, levels, origin) {
     if (!this.context) return false;
-    Object.assign(this, { module, screen, palette, blanked, origin });
+    Object.assign(this, { module, screen, palette, blanked, levels, origin });
     this.image = this.context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
     requestAnimationFrame((now) => this.retrace(now));
@@ -119,12 +106,14 @@ const display = {
     if (heap[this.blanked]) {
       pixels.fill(0xff000000);
     } else {
-      // A 6-bit value v shows as (v * 255 + 31) / 63; the pixels are RGBA in memory order.
+      // The display's DAC takes the low 6 bits of each value and shows it at the host's
+      // level for it; the pixels are RGBA in memory order.
       const colours = this.colours;
+      const levels = this.levels;
       for (let k = 0, p = this.palette; k < 256; ++k, p += 3) {
-        const r = (((heap[p] & 63) * 255 + 31) / 63) | 0;
-        const g = (((heap[p + 1] & 63) * 255 + 31) / 63) | 0;
-        const b = (((heap[p + 2] & 63) * 255 + 31) / 63) | 0;
+        const r = heap[levels + (heap[p] & 63)];
+        const g = heap[levels + (heap[p + 1] & 63)];
+        const b = heap[levels + (heap[p + 2] & 63)];
         colours[k] = 0xff000000 | (b << 16) | (g << 8) | r;
       }
       const screen = heap.subarray(this.screen, this.screen + SCREEN_WIDTH * SCREEN_HEIGHT);
@@ -190,7 +179,7 @@ function fitTextScreen() {
 const pendingKeys = [];
 
 function keyOf(event) {
-  const scan = SCAN_CODES[event.code] || 0;
+  const scan = SCAN_CODES.get(event.code) || 0;
   if (event.key === 'Escape') return { code: 27, scan };
   if (event.key === 'Enter') return { code: 13, scan };
   if (event.key === 'Backspace') return { code: 8, scan };
@@ -324,8 +313,16 @@ const host = {
       }, Math.max(0, ms)),
     );
   },
-  openDisplay(screen, palette, blanked, origin) {
-    return display.open(intro, screen, palette, blanked, origin);
+  openDisplay(screen, palette, blanked, levels, origin) {
+    return display.open(intro, screen, palette, blanked, levels, origin);
+  },
+  // One key of the host's table: its KeyboardEvent.code (a zero-ended ASCII string in the
+  // module's memory) and its scan code.
+  addKey(code, scan) {
+    const heap = intro.HEAPU8;
+    let name = '';
+    for (let at = code; heap[at] !== 0; ++at) name += String.fromCharCode(heap[at]);
+    SCAN_CODES.set(name, scan);
   },
   setDisplayMode(graphics) {
     display.setGraphics(graphics);
@@ -340,7 +337,9 @@ const host = {
   },
   nextKey() {
     const key = pendingKeys.shift();
-    return key ? key.code | (key.scan << 8) : -1;
+    if (!key) return -1;
+    status.keysTaken = [...status.keysTaken.slice(-(PENDING_KEYS - 1)), [key.code, key.scan]];
+    return key.code | (key.scan << 8);
   },
   soundAvailable() {
     return sound.available();

@@ -131,9 +131,18 @@ test('other keys do not end the scene; a key starts it as a click does', async (
   const { page, problems } = await openPage(browser, site.url);
   await page.keyboard.press('Space');
   await page.waitForFunction(() => window.introStatus.framesFinished > 5, null, { timeout: 5000 });
-  for (const key of ['a', 'Enter', 'F1', 'ArrowUp']) await page.keyboard.press(key);
+  for (const key of ['a', 'Enter', 'F1', 'ArrowUp', 'Numpad7']) await page.keyboard.press(key);
   await page.waitForTimeout(300);
-  assert.equal((await introStatus(page)).ended, false);
+  const status = await introStatus(page);
+  assert.equal(status.ended, false);
+  // Each with the character it typed and the scan code of the host's table.
+  assert.deepEqual(status.keysTaken.slice(-5), [
+    [97, 0x1e],
+    [13, 0x1c],
+    [0, 0x3b],
+    [0, 0x48],
+    [0, 0x47], // the keypad's 7 without Num Lock is Home
+  ]);
   await endWithEscape(page);
   assert.deepEqual(problems, []);
   await page.close();
