@@ -19,6 +19,13 @@
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/os/is_terminal.h"
+
+// Built without libpng (the WebAssembly build for node), the capture has no PNG encoder and
+// starts no child process: it writes frames, notes and sound only.
+#ifndef INTRO_CAPTURE_PICTURES
+#define INTRO_CAPTURE_PICTURES 1
+#endif
 
 namespace intro {
 
@@ -58,12 +65,16 @@ CaptureStretch stretch_of(const CaptureOptions& options) {
 
 // One encoder per core this process may run on (not more than 8).
 int png_threads() {
+#if !INTRO_CAPTURE_PICTURES
+    return 1;  // no encoder to run (and WebAssembly has no CPU affinity to ask)
+#else
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
     const int allowed = sched_getaffinity(0, sizeof cpus, &cpus) == 0
                             ? CPU_COUNT(&cpus)
                             : static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(allowed, 1, 8);
+#endif
 }
 
 int dump_stream(const std::string& path) {
@@ -184,6 +195,12 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
 }  // namespace
 
 int run_capture(const CaptureOptions& options, const volatile std::sig_atomic_t* stop) {
+    if (!INTRO_CAPTURE_PICTURES && (!options.png_dir.empty() || !options.video.empty())) {
+        std::fprintf(stderr,
+                     "intro-capture: this build writes no PNGs and no video (it has no "
+                     "PNG encoder and starts no ffmpeg): use the native build\n");
+        return 2;
+    }
     std::string ffmpeg;
     if (!options.video.empty() && options.dump_stream.empty()) {
         ffmpeg = find_program("ffmpeg", std::getenv("PATH"));
@@ -196,8 +213,8 @@ int run_capture(const CaptureOptions& options, const volatile std::sig_atomic_t*
     }
     const ProgressLine::Mode mode = options.quiet || !options.writes_files()
                                         ? ProgressLine::Mode::quiet
-                                    : isatty(STDERR_FILENO) ? ProgressLine::Mode::live
-                                                            : ProgressLine::Mode::summary;
+                                    : is_terminal(STDERR_FILENO) ? ProgressLine::Mode::live
+                                                                 : ProgressLine::Mode::summary;
     ProgressLine progress(options.frames, mode);
     try {
         try {

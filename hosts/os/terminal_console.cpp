@@ -12,6 +12,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "hosts/os/is_terminal.h"
+
 namespace intro {
 
 namespace {
@@ -139,13 +141,13 @@ void write_text_console(const TextConsole& console, int fd, bool is_terminal, bo
 void write_text_console_to_stdout(const TextConsole& console) {
     const char* no_colour = std::getenv("NO_COLOR");
     const bool use_colour = no_colour == nullptr || no_colour[0] == '\0';
-    write_text_console(console, STDOUT_FILENO, isatty(STDOUT_FILENO) == 1, use_colour);
+    write_text_console(console, STDOUT_FILENO, is_terminal(STDOUT_FILENO), use_colour);
 }
 
 void restore_terminal_attributes(int fd) {
     // Only isatty and write, and errno kept: safe from a signal handler.
     const int saved_errno = errno;
-    if (isatty(fd) != 1) {
+    if (!is_terminal(fd)) {
         errno = saved_errno;
         return;
     }

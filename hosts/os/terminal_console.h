@@ -10,7 +10,7 @@ namespace intro {
 // each followed by '\n', and nothing else. Write failures (a closed pipe) are ignored.
 void write_text_console(const TextConsole& console, int fd, bool is_terminal, bool use_colour);
 
-// To standard output: a terminal when isatty says so; colour unless NO_COLOR is set to a
+// To standard output: a terminal when is_terminal says so; colour unless NO_COLOR is set to a
 // non-empty value.
 void write_text_console_to_stdout(const TextConsole& console);
 

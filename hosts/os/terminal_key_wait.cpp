@@ -5,10 +5,12 @@
 
 #include <ctime>
 
+#include "hosts/os/is_terminal.h"
+
 namespace intro {
 
 bool terminal_is_interactive() {
-    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+    return is_terminal(STDIN_FILENO) && is_terminal(STDOUT_FILENO);
 }
 
 void wait_for_terminal_key() {
