@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 
 #include "runtime/dynamic_array.h"
 
@@ -62,9 +63,13 @@ TEST(DynamicArray, AtMost65536Bytes) {
     expect_error(ErrorCode::subscript_out_of_range, [&] {
         create_array(singles_too_big, ArrayBounds{0, 128}, ArrayBounds{1, 128});
     });
-    // A product that would overflow a narrow count is refused too.
+    // A product or an extent that would overflow a 32-bit count is refused too.
     expect_error(ErrorCode::subscript_out_of_range, [&] {
         create_array(singles_too_big, ArrayBounds{-32768, 32767}, ArrayBounds{-32768, 32767});
+    });
+    expect_error(ErrorCode::subscript_out_of_range, [&] {
+        create_array(too_big,
+                     ArrayBounds{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()});
     });
 }
 
