@@ -2,8 +2,8 @@
 // whatever machine and C library the tests run: every build must draw the same fire.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -37,6 +37,12 @@ std::string bits_text(std::uint32_t bits) {
     return text.str();
 }
 
+std::string bits_text(float value) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits_text(bits);
+}
+
 TEST(FireTables, SineTableHasTheCommittedSingles) {
     static_assert(testing::expected_sine_bits.size() == sine_entries);
     DynamicArray<float> sine;
@@ -44,7 +50,7 @@ TEST(FireTables, SineTableHasTheCommittedSingles) {
     fill_sine_table(sine);
     Differences differences;
     for (int e = 0; e < sine_entries; ++e) {
-        differences.check(e, bits_text(std::bit_cast<std::uint32_t>(sine(e))),
+        differences.check(e, bits_text(sine(e)),
                           bits_text(testing::expected_sine_bits[static_cast<std::size_t>(e)]));
     }
     EXPECT_EQ(differences.count(), 0)
