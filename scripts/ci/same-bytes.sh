@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The same bytes on every build: intro-capture built for Linux x86-64 (the reference),
+# compiled to WebAssembly and run by node (long double is binary128 there), and cross-built
+# for Linux aarch64 and run under qemu-user (binary128 too). Each other build first runs the
+# portable core's tests under its emulator (the fire's tables against their committed
+# values, the golden hashes); then every build captures 700 frames from noon and 300 across
+# midnight, and its frames, notes, sound and standard output must equal the reference's to
+# the byte. One line per build, run and output; fails on any difference.
+#
+# A build is three lines below: its name in `builds`, build_<name> and run_<name> (the
+# command that runs its intro-capture with the options given).
+#
+# Usage: scripts/ci/same-bytes.sh [BUILD...]   (default: every build; linux always runs)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+source scripts/packages.sh
+scripts/install-deps.sh "${build_packages[@]}" libgtest-dev emscripten g++-aarch64-linux-gnu \
+    qemu-user
+command -v node >/dev/null 2>&1 || scripts/install-deps.sh nodejs
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
+
+jobs=${JOBS:-$(nproc)}
+builds=(node aarch64)
+
+build_linux() {
+    cmake --preset release >/dev/null
+    cmake --build --preset release -j"$jobs" --target intro-capture
+}
+run_linux() { build/release/apps/intro-capture/intro-capture "$@"; }
+
+build_node() {
+    cmake --preset node >/dev/null
+    cmake --build --preset node -j"$jobs"
+    ctest --preset node -j"$jobs" --no-tests=error
+}
+run_node() { node build/node/apps/intro-capture/intro-capture.js "$@"; }
+
+build_aarch64() {
+    cmake --preset aarch64 >/dev/null
+    cmake --build --preset aarch64 -j"$jobs"
+    ctest --preset aarch64 -j"$jobs" --no-tests=error
+}
+run_aarch64() {
+    qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/apps/intro-capture/intro-capture "$@"
+}
+
+[ $# -gt 0 ] && builds=("$@")
+for name in "${builds[@]}"; do
+    if ! declare -F "run_$name" >/dev/null; then
+        echo "same-bytes: no build named $name (builds: node aarch64)" >&2
+        exit 2
+    fi
+done
+
+# The two runs: a name and intro-capture's options.
+runs=(noon midnight)
+options_noon=(--frames 700)
+options_midnight=(--start 23:59:58.00 --frames 300)
+outputs=(frames notes wav stdout)
+
+out=build/same-bytes
+rm -rf "$out"
+
+# Captures every run with build $1 into $out/$1/.
+capture() {
+    local name=$1
+    for run in "${runs[@]}"; do
+        local dir=$out/$name/$run
+        local -n options=options_$run
+        mkdir -p "$dir"
+        "run_$name" "${options[@]}" --quiet --dump-frames "$dir/frames" \
+            --dump-notes "$dir/notes" --wav "$dir/wav" >"$dir/stdout"
+    done
+}
+
+echo "-- linux (x86-64, the reference)"
+build_linux
+capture linux
+differences=0
+for name in "${builds[@]}"; do
+    echo "-- $name"
+    "build_$name"
+    capture "$name"
+    for run in "${runs[@]}"; do
+        for output in "${outputs[@]}"; do
+            reference=$out/linux/$run/$output
+            file=$out/$name/$run/$output
+            bytes=$(stat -c %s "$reference")
+            if verdict=$(cmp "$reference" "$file" 2>&1); then
+                printf 'same-bytes: %-8s %-9s %-7s same (%s bytes)\n' "$name" "$run" "$output" \
+                    "$bytes"
+            else
+                printf 'same-bytes: %-8s %-9s %-7s DIFFERS: %s\n' "$name" "$run" "$output" \
+                    "$verdict"
+                differences=$((differences + 1))
+            fi
+        done
+    done
+done
+if [ "$differences" -gt 0 ]; then
+    echo "same-bytes: $differences outputs differ from the x86-64 build's" >&2
+    exit 1
+fi
+echo "same-bytes: every build wrote the x86-64 build's bytes"
