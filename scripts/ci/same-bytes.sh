@@ -45,10 +45,11 @@ run_aarch64() {
     qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/apps/intro-capture/intro-capture "$@"
 }
 
+known_builds=("${builds[@]}")
 [ $# -gt 0 ] && builds=("$@")
 for name in "${builds[@]}"; do
     if ! declare -F "run_$name" >/dev/null; then
-        echo "same-bytes: no build named $name (builds: node aarch64)" >&2
+        echo "same-bytes: no build named $name (builds: ${known_builds[*]})" >&2
         exit 2
     fi
 done
