@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -123,6 +125,35 @@ TEST(FireCube, AnglesTurnAndWrap) {
     EXPECT_EQ(rig.scene.angle_a, 356);
     EXPECT_EQ(rig.scene.angle_b, 0);
     EXPECT_EQ(rig.scene.angle_c, 0);
+}
+
+TEST(FireCube, MatrixEntriesRoundOnceFromTheExactSums) {
+    // Of all 360^3 angle triples, these two are where a sum of a product of two sines and a
+    // product of three, taken in double precision only, rounds to the single below the one
+    // its exact value (and the 80-bit format) rounds to. The scene never reaches them (its
+    // first and third angles are always equal), but the matrix must not depend on how wide
+    // the machine's long double is.
+    struct Case {
+        int a, b, c;
+        int row, column;
+        std::uint32_t bits;
+    };
+    const std::vector<Case> cases = {
+        {247, 301, 250, 2, 3, 0x38cf195b},
+        {250, 301, 247, 1, 2, 0x38cf195b},
+    };
+    for (const Case& test : cases) {
+        FireRig rig;
+        rig.scene.angle_a = static_cast<std::int16_t>(test.a);
+        rig.scene.angle_b = static_cast<std::int16_t>(test.b);
+        rig.scene.angle_c = static_cast<std::int16_t>(test.c);
+        transform_object(rig.scene);
+        const float entry = rig.scene.rotation_matrix(test.row, test.column);
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &entry, sizeof bits);
+        EXPECT_EQ(bits, test.bits) << "angles " << test.a << ", " << test.b << ", " << test.c
+                                   << ": entry (" << test.row << ", " << test.column << ")";
+    }
 }
 
 TEST(FireCube, TurnedCubeStaysNearTheCentre) {
