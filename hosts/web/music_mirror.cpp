@@ -14,6 +14,37 @@ int ring_position(int position) {
     return position % queue_bytes;
 }
 
+// The program's queued entries from the `skip`th on, in queue order.
+EntryBatch queued_entries(const MusicPlayer& player, int skip) {
+    EntryBatch batch;
+    batch.entries = player.bytes_used / entry_bytes - skip;
+    // The ring's bytes wrap one at a time, so an entry may straddle the wrap.
+    const int first = ring_position(player.read_position + skip * entry_bytes);
+    for (int i = 0; i < batch.entries * entry_bytes; ++i)
+        batch.bytes[static_cast<std::size_t>(i)] =
+            player.queue[static_cast<std::size_t>(ring_position(first + i))];
+    return batch;
+}
+
+void queue_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int entries) {
+    MusicPlayer& player = sounding.player;
+    for (int e = 0; e < entries; ++e) {
+        ++sounding.received;
+        if (player.bytes_used > MusicPlayer::accept_limit_bytes) {
+            ++sounding.taken;
+            continue;
+        }
+        const std::uint8_t* entry = bytes + static_cast<std::ptrdiff_t>(e) * entry_bytes;
+        for (int i = 0; i < entry_bytes; ++i) {
+            player.queue[static_cast<std::size_t>(player.write_position)] = entry[i];
+            player.write_position = ring_position(player.write_position + 1);
+        }
+        player.bytes_used += entry_bytes;
+        if (entry[0] == kind_note)
+            player.notes_waiting.fetch_add(1, std::memory_order_relaxed);
+    }
+}
+
 }  // namespace
 
 AudioMessage message_after_unlock(const MusicPlayer& player, MusicMirror& mirror) {
@@ -24,14 +55,8 @@ AudioMessage message_after_unlock(const MusicPlayer& player, MusicMirror& mirror
         forget_sent_entries(mirror);
     }
     const auto on_the_way = static_cast<int>(mirror.entries_sent - mirror.entries_taken);
-    EntryBatch& batch = message.entries;
-    batch.entries = queued - on_the_way;
-    // The ring's bytes wrap one at a time, so an entry may straddle the wrap.
-    const int first = ring_position(player.read_position + on_the_way * entry_bytes);
-    for (int i = 0; i < batch.entries * entry_bytes; ++i)
-        batch.bytes[static_cast<std::size_t>(i)] =
-            player.queue[static_cast<std::size_t>(ring_position(first + i))];
-    mirror.entries_sent += batch.entries;
+    message.entries = queued_entries(player, on_the_way);
+    mirror.entries_sent += message.entries.entries;
     return message;
 }
 
@@ -57,24 +82,21 @@ void forget_sent_entries(MusicMirror& mirror) {
     mirror.entries_taken = mirror.entries_sent;
 }
 
+Handover handover_to_audio(const MusicPlayer& player, MusicMirror& mirror) {
+    forget_sent_entries(mirror);
+    Handover handover;
+    handover.state = PlayerState{player.started.load(std::memory_order_relaxed),
+                                 player.ticks_left.load(std::memory_order_relaxed), player.tone};
+    handover.entries_sent_before = mirror.entries_sent;
+    handover.entries = queued_entries(player, 0);
+    mirror.entries_sent += handover.entries.entries;
+    return handover;
+}
+
 void receive_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int entries,
                      Platform& timer) {
+    queue_entries(sounding, bytes, entries);
     MusicPlayer& player = sounding.player;
-    for (int e = 0; e < entries; ++e) {
-        ++sounding.received;
-        if (player.bytes_used > MusicPlayer::accept_limit_bytes) {
-            ++sounding.taken;
-            continue;
-        }
-        const std::uint8_t* entry = bytes + static_cast<std::ptrdiff_t>(e) * entry_bytes;
-        for (int i = 0; i < entry_bytes; ++i) {
-            player.queue[static_cast<std::size_t>(player.write_position)] = entry[i];
-            player.write_position = ring_position(player.write_position + 1);
-        }
-        player.bytes_used += entry_bytes;
-        if (entry[0] == kind_note)
-            player.notes_waiting.fetch_add(1, std::memory_order_relaxed);
-    }
     if (player.bytes_used > 0 && !player.started.load(std::memory_order_relaxed))
         start_player(player, timer);
 }
@@ -82,6 +104,22 @@ void receive_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int en
 void stop_sounding(SoundingPlayer& sounding) {
     stop_player(sounding.player);
     sounding.taken = sounding.received;
+}
+
+void take_handover(SoundingPlayer& sounding, const PlayerState& state,
+                   std::int64_t entries_sent_before, const std::uint8_t* bytes, int entries,
+                   Platform& timer) {
+    stop_sounding(sounding);
+    sounding.received = entries_sent_before;
+    sounding.taken = entries_sent_before;
+    MusicPlayer& player = sounding.player;
+    if (state.started) {
+        // The entry sounding goes on for the ticks it has left, in its tone.
+        player.tone = state.tone;
+        player.ticks_left.store(state.ticks_left, std::memory_order_relaxed);
+        player.started.store(true, std::memory_order_relaxed);
+    }
+    receive_entries(sounding, bytes, entries, timer);
 }
 
 void count_taken(SoundingPlayer& sounding, const std::optional<QueueEntry>& taken) {

@@ -55,6 +55,26 @@ void apply_speaker_report(MusicPlayer& player, MusicMirror& mirror, const Speake
 // The program side stops talking to the audio side: what was on the way is forgotten.
 void forget_sent_entries(MusicMirror& mirror);
 
+// The player as a tick leaves it: whether it runs, the entry sounding and what it has left.
+struct PlayerState {
+    bool started = false;
+    int ticks_left = 0;
+    ToneState tone;
+};
+
+// The music handed back to the audio side after the host ran the timer itself (the audio
+// clock had stood still): the program's player as it stands, and all that it holds queued,
+// now counted as sent. The audio side drops whatever it still held from before, so nothing
+// sounds twice or out of order, and goes on from exactly where the program's player is.
+struct Handover {
+    PlayerState state;
+    // The entries sent before these: the audio side counts from here on, whatever reached it
+    // before the gap, so the two books agree again.
+    std::int64_t entries_sent_before = 0;
+    EntryBatch entries;
+};
+Handover handover_to_audio(const MusicPlayer& player, MusicMirror& mirror);
+
 // The audio side: its own player, fed with the program's entries and ticked on the audio
 // clock by its host.
 struct SoundingPlayer {
@@ -71,6 +91,12 @@ void receive_entries(SoundingPlayer& sounding, const std::uint8_t* bytes, int en
                      Platform& timer);
 // Drops what is queued and silences the speaker now.
 void stop_sounding(SoundingPlayer& sounding);
+// Takes the music over from the program's player (handover_to_audio): what was queued here
+// is dropped, the counts start again from the program's, the player takes the given state,
+// then the entries are queued.
+void take_handover(SoundingPlayer& sounding, const PlayerState& state,
+                   std::int64_t entries_sent_before, const std::uint8_t* bytes, int entries,
+                   Platform& timer);
 // Counts the entry a timer tick of the sounding player took, if one.
 void count_taken(SoundingPlayer& sounding, const std::optional<QueueEntry>& taken);
 // One timer tick: the entry the player took in it, if one.
