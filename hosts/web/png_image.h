@@ -1,0 +1,32 @@
+// A paletted PNG image, written without a library: the picture's colour indices through a
+// palette of at most 256 colours, with one of them transparent, compressed by a small
+// deflate coder of its own (fixed Huffman codes, matches found by plain search).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace intro {
+
+struct PngColour {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+};
+
+struct PngPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // palette indices, row by row from the top
+    std::vector<PngColour> palette;    // 1..256 colours
+    std::optional<std::uint8_t> transparent;
+};
+
+// The PNG file's bytes.
+std::vector<std::uint8_t> png_file(const PngPicture& picture);
+
+// The zlib stream (RFC 1950) of `bytes`, as png_file writes its image data.
+std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& bytes);
+
+}  // namespace intro
