@@ -89,6 +89,22 @@ EMSCRIPTEN_KEEPALIVE void speaker_receive(SpeakerVoice* voice, int entries) {
     intro::receive_entries(voice->sounding, voice->inbox.data(), entries, voice->timer);
 }
 
+// The music handed back after the audio clock stood still (intro::take_handover): what was
+// queued is dropped, and the player goes on from the program's, with the entries written to
+// the inbox.
+EMSCRIPTEN_KEEPALIVE void speaker_hand_over(SpeakerVoice* voice, int entries,
+                                            double entries_sent_before, int started, int ticks_left,
+                                            int speaker_on, int divisor) {
+    entries =
+        std::clamp(entries, 0, intro::MusicPlayer::queue_bytes / intro::MusicPlayer::entry_bytes);
+    const intro::PlayerState state{
+        started != 0, std::max(ticks_left, 0),
+        intro::ToneState{speaker_on != 0, static_cast<std::uint16_t>(divisor & 0xFFFF)}};
+    intro::take_handover(voice->sounding, state, static_cast<std::int64_t>(entries_sent_before),
+                         voice->inbox.data(), entries, voice->timer);
+    intro::set_tone_at(*voice, static_cast<double>(voice->synth.position()));
+}
+
 // The program ended its music: the queue is dropped and the speaker cut off now.
 EMSCRIPTEN_KEEPALIVE void speaker_stop(SpeakerVoice* voice) {
     intro::stop_sounding(voice->sounding);

@@ -16,6 +16,9 @@ class NoSoundTimer {
     // device that went away), so the count goes on from there.
     void start(std::int64_t now_ns, std::int64_t ticks_already_run);
     bool running() const { return running_; }
+    // The sound device runs the timer again: no more ticks here until the next start, which
+    // goes on counting from ticks_run().
+    void stop() { running_ = false; }
 
     // The timer lock, as masking the timer interrupt: nested, and the ticks that fall due
     // meanwhile run at the first look after the last unlock.

@@ -49,6 +49,12 @@ EM_JS(int, page_sound_available, (), {
 EM_JS(void, page_send_entries, (const void* bytes, int entries), {
     Module.introPage.sendEntries(bytes, entries);
 });
+EM_JS(void, page_hand_over, (const void* bytes, int entries, double entries_sent_before,
+                            int started, int ticks_left, int speaker_on, int divisor), {
+    Module.introPage.handOver(bytes, entries, entries_sent_before, {
+        started: started !== 0, ticksLeft: ticks_left, speakerOn: speaker_on !== 0, divisor
+    });
+});
 EM_JS(void, page_stop_sound, (), {
     Module.introPage.stopSound();
 });
@@ -134,8 +140,9 @@ void WebHost::wait_timer_tick() {
         yield_for(tick_period_ms);
         return;
     }
+    // The wait ends with a tick here, or when the audio side takes the timer back.
     const std::int64_t before = own_timer_.ticks_run();
-    while (own_timer_.ticks_run() == before)
+    while (own_timer_.running() && own_timer_.ticks_run() == before)
         yield_for(ms_from_ns(std::max<std::int64_t>(own_timer_.next_tick_ns() - elapsed_ns(), 0)));
 }
 
@@ -179,20 +186,42 @@ void WebHost::take_page_keys() {
 void WebHost::follow_music() {
     if (player_ == nullptr || ended_)
         return;
-    if (!own_timer_.running() && page_sound_available() == 0) {
-        // No sound (none could be had, or the audio clock stopped): the host becomes the
-        // timer. The program's queue still holds all that the audio side had not taken.
+    const bool sound = page_sound_available() != 0;
+    if (!own_timer_.running() && !sound) {
+        // No sound (none could be had, or the audio clock stands still): the host becomes
+        // the timer, from where the audio side's last report left the player. The program's
+        // queue still holds all that the audio side had not taken.
+        take_speaker_report();
         page_stop_sound();
         forget_sent_entries(mirror_);
-        own_timer_.start(elapsed_ns(), 0);
+        own_timer_.start(elapsed_ns(), own_timer_.ticks_run());
+    } else if (own_timer_.running() && sound) {
+        // The audio clock moves again: the ticks due so far run here, then the audio side
+        // takes the player over as it stands, queue and all.
+        own_timer_.run_due(player_, elapsed_ns());
+        own_timer_.stop();
+        hand_music_back();
+        return;
     }
     if (own_timer_.running()) {
         own_timer_.run_due(player_, elapsed_ns());
         return;
     }
+    take_speaker_report();
+}
+
+void WebHost::take_speaker_report() {
     std::int32_t report[3] = {0, 0, 0};  // entries taken, ticks left, running
     page_speaker_report(report);
     apply_speaker_report(*player_, mirror_, SpeakerReport{report[0], report[1], report[2] != 0});
+}
+
+void WebHost::hand_music_back() {
+    const Handover handover = handover_to_audio(*player_, mirror_);
+    page_hand_over(handover.entries.bytes.data(), handover.entries.entries,
+                   static_cast<double>(handover.entries_sent_before),
+                   handover.state.started ? 1 : 0, handover.state.ticks_left,
+                   handover.state.tone.speaker_on ? 1 : 0, handover.state.tone.divisor);
 }
 
 void WebHost::send_queued_entries() {

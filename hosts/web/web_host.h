@@ -9,7 +9,8 @@
 //     hosts (platform/video_state.h, hosts/common/pc_scan_codes.h);
 //   - its AudioWorklet runs the music player's timer on the audio clock and sounds the
 //     speaker; the program's player is kept as the mirror of that one (music_mirror.h).
-//     When no sound can be had, the host runs the timer itself on the page's clock.
+//     When no sound can be had, or while the audio clock stands still, the host runs the
+//     timer itself on the page's clock, and hands the player back when the clock moves.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,8 @@ class WebHost : public Platform {
     void yield_for(double ms);
     void take_page_keys();
     void follow_music();
+    void take_speaker_report();
+    void hand_music_back();
     void send_queued_entries();
 
     double clock_origin_ms_ = 0;

@@ -1,8 +1,9 @@
 // The page: loads the program (intro-core.wasm, run on this thread by the web host,
 // hosts/web/web_host.cpp), waits for a click or a key, since sound may only start after
-// one, then runs it. The host calls the functions of `host` below; this file draws the
-// display at every emulated retrace, keeps the keys, and runs the audio side in an
-// AudioWorklet (speaker-worklet.js).
+// one, then runs it; after the closing screen a click or a key runs it again, afresh. The
+// host calls the functions of `host` below; this file draws the display at every emulated
+// retrace, keeps the keys, and runs the audio side in an AudioWorklet (speaker-worklet.js).
+// index.html keeps a click or a key made before this file has run (window.introEarly).
 import createIntro from './intro-core.js';
 
 const RETRACE_MS = 1000 / 70;
@@ -11,7 +12,9 @@ const SCREEN_HEIGHT = 200;
 const TEXT_COLUMNS = 80;
 const TEXT_ROWS = 25;
 const PENDING_KEYS = 16;
-const AUDIO_STALL_MS = 1500; // the audio clock standing still this long: no sound
+const AUDIO_STALL_MS = 1500; // the audio clock standing still this long: the page's timer
+const POINTER_IDLE_MS = 2000; // the pointer still this long over the scene: hidden
+const SUSPEND_AFTER_END_MS = 200;
 
 // The 16 colours of the text mode.
 const TEXT_COLOURS = [
@@ -35,12 +38,15 @@ const status = {
   ready: false,
   started: false,
   ended: false,
+  runs: 0, // runs of the program started, the first one included
   framesFinished: 0,
   retracesDrawn: 0,
   sound: 'none',
   audioTicks: 0, // timer ticks the audio side has run
   musicEntriesTaken: 0, // queue entries its player has taken
   audioPeak: 0, // the loudest sample it has rendered
+  audioLastPeak: 0, // the loudest sample of its last report
+  handovers: 0, // times the music went back to the audio side after its clock stood still
   sleptMs: 0, // time the program spent waiting, given to the browser
   keysTaken: [], // the last keys the program took, as [code, scan]
   timings: {},
@@ -50,8 +56,16 @@ window.introStatus = status;
 const canvas = document.getElementById('screen');
 const textScreen = document.getElementById('text');
 const textRows = document.getElementById('text-rows');
+const displayBox = document.getElementById('display');
 const overlay = document.getElementById('overlay');
+const prompt = document.getElementById('prompt');
+const hint = document.getElementById('hint');
+const note = document.getElementById('note');
+const againButton = document.getElementById('again');
+const endButton = document.getElementById('end');
 const fullscreenButton = document.getElementById('fullscreen');
+const early = window.introEarly || { wanted: false, isStartKey: () => false, stop() {} };
+const touchScreen = window.matchMedia('(pointer: coarse)').matches;
 
 function mark(name) {
   status.timings[name] = performance.now();
@@ -68,6 +82,7 @@ const display = {
   origin: 0,
   graphics: false,
   lastRetrace: -1,
+  loop: 0, // the drawing loop that runs; a new run's display starts its own
   context: canvas.getContext('2d', { alpha: false }),
   image: null,
   pixels: null,
@@ -78,7 +93,8 @@ const display = {
     Object.assign(this, { module, screen, palette, blanked, levels, origin });
     this.image = this.context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
     this.pixels = new Uint32Array(this.image.data.buffer);
-    requestAnimationFrame((now) => this.retrace(now));
+    const loop = ++this.loop;
+    requestAnimationFrame((now) => this.retrace(now, loop));
     return true;
   },
 
@@ -91,13 +107,14 @@ const display = {
   },
 
   // Every emulated retrace, 70 a second whatever the screen's rate, shows the newest state.
-  retrace(now) {
+  retrace(now, loop) {
+    if (loop !== this.loop) return;
     const retrace = Math.floor((now - this.origin) / RETRACE_MS);
     if (retrace !== this.lastRetrace && this.graphics) {
       this.lastRetrace = retrace;
       this.draw();
     }
-    if (!status.ended || this.graphics) requestAnimationFrame((t) => this.retrace(t));
+    if (!status.ended || this.graphics) requestAnimationFrame((t) => this.retrace(t, loop));
   },
 
   draw() {
@@ -204,6 +221,14 @@ function toggleFullscreen() {
     .catch(() => {});
 }
 
+// A key for the program, from a keydown or from the end control; false if it has none.
+function queueKey(event) {
+  const key = keyOf(event);
+  if (!key) return false;
+  if (pendingKeys.length < PENDING_KEYS) pendingKeys.push(key);
+  return true;
+}
+
 window.addEventListener('keydown', (event) => {
   if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
     event.preventDefault();
@@ -211,65 +236,134 @@ window.addEventListener('keydown', (event) => {
     return;
   }
   if (event.ctrlKey || event.metaKey || event.altKey) return; // the browser's own keys
-  if (!status.started) {
-    if (!['Shift', 'Control', 'Alt', 'Meta', 'Escape'].includes(event.key)) {
+  sound.wake();
+  // Before the start and after the end the browser keeps its keys (F5, Tab, ...); the
+  // keys that start are those index.html names.
+  if (!running()) {
+    if (early.isStartKey(event)) {
       event.preventDefault();
       start();
     }
     return;
   }
-  const key = keyOf(event);
-  if (!key) return;
-  event.preventDefault();
-  if (pendingKeys.length < PENDING_KEYS) pendingKeys.push(key);
+  if (queueKey(event)) event.preventDefault();
 });
 
 // --- Sound -------------------------------------------------------------------------------
 
+// Why the page cannot have sound at all, or null when it may.
+function whyNoSound() {
+  if (typeof AudioContext === 'undefined') return 'this browser has no Web Audio';
+  if (!window.isSecureContext) return 'sound needs a secure origin (https, or localhost)';
+  if (typeof AudioWorkletNode === 'undefined') return 'this browser has no AudioWorklet';
+  return null;
+}
+
+// The small line that says what the page's sound is doing; null hides it.
+function showNote(text) {
+  note.textContent = text || '';
+  note.hidden = !text;
+}
+
 const sound = {
   context: null,
   node: null,
-  failed: false,
+  wasm: null, // intro-speaker.wasm, for every run's audio side
+  failed: false, // no sound can be had, for good
+  waiting: false, // the audio clock stands still; the page's timer runs the music
   report: { taken: 0, ticksLeft: 0, running: false },
+  handovers: 0, // of this run; reports from before the last one are stale
   lastAudioTime: -1,
   lastAdvance: 0,
+  suspendTimer: 0,
 
   // Everything but the start, which needs the user's gesture.
   async prepare(wasm) {
+    const reason = whyNoSound();
+    if (reason) {
+      this.fail(reason);
+      return;
+    }
     try {
       this.context = new AudioContext({ latencyHint: 'interactive' });
+    } catch (error) {
+      this.fail(`the browser gave no audio output (${error.message || error})`);
+      return;
+    }
+    try {
       await this.context.audioWorklet.addModule('speaker-worklet.js');
+    } catch {
+      this.fail('speaker-worklet.js could not be loaded');
+      return;
+    }
+    try {
+      this.wasm = await wasm;
+    } catch {
+      this.fail('intro-speaker.wasm could not be loaded');
+      return;
+    }
+    this.connect();
+  },
+
+  // A fresh audio side for a run of the program.
+  connect() {
+    if (this.failed) return;
+    if (this.node) {
+      this.node.port.onmessage = null;
+      this.node.disconnect();
+    }
+    try {
       this.node = new AudioWorkletNode(this.context, 'intro-speaker', {
         numberOfInputs: 0,
         outputChannelCount: [1],
-        processorOptions: { wasm: await wasm },
+        processorOptions: { wasm: this.wasm },
       });
-      this.node.port.onmessage = (event) => this.receive(event.data);
-      this.node.connect(this.context.destination);
-      status.sound = 'prepared';
     } catch (error) {
-      this.fail(`no sound: ${error}`);
+      this.fail(`the audio side could not start (${error.message || error})`);
+      return;
     }
+    this.node.port.onmessage = (event) => this.receive(event.data);
+    this.node.connect(this.context.destination);
+    this.report = { taken: 0, ticksLeft: 0, running: false };
+    this.handovers = 0;
+    this.waiting = false;
+    if (!status.sound.startsWith('no sound')) status.sound = 'prepared';
   },
 
   start() {
+    clearTimeout(this.suspendTimer);
+    this.lastAudioTime = -1;
     this.lastAdvance = performance.now();
-    if (this.context) this.context.resume().catch((error) => this.fail(`no sound: ${error}`));
+    this.wake();
+  },
+
+  // Asks for the audio device again when something else took it (another tab, a call, a
+  // device switch); browsers let that happen on the user's gesture.
+  wake() {
+    if (this.context && !this.failed && this.context.state !== 'running' && running()) {
+      this.context.resume().catch(() => {});
+    }
   },
 
   fail(reason) {
     if (this.failed) return;
     this.failed = true;
-    status.sound = reason;
-    console.warn(`intro: ${reason}; the music plays silently`);
+    status.sound = `no sound: ${reason}`;
+    showNote(`No sound: ${reason}. The intro runs silently.`);
+    console.warn(`intro: no sound: ${reason}; the music plays silently`);
+    if (this.node) this.node.port.onmessage = null;
+    this.node = null;
+    if (this.context) this.context.close().catch(() => {});
   },
 
   receive(message) {
     if (message.type === 'report') {
+      if (message.handover !== this.handovers) return; // sent before the last handover
       this.report = message;
       status.audioTicks = message.ticks;
       status.musicEntriesTaken = message.taken;
       status.audioPeak = Math.max(status.audioPeak, message.peak);
+      status.audioLastPeak = message.peak;
     } else if (message.type === 'ready') {
       status.sound = 'ready';
     } else if (message.type === 'error') {
@@ -277,7 +371,9 @@ const sound = {
     }
   },
 
-  // Whether the audio side runs the timer: it must exist and its clock must move.
+  // Whether the audio side runs the timer: it must exist and its clock must move. While the
+  // clock stands still the page's timer runs the music; when it moves again, the host hands
+  // the music back (handOver).
   available() {
     if (this.failed || !this.node) return false;
     const now = performance.now();
@@ -285,16 +381,39 @@ const sound = {
     if (t !== this.lastAudioTime) {
       this.lastAudioTime = t;
       this.lastAdvance = now;
-      if (status.sound === 'ready' && t > 0) status.sound = 'running';
-    } else if (now - this.lastAdvance > AUDIO_STALL_MS) {
-      this.fail('the audio clock stands still');
-      return false;
+      if (this.waiting) {
+        this.waiting = false;
+        showNote(null);
+      }
+      if (status.sound !== 'prepared' && t > 0) status.sound = 'running';
+      return true;
     }
-    return true;
+    if (now - this.lastAdvance > AUDIO_STALL_MS && !this.waiting) {
+      this.waiting = true;
+      status.sound = 'waiting for the audio clock';
+      showNote('Sound paused: waiting for the audio device. The intro goes on.');
+    }
+    return !this.waiting;
+  },
+
+  handOver(bytes, entries, sentBefore, state) {
+    this.handovers += 1;
+    status.handovers += 1;
+    // Until the audio side answers, the player stands as it was handed over.
+    this.report = { taken: sentBefore, ticksLeft: state.ticksLeft, running: state.started };
+    this.post({ type: 'handover', handover: this.handovers, bytes, entries, sentBefore, state });
   },
 
   post(message) {
     if (this.node && !this.failed) this.node.port.postMessage(message);
+  },
+
+  // Lets the stop reach the audio side, then gives the audio device back.
+  release() {
+    clearTimeout(this.suspendTimer);
+    this.suspendTimer = setTimeout(() => {
+      if (this.context && !this.failed && !running()) this.context.suspend().catch(() => {});
+    }, SUSPEND_AFTER_END_MS);
   },
 };
 
@@ -344,6 +463,10 @@ const host = {
   soundAvailable() {
     return sound.available();
   },
+  handOver(bytes, entries, sentBefore, state) {
+    const copy = intro.HEAPU8.slice(bytes, bytes + entries * 5);
+    sound.handOver(copy, entries, sentBefore, state);
+  },
   sendEntries(bytes, entries) {
     sound.post({ type: 'entries', bytes: intro.HEAPU8.slice(bytes, bytes + entries * 5), entries });
   },
@@ -359,38 +482,98 @@ const host = {
   programEnded() {
     status.ended = true;
     mark('ended');
-    // Let the stop reach the audio side, then give the audio device back.
-    setTimeout(() => sound.context && sound.context.suspend().catch(() => {}), 200);
+    sound.release();
+    pendingKeys.length = 0;
+    endButton.hidden = true;
+    document.body.classList.remove('idle');
+    againButton.hidden = false;
   },
 };
 
-// --- Start -------------------------------------------------------------------------------
+// --- Start, end, and start again ----------------------------------------------------------
 
-let wantStart = false;
+// The program runs: after the start and before its end.
+function running() {
+  return status.started && !status.ended;
+}
 
-function start() {
-  if (status.started) return;
+// Runs the program: the first time from the start overlay, then again after each end, each
+// time as a fresh module, with a fresh audio side.
+async function start() {
+  if (running() || starting) return;
   if (!status.ready) {
-    wantStart = true; // the click counts; the program follows as soon as it is loaded
-    sound.start();
+    early.wanted = true; // the click counts; the program follows as soon as it is loaded
     return;
   }
+  starting = true;
+  const again = status.ended;
+  if (again) {
+    intro = await createIntro({ introPage: host });
+    sound.connect();
+    Object.assign(status, { ended: false, framesFinished: 0, retracesDrawn: 0 });
+    delete status.timings.firstFrame;
+    delete status.timings.ended;
+  }
   status.started = true;
+  status.runs += 1;
+  starting = false;
   mark('start');
   overlay.hidden = true;
+  againButton.hidden = true;
+  endButton.hidden = false;
+  pendingKeys.length = 0;
   sound.start();
-  document.getElementById('display').focus();
+  displayBox.focus();
   intro.callMain([]);
 }
 
+let starting = false;
+
 overlay.addEventListener('click', start);
-canvas.addEventListener('click', () => document.getElementById('display').focus());
+againButton.addEventListener('click', start);
+displayBox.addEventListener('click', () => {
+  if (status.ended) start();
+  else displayBox.focus();
+});
+// The end for those without a keyboard: the program sees ESC.
+endButton.addEventListener('click', () => {
+  if (running()) queueKey({ key: 'Escape', code: 'Escape' });
+  displayBox.focus();
+});
 fullscreenButton.addEventListener('click', () => {
   toggleFullscreen();
-  document.getElementById('display').focus();
+  if (running()) displayBox.focus();
 });
+// A touch moving over the scene neither scrolls nor swipes the page away (nor back).
+displayBox.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
+document.addEventListener('pointerdown', () => sound.wake());
 window.addEventListener('resize', fitTextScreen);
 document.addEventListener('fullscreenchange', fitTextScreen);
+
+// The pointer hides over the scene once it has been still for a moment.
+let pointerIdleTimer = 0;
+document.addEventListener('pointermove', () => {
+  document.body.classList.remove('idle');
+  clearTimeout(pointerIdleTimer);
+  pointerIdleTimer = setTimeout(() => {
+    if (running()) document.body.classList.add('idle');
+  }, POINTER_IDLE_MS);
+});
+
+function showStartPrompt() {
+  prompt.textContent = touchScreen ? 'tap to start' : 'click or press a key to start';
+  hint.textContent = touchScreen
+    ? 'the \u2715 button ends the scene'
+    : 'ESC (or the \u2715 button) ends the scene';
+  overlay.removeAttribute('aria-disabled');
+}
+
+// Why the program could not be loaded, in a person's words; the details go to the console.
+function loadFailure() {
+  if (typeof WebAssembly === 'undefined') return 'This browser cannot run WebAssembly.';
+  if (!navigator.onLine) return 'The intro could not be loaded: the network is offline.';
+  return 'The intro could not be loaded. Reload the page to try again.';
+}
 
 async function load() {
   const speakerWasm = fetch('intro-speaker.wasm').then((r) => {
@@ -405,10 +588,14 @@ async function load() {
   intro = module;
   status.ready = true;
   mark('ready');
-  if (wantStart) start();
+  early.stop();
+  showStartPrompt();
+  if (early.wanted) start();
 }
 
 load().catch((error) => {
-  overlay.textContent = `The intro could not be loaded: ${error}`;
-  console.error(error);
+  early.stop();
+  prompt.textContent = loadFailure();
+  hint.textContent = '';
+  console.error('intro: the program could not be loaded:', error);
 });

@@ -1,7 +1,10 @@
 // The audio side of the page: the music player's timer and the PC speaker, run on the audio
 // clock by intro-speaker.wasm (apps/intro-web/speaker_module.cpp). The page passes on
 // the entries the program queues; this side reports what its player has taken. It never
-// waits for the program: with nothing queued it renders silence.
+// waits for the program: with nothing queued it renders silence. After the audio clock
+// stood still the page hands the music back with a 'handover': the player's state and its
+// whole queue, which replace all that this side held; each report says which handover it
+// follows, so that the page can tell the reports of before it from those after.
 
 const REPORT_EVERY_SECONDS = 0.1;
 
@@ -10,6 +13,7 @@ class IntroSpeaker extends AudioWorkletProcessor {
     super();
     this.exports = null;
     this.early = []; // messages that came before the module was ready
+    this.handover = 0; // the last handover taken
     this.port.onmessage = (event) => this.receive(event.data);
     this.load(options.processorOptions.wasm).catch((error) => {
       this.port.postMessage({ type: 'error', message: String(error) });
@@ -58,6 +62,19 @@ class IntroSpeaker extends AudioWorkletProcessor {
     if (message.type === 'entries') {
       new Uint8Array(x.memory.buffer, this.inbox, message.bytes.length).set(message.bytes);
       x.speaker_receive(this.voice, message.entries);
+    } else if (message.type === 'handover') {
+      const { state } = message;
+      new Uint8Array(x.memory.buffer, this.inbox, message.bytes.length).set(message.bytes);
+      x.speaker_hand_over(
+        this.voice,
+        message.entries,
+        message.sentBefore,
+        state.started ? 1 : 0,
+        state.ticksLeft,
+        state.speakerOn ? 1 : 0,
+        state.divisor,
+      );
+      this.handover = message.handover;
     } else if (message.type === 'stop') {
       x.speaker_stop(this.voice);
     }
@@ -113,6 +130,7 @@ class IntroSpeaker extends AudioWorkletProcessor {
       running: running !== 0,
       ticks: x.speaker_ticks(this.voice),
       peak: this.peak,
+      handover: this.handover,
     });
     this.peak = 0;
   }

@@ -38,6 +38,23 @@ TEST(NoSoundTimer, RunsTheTicksTheClockSaysAreDue) {
     EXPECT_EQ(timer.ticks_run(), 100 + ticks_due(hour_ns));
 }
 
+TEST(NoSoundTimer, StoppedWhileTheSoundDeviceRunsAndStartedAgainFromItsCount) {
+    NoSoundTimer timer;
+    MusicPlayer player;
+    timer.start(origin_ns, 0);
+    timer.run_due(&player, origin_ns + tick_time_ns(10));
+    timer.stop();
+    EXPECT_FALSE(timer.running());
+    timer.run_due(&player, origin_ns + tick_time_ns(50));
+    EXPECT_EQ(timer.ticks_run(), 10) << "none while the device has the timer";
+
+    // The device stands still again a while later: the count goes on from 10.
+    const std::int64_t again_ns = origin_ns + tick_time_ns(500);
+    timer.start(again_ns, timer.ticks_run());
+    timer.run_due(&player, again_ns + tick_time_ns(2));
+    EXPECT_EQ(timer.ticks_run(), 12);
+}
+
 TEST(NoSoundTimer, TheLockHoldsTheTicksOffUntilTheLastUnlock) {
     NoSoundTimer timer;
     MusicPlayer player;

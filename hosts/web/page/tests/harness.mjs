@@ -73,20 +73,45 @@ export async function launchBrowser() {
   return chromium.launch({ executablePath: findChromium(), headless: true, args });
 }
 
-// Opens the page and waits until it is loaded and waits for the start.
-export async function openPage(browser, url, { beforeLoad } = {}) {
-  const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
+// Opens the page and waits until it is loaded and waits for the start (unless `ready` is
+// false). `context` gives the browser context's options (a phone's viewport and touch);
+// `beforeLoad` runs in the page before its own scripts, `route` may hold back or refuse files.
+export async function openPage(browser, url, { beforeLoad, context, route, ready = true } = {}) {
+  const page = context
+    ? await (await browser.newContext(context)).newPage()
+    : await browser.newPage({ viewport: { width: 800, height: 600 } });
   const problems = [];
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
   if (beforeLoad) await page.addInitScript(beforeLoad);
+  if (route) await page.route('**/*', route);
   await page.goto(url);
-  await page.waitForFunction(() => window.introStatus && window.introStatus.ready, null, {
-    timeout: 15000,
-  });
+  if (ready) {
+    await page.waitForFunction(() => window.introStatus && window.introStatus.ready, null, {
+      timeout: 15000,
+    });
+  }
   return { page, problems };
+}
+
+// Closes the page with its browser context.
+export function closePage(page) {
+  return page.context().close();
+}
+
+// An init script: every AudioContext the page makes, kept in window.testAudioContexts.
+export function keepAudioContexts() {
+  const Original = window.AudioContext;
+  if (!Original) return;
+  window.testAudioContexts = [];
+  window.AudioContext = class extends Original {
+    constructor(...args) {
+      super(...args);
+      window.testAudioContexts.push(this);
+    }
+  };
 }
 
 export function introStatus(page) {
