@@ -327,7 +327,8 @@ const sound = {
     this.report = { taken: 0, ticksLeft: 0, running: false };
     this.handovers = 0;
     this.waiting = false;
-    if (!status.sound.startsWith('no sound')) status.sound = 'prepared';
+    showNote(null);
+    status.sound = 'prepared';
   },
 
   start() {
@@ -365,7 +366,7 @@ const sound = {
       status.audioPeak = Math.max(status.audioPeak, message.peak);
       status.audioLastPeak = message.peak;
     } else if (message.type === 'ready') {
-      status.sound = 'ready';
+      if (status.sound === 'prepared') status.sound = 'ready';
     } else if (message.type === 'error') {
       this.fail(`the audio side failed: ${message.message}`);
     }
@@ -497,6 +498,8 @@ function running() {
   return status.started && !status.ended;
 }
 
+let starting = false; // a fresh module is on its way for the next run
+
 // Runs the program: the first time from the start overlay, then again after each end, each
 // time as a fresh module, with a fresh audio side.
 async function start() {
@@ -508,7 +511,14 @@ async function start() {
   starting = true;
   const again = status.ended;
   if (again) {
-    intro = await createIntro({ introPage: host });
+    try {
+      intro = await createIntro({ introPage: host });
+    } catch (error) {
+      starting = false;
+      againButton.textContent = loadFailure();
+      console.error('intro: the program could not be loaded again:', error);
+      return;
+    }
     sound.connect();
     Object.assign(status, { ended: false, framesFinished: 0, retracesDrawn: 0 });
     delete status.timings.firstFrame;
@@ -526,8 +536,6 @@ async function start() {
   displayBox.focus();
   intro.callMain([]);
 }
-
-let starting = false;
 
 overlay.addEventListener('click', start);
 againButton.addEventListener('click', start);
