@@ -59,6 +59,8 @@ export function findChromium() {
   throw new Error('chromium was not found on PATH (Debian: apt-get install chromium)');
 }
 
+export const INSECURE_HOST = 'insecure.test';
+
 export async function launchBrowser() {
   const args = [
     '--disable-background-networking',
@@ -67,6 +69,8 @@ export async function launchBrowser() {
     '--no-first-run',
     '--disable-gpu',
     '--disable-quic',
+    // A second name for the test server, which is not a secure origin as 127.0.0.1 is.
+    `--host-resolver-rules=MAP ${INSECURE_HOST} 127.0.0.1`,
   ];
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');

@@ -12,6 +12,7 @@ import {
   introStatus,
   keepAudioContexts,
   textScreenRuns,
+  INSECURE_HOST,
 } from './harness.mjs';
 
 let site;
@@ -277,6 +278,11 @@ const SILENT_CASES = [
     note: /No sound: this browser has no AudioWorklet/,
   },
   {
+    what: 'a secure origin',
+    insecure: true,
+    note: /No sound: sound needs a secure origin \(https, or localhost\)/,
+  },
+  {
     what: 'intro-speaker.wasm',
     missing: '/intro-speaker.wasm',
     note: /intro-speaker\.wasm could not be loaded/,
@@ -298,7 +304,8 @@ const SILENT_CASES = [
 test('without sound a note says why, the audio context is closed and the scene runs', async (t) => {
   for (const c of SILENT_CASES) {
     await t.test(`without ${c.what}`, async () => {
-      const { page } = await openPage(browser, site.url, {
+      const url = c.insecure ? site.url.replace('127.0.0.1', INSECURE_HOST) : site.url;
+      const { page } = await openPage(browser, url, {
         beforeLoad: `(${keepAudioContexts})(); (${c.beforeLoad || (() => {})})();`,
         route: (route) =>
           c.missing && route.request().url().endsWith(c.missing)
