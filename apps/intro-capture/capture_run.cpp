@@ -1,9 +1,7 @@
 #include "apps/intro-capture/capture_run.h"
 
-#include <sched.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -19,7 +17,10 @@
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/os/file_system.h"
 #include "hosts/os/is_terminal.h"
+#include "hosts/os/program_search.h"
+#include "hosts/os/system_info.h"
 
 // Built without libpng (the WebAssembly build for node), the capture has no PNG encoder and
 // starts no child process: it writes frames, notes and sound only.
@@ -37,9 +38,11 @@ struct Stopped {
     int signal;
 };
 
-void stop_if_asked(const volatile std::sig_atomic_t* stop) {
-    if (stop != nullptr && *stop != 0)
-        throw Stopped{static_cast<int>(*stop)};
+void stop_if_asked(const std::atomic<int>* stop) {
+    if (stop == nullptr)
+        return;
+    if (const int signal_number = stop->load(std::memory_order_relaxed); signal_number != 0)
+        throw Stopped{signal_number};
 }
 
 // A temporary file removed when the capture ends, however it ends.
@@ -47,7 +50,7 @@ struct TemporaryPath {
     std::string path;
     ~TemporaryPath() {
         if (!path.empty())
-            std::remove(path.c_str());
+            remove_file(path);
     }
 };
 
@@ -68,12 +71,7 @@ int png_threads() {
 #if !INTRO_CAPTURE_PICTURES
     return 1;  // no encoder to run (and WebAssembly has no CPU affinity to ask)
 #else
-    cpu_set_t cpus;
-    CPU_ZERO(&cpus);
-    const int allowed = sched_getaffinity(0, sizeof cpus, &cpus) == 0
-                            ? CPU_COUNT(&cpus)
-                            : static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(allowed, 1, 8);
+    return std::clamp(usable_cpu_count(), 1, 8);
 #endif
 }
 
@@ -88,7 +86,7 @@ int dump_stream(const std::string& path) {
 // The sound alone, in a run of its own (the run is the same to the byte every time): a
 // video's sound track must be whole before ffmpeg starts on the frames.
 void capture_sound(const CaptureOptions& options, const std::string& path,
-                   const volatile std::sig_atomic_t* stop) {
+                   const std::atomic<int>* stop) {
     HeadlessHost host(host_options(options, false));
     SoundCapture sound(path, stretch_of(options), false);
     host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
@@ -103,7 +101,7 @@ void capture_sound(const CaptureOptions& options, const std::string& path,
 }
 
 int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLine& progress,
-            const volatile std::sig_atomic_t* stop) {
+            const std::atomic<int>* stop) {
     if (!options.dump_stream.empty())
         return dump_stream(options.dump_stream);
 
@@ -194,7 +192,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
 
 }  // namespace
 
-int run_capture(const CaptureOptions& options, const volatile std::sig_atomic_t* stop) {
+int run_capture(const CaptureOptions& options, const std::atomic<int>* stop) {
     if (!INTRO_CAPTURE_PICTURES && (!options.png_dir.empty() || !options.video.empty())) {
         std::fprintf(stderr,
                      "intro-capture: this build writes no PNGs and no video (it has no "
@@ -203,18 +201,17 @@ int run_capture(const CaptureOptions& options, const volatile std::sig_atomic_t*
     }
     std::string ffmpeg;
     if (!options.video.empty() && options.dump_stream.empty()) {
-        ffmpeg = find_program("ffmpeg", std::getenv("PATH"));
+        ffmpeg = find_program("ffmpeg", environment_variable("PATH"));
         if (ffmpeg.empty()) {
-            std::fprintf(stderr,
-                         "intro-capture: --video needs ffmpeg, which is not on PATH: install "
-                         "the Debian package \"ffmpeg\" (apt-get install ffmpeg)\n");
+            std::fprintf(stderr, "intro-capture: --video needs ffmpeg, which is not on PATH: %s\n",
+                         how_to_install("ffmpeg", "ffmpeg").c_str());
             return 2;
         }
     }
     const ProgressLine::Mode mode = options.quiet || !options.writes_files()
                                         ? ProgressLine::Mode::quiet
-                                    : is_terminal(STDERR_FILENO) ? ProgressLine::Mode::live
-                                                                 : ProgressLine::Mode::summary;
+                                    : is_terminal(2) ? ProgressLine::Mode::live
+                                                     : ProgressLine::Mode::summary;
     ProgressLine progress(options.frames, mode);
     try {
         try {

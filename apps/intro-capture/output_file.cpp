@@ -1,12 +1,10 @@
 #include "apps/intro-capture/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "hosts/os/file_system.h"
 
 namespace intro {
 
@@ -14,27 +12,19 @@ std::string error_text(int code) {
     return std::strerror(code);
 }
 
-bool is_special_file(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-}
-
 std::string create_temp_beside(const std::string& path, const std::string& suffix) {
-    const std::size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string stem = dir + "." + name + "." + std::to_string(getpid());
+    const std::size_t name_start = file_name_start(path);
+    const std::string dir = path.substr(0, name_start);
+    const std::string name = path.substr(name_start);
+    const std::string stem = dir + "." + name + "." + std::to_string(process_id());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate =
             stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + suffix;
-        // 0666 and the umask: the file gets the permissions a plain create would give it.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
+        const int error = create_file_exclusively(candidate);
+        if (error == 0)
             return candidate;
-        }
-        if (errno != EEXIST)
-            throw OutputError(path, error_text(errno));
+        if (error != EEXIST)
+            throw OutputError(path, error_text(error));
     }
     throw OutputError(path, "no free temporary name beside it");
 }
@@ -55,7 +45,7 @@ void OutputFile::open(const std::string& path) {
     temp_path_.clear();
     if (!is_special_file(path))
         temp_path_ = create_temp_beside(path, ".part");
-    file_ = std::fopen(written_path().c_str(), "wbe");
+    file_ = open_file(written_path(), "wb");
     if (file_ == nullptr)
         fail(errno);
     // Large writes (a frame dump) go out in few system calls.
@@ -87,8 +77,8 @@ void OutputFile::close() {
 void OutputFile::rename_into_place() {
     if (temp_path_.empty())
         return;
-    if (std::rename(temp_path_.c_str(), path_.c_str()) != 0)
-        fail(errno);
+    if (const int error = replace_file(temp_path_, path_); error != 0)
+        fail(error);
     temp_path_.clear();
 }
 
@@ -98,7 +88,7 @@ void OutputFile::discard() {
         file_ = nullptr;
     }
     if (!temp_path_.empty()) {
-        std::remove(temp_path_.c_str());
+        remove_file(temp_path_);
         temp_path_.clear();
     }
 }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosts/os/file_system.h"
+
 namespace intro {
 
 // An output that cannot be written; what() is one line: the path, a colon, the reason.
@@ -58,10 +60,8 @@ class OutputFile {
 };
 
 // A name for a temporary file beside `path`, created empty (so no other run takes it):
-// "<dir>/.<name>.<pid>[-n]<suffix>". Throws OutputError naming `path`.
+// "<dir>.<name>.<pid>[-n]<suffix>", where <dir> ends in its separator. Throws OutputError naming `path`.
 std::string create_temp_beside(const std::string& path, const std::string& suffix);
 
-// Whether `path` exists and is something other than a regular file (a device, a pipe).
-bool is_special_file(const std::string& path);
 
 }  // namespace intro

@@ -1,10 +1,10 @@
 #include "apps/intro-capture/png_sequence.h"
 
-#include <sys/stat.h>
-
+#include <cerrno>
 #include <cstdio>
 
 #include "apps/intro-capture/png_writer.h"
+#include "hosts/os/file_system.h"
 
 namespace intro {
 
@@ -16,11 +16,8 @@ std::string png_frame_path(const std::string& dir, long frame) {
 
 PngSequence::PngSequence(std::string dir, FrameLayout layout, int threads)
     : dir_(std::move(dir)), layout_(layout) {
-    struct stat info {};
-    if (stat(dir_.c_str(), &info) != 0)
-        throw OutputError(dir_, error_text(errno));
-    if (!S_ISDIR(info.st_mode))
-        throw OutputError(dir_, "not a directory");
+    if (const int error = directory_status(dir_); error != 0)
+        throw OutputError(dir_, error == ENOTDIR ? "not a directory" : error_text(error));
     const int count = threads < 1 ? 1 : threads;
     capacity_ = static_cast<std::size_t>(count) * 2;
     for (int i = 0; i < count; ++i)

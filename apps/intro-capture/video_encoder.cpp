@@ -1,16 +1,7 @@
 #include "apps/intro-capture/video_encoder.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
-
-extern char** environ;
 
 namespace intro {
 
@@ -39,28 +30,6 @@ bool video_container_of(const std::string& path, VideoContainer& out) {
         return true;
     }
     return false;
-}
-
-std::string find_program(const std::string& program, const char* search_path) {
-    if (search_path == nullptr)
-        return {};
-    const std::string dirs = search_path;
-    std::size_t begin = 0;
-    while (begin <= dirs.size()) {
-        std::size_t end = dirs.find(':', begin);
-        if (end == std::string::npos)
-            end = dirs.size();
-        // An empty entry is the current directory.
-        const std::string dir = end == begin ? "." : dirs.substr(begin, end - begin);
-        const std::string candidate = dir + "/" + program;
-        struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-        begin = end + 1;
-    }
-    return {};
 }
 
 std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
@@ -114,44 +83,13 @@ void VideoEncoder::start(const std::string& ffmpeg, const std::string& sound_pat
         throw OutputError(path, "not a regular file");
     temp_path_ = create_temp_beside(path, ".part");
 
-    log_ = std::tmpfile();
+    log_ = open_temporary_log();
     if (log_ == nullptr)
         fail("no temporary file for ffmpeg's messages: " + error_text(errno));
-    fcntl(fileno(log_), F_SETFD, FD_CLOEXEC);
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
-        fail(error_text(errno));
-    pipe_ = fds[1];
-
-    std::vector<std::string> args = ffmpeg_arguments(settings_, sound_path, temp_path_);
-    args.insert(args.begin(), ffmpeg);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fileno(log_), 2);
-    // ffmpeg gets the default for a closed pipe, whatever this process chose for itself.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    const int spawned =
-        posix_spawn(&pid, ffmpeg.c_str(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[0]);
-    if (spawned != 0)
-        fail("cannot start " + ffmpeg + ": " + error_text(spawned));
-    child_ = pid;
+    const int error =
+        ffmpeg_.start(ffmpeg, ffmpeg_arguments(settings_, sound_path, temp_path_), log_);
+    if (error != 0)
+        fail("cannot start " + ffmpeg + ": " + error_text(error));
 }
 
 VideoEncoder::~VideoEncoder() {
@@ -159,18 +97,13 @@ VideoEncoder::~VideoEncoder() {
 }
 
 void VideoEncoder::release() {
-    if (child_ > 0) {
-        kill(child_, SIGKILL);
-        wait_for_ffmpeg();
-    }
-    if (pipe_ >= 0)
-        ::close(pipe_);
+    ffmpeg_.kill();
     if (log_ != nullptr) {
         std::fclose(log_);
         log_ = nullptr;
     }
     if (!temp_path_.empty()) {
-        std::remove(temp_path_.c_str());
+        remove_file(temp_path_);
         temp_path_.clear();
     }
 }
@@ -179,18 +112,8 @@ void VideoEncoder::fail(const std::string& reason) {
     throw OutputError(settings_.path, reason);
 }
 
-int VideoEncoder::wait_for_ffmpeg() {
-    if (pipe_ >= 0) {
-        ::close(pipe_);
-        pipe_ = -1;
-    }
-    if (child_ <= 0)
-        return 0;
-    int status = 0;
-    while (waitpid(child_, &status, 0) < 0 && errno == EINTR) {
-    }
-    child_ = -1;
-    return status;
+ChildExit VideoEncoder::wait_for_ffmpeg() {
+    return ffmpeg_.wait();
 }
 
 // The last line ffmpeg wrote on its standard error, or what its exit said.
@@ -211,40 +134,30 @@ std::string VideoEncoder::ffmpeg_message() const {
 
 void VideoEncoder::add_frame(const VideoState& video) {
     frame_rgb(settings_.layout, video, rgb_);
-    const std::uint8_t* data = rgb_.data();
-    std::size_t left = rgb_.size();
-    while (left > 0) {
-        const ssize_t n = ::write(pipe_, data, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int code = errno;
-            wait_for_ffmpeg();
-            const std::string message = ffmpeg_message();
-            fail("ffmpeg stopped before the last frame (" + error_text(code) + ")" +
-                 (message.empty() ? "" : ": " + message));
-        }
-        data += n;
-        left -= static_cast<std::size_t>(n);
+    const int error = ffmpeg_.write(rgb_.data(), rgb_.size());
+    if (error != 0) {
+        wait_for_ffmpeg();
+        const std::string message = ffmpeg_message();
+        fail("ffmpeg stopped before the last frame (" + error_text(error) + ")" +
+             (message.empty() ? "" : ": " + message));
     }
 }
 
 void VideoEncoder::finish() {
-    const int status = wait_for_ffmpeg();
+    const ChildExit exit = wait_for_ffmpeg();
     const std::string message = ffmpeg_message();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        const std::string how =
-            WIFEXITED(status)
-                ? "ffmpeg failed with exit code " + std::to_string(WEXITSTATUS(status))
-                : "ffmpeg was ended by signal " + std::to_string(WTERMSIG(status));
+    if (!exit.exited || exit.code != 0) {
+        const std::string how = exit.exited
+                                    ? "ffmpeg failed with exit code " + std::to_string(exit.code)
+                                    : "ffmpeg was ended by signal " + std::to_string(exit.code);
         fail(message.empty() ? how : how + ": " + message);
     }
     // ffmpeg prints only errors here, and some (a failed write of the file's end) leave its
     // exit code 0.
     if (!message.empty())
         fail("ffmpeg: " + message);
-    if (std::rename(temp_path_.c_str(), settings_.path.c_str()) != 0)
-        fail(error_text(errno));
+    if (const int error = replace_file(temp_path_, settings_.path); error != 0)
+        fail(error_text(error));
     temp_path_.clear();
 }
 

@@ -7,8 +7,6 @@
 // profile that many players cannot play; it then keeps full colour resolution too.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -17,6 +15,7 @@
 #include "apps/intro-capture/capture_options.h"
 #include "apps/intro-capture/frame_image.h"
 #include "apps/intro-capture/output_file.h"
+#include "hosts/os/child_process.h"
 
 namespace intro {
 
@@ -34,10 +33,6 @@ struct VideoSettings {
 
 // The container a file name asks for: ".mp4" or ".mkv" (any case); false for others.
 bool video_container_of(const std::string& path, VideoContainer& out);
-
-// The first executable `program` in the directories of `search_path` (as in $PATH);
-// empty when there is none.
-std::string find_program(const std::string& program, const char* search_path);
 
 // ffmpeg's command line (after the program name): raw frames on standard input, the
 // sound from `sound_path`, the result to `output_path`.
@@ -63,15 +58,14 @@ class VideoEncoder {
     // Stops ffmpeg if it still runs and removes the temporary file.
     void release();
     [[noreturn]] void fail(const std::string& reason);
-    // Closes the pipe and waits for ffmpeg; returns its exit status as waitpid gives it.
-    int wait_for_ffmpeg();
+    // Closes the pipe and waits for ffmpeg.
+    ChildExit wait_for_ffmpeg();
     std::string ffmpeg_message() const;
 
     VideoSettings settings_;
     std::string temp_path_;     // removed unless renamed
     std::FILE* log_ = nullptr;  // ffmpeg's standard error
-    int pipe_ = -1;             // ffmpeg's standard input
-    pid_t child_ = -1;
+    ChildProcess ffmpeg_;
     std::vector<std::uint8_t> rgb_;
 };
 

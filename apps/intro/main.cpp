@@ -11,6 +11,8 @@
 int main() {
     // A closed standard output must not hand its number to the window's connection.
     intro::keep_standard_descriptors_open();
+    // Started from Explorer: no console window stays open beside the intro's.
+    intro::leave_a_console_of_its_own();
 #if INTRO_HAVE_SDL
     intro::SdlHost host;
 #else

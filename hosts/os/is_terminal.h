@@ -5,7 +5,8 @@
 namespace intro {
 
 // isatty, except under node (the WebAssembly capture), where the C library takes every
-// standard descriptor for a terminal: node, which sees the real descriptor, is asked there.
+// standard descriptor for a terminal: node, which sees the real descriptor, is asked there;
+// and on Windows, where a console is told by its console mode.
 bool is_terminal(int fd);
 
 }  // namespace intro

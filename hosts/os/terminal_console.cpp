@@ -1,25 +1,17 @@
 #include "hosts/os/terminal_console.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
-#include <pthread.h>
-#include <signal.h>
-#include <time.h>
-#include <unistd.h>
-
-#include "hosts/os/is_terminal.h"
+#include "hosts/os/console_output.h"
 
 namespace intro {
 
 namespace {
 
 constexpr std::string_view clear_terminal = "\x1b[H\x1b[2J";
-constexpr std::string_view reset_attributes = "\x1b[0m";
 
 // The 16 text colours in their order (black, blue, green, cyan, red, magenta, brown, grey)
 // as the terminal's colour numbers (black, red, green, yellow, blue, magenta, cyan, white).
@@ -93,76 +85,20 @@ std::string plain_image(const TextConsole& console) {
     return out;
 }
 
-// Writes all of `data` unless the descriptor fails; a failure is dropped quietly. A closed
-// pipe must not end the process: SIGPIPE is blocked in this thread for the write, and one
-// that the write raised is taken off again before the mask is restored.
-void write_all(int fd, std::string_view data) {
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    sigset_t old_mask;
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
-    sigset_t pending;
-    sigemptyset(&pending);
-    sigpending(&pending);
-    const bool was_pending = sigismember(&pending, SIGPIPE) == 1;
-
-    bool broken_pipe = false;
-    while (!data.empty()) {
-        const ssize_t written = write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            broken_pipe = errno == EPIPE;
-            break;
-        }
-        if (written == 0)
-            break;
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-
-    if (broken_pipe && !was_pending) {
-        const timespec no_wait{};
-        while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
-}
-
 }  // namespace
 
 void write_text_console(const TextConsole& console, int fd, bool is_terminal, bool use_colour) {
     if (is_terminal)
-        write_all(fd, terminal_image(console, use_colour));
+        write_all_quietly(fd, terminal_image(console, use_colour));
     else
-        write_all(fd, plain_image(console));
+        write_all_quietly(fd, plain_image(console));
 }
 
 void write_text_console_to_stdout(const TextConsole& console) {
     const char* no_colour = std::getenv("NO_COLOR");
     const bool use_colour = no_colour == nullptr || no_colour[0] == '\0';
-    write_text_console(console, STDOUT_FILENO, is_terminal(STDOUT_FILENO), use_colour);
-}
-
-void restore_terminal_attributes(int fd) {
-    // Only isatty and write, and errno kept: safe from a signal handler.
-    const int saved_errno = errno;
-    if (!is_terminal(fd)) {
-        errno = saved_errno;
-        return;
-    }
-    const char* data = reset_attributes.data();
-    std::size_t left = reset_attributes.size();
-    while (left > 0) {
-        const ssize_t written = write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    errno = saved_errno;
+    const StandardOutputKind kind = standard_output_kind();
+    write_text_console(console, 1, kind.is_terminal && kind.takes_escapes, use_colour);
 }
 
 }  // namespace intro

@@ -1,6 +1,8 @@
 // The text console written to a terminal or, redirected, as plain lines of text.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/text_console.h"
 
 namespace intro {
@@ -10,9 +12,12 @@ namespace intro {
 // each followed by '\n', and nothing else. Write failures (a closed pipe) are ignored.
 void write_text_console(const TextConsole& console, int fd, bool is_terminal, bool use_colour);
 
-// To standard output: a terminal when is_terminal says so; colour unless NO_COLOR is set to a
-// non-empty value.
+// To standard output: as a terminal when standard_output_kind says it is one that takes
+// escape sequences; colour unless NO_COLOR is set to a non-empty value.
 void write_text_console_to_stdout(const TextConsole& console);
+
+// The sequence that resets the attributes.
+inline constexpr std::string_view reset_attributes = "\x1b[0m";
 
 // Writes the attribute reset when fd is a terminal. Async-signal-safe, for signal paths.
 void restore_terminal_attributes(int fd);

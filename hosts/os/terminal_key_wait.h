@@ -1,4 +1,4 @@
-// The fatal report's "Hit any key" on the terminal the program was started from.
+// The fatal report's "Hit any key" on the terminal or console the program was started from.
 #pragma once
 
 namespace intro {

@@ -1,8 +1,6 @@
 #include "hosts/sdl/audio_output.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -1,13 +1,11 @@
 #include "hosts/sdl/sdl_host.h"
 
-#include <strings.h>
-
-#include <cerrno>
 #include <ctime>
 #include <optional>
 #include <string_view>
 
 #include "hosts/os/quiet_stderr.h"
+#include "hosts/os/system_info.h"
 #include "hosts/os/terminal_console.h"
 #include "hosts/os/terminal_key_wait.h"
 #include "hosts/sdl/frame_conversion.h"
@@ -31,7 +29,7 @@ bool driver_named_in(std::string_view driver, const char* requested) {
         const std::size_t comma = list.find(',');
         const std::string_view name = list.substr(0, comma);
         if (name.size() == driver.size() &&
-            strncasecmp(name.data(), driver.data(), name.size()) == 0) {
+            SDL_strncasecmp(name.data(), driver.data(), name.size()) == 0) {
             return true;
         }
         if (comma == std::string_view::npos)
@@ -58,6 +56,8 @@ bool is_fullscreen(SDL_Window* window) {
 }  // namespace
 
 SdlHost::SdlHost() : start_ns_(monotonic_ns()) {
+    // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
+    SDL_SetMainReady();
     // The host handles SIGINT and SIGTERM itself (EndSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The retraces come from the clock, never from the monitor.
@@ -75,13 +75,7 @@ std::int64_t SdlHost::elapsed_ns() const {
 }
 
 void SdlHost::sleep_until(std::int64_t elapsed_target_ns) {
-    const std::int64_t target = start_ns_ + elapsed_target_ns;
-    timespec until{};
-    until.tv_sec = static_cast<time_t>(target / nanoseconds_per_second);
-    until.tv_nsec = static_cast<long>(target % nanoseconds_per_second);
-    // A signal only records its request; the sleep goes on to its end.
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
+    sleeper_.sleep_until(start_ns_ + elapsed_target_ns);
 }
 
 // --- Display ------------------------------------------------------------------------------
@@ -329,8 +323,7 @@ bool SdlHost::take_key(Key& key) {
 TimeOfDay SdlHost::time_of_day() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
+    const std::tm local = local_time(now.tv_sec);
     TimeOfDay t;
     t.hours = local.tm_hour;
     t.minutes = local.tm_min;

@@ -16,6 +16,7 @@
 
 #include "hosts/common/no_sound_timer.h"
 #include "hosts/os/end_signals.h"
+#include "hosts/os/precise_sleep.h"
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/key_translation.h"
@@ -78,6 +79,7 @@ class SdlHost : public Platform {
     void run_due_ticks();
 
     EndSignals end_signals_;
+    PreciseSleeper sleeper_;
     std::int64_t start_ns_ = 0;  // t0 of the retraces, on the monotonic clock
 
     // Display.

@@ -1,12 +1,9 @@
 // Outputs that appear whole or not at all, ffmpeg's command line and the progress texts.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -23,26 +20,19 @@ namespace {
 class ScratchDir : public ::testing::Test {
   protected:
     void SetUp() override {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp ? tmp : "/tmp") + "/intro-capture-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::filesystem::path dir =
+            std::filesystem::temp_directory_path() /
+            ("intro-capture-test-" + std::to_string(process_id()) + "-" + test->name());
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(std::filesystem::create_directory(dir));
+        dir_ = dir.generic_string();
     }
-    void TearDown() override {
-        for (const std::string& name : names())
-            std::remove((dir_ + "/" + name).c_str());
-        rmdir(dir_.c_str());
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        if (DIR* d = opendir(dir_.c_str())) {
-            while (dirent* e = readdir(d)) {
-                const std::string name = e->d_name;
-                if (name != "." && name != "..")
-                    out.push_back(name);
-            }
-            closedir(d);
-        }
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            out.push_back(entry.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }
@@ -64,7 +54,7 @@ TEST_F(OutputFileTest, TheNameAppearsOnlyWhenPublished) {
         file.write("abc", 3);
         ASSERT_EQ(names().size(), 1u);
         EXPECT_EQ(names()[0].front(), '.') << "written under a hidden temporary name";
-        EXPECT_NE(access(path.c_str(), F_OK), 0);
+        EXPECT_FALSE(std::filesystem::exists(path));
         file.seek(1);
         file.write("X", 1);
         file.publish();
@@ -91,6 +81,11 @@ TEST_F(OutputFileTest, ErrorsNameTheFileAndTheReason) {
     } catch (const OutputError& error) {
         EXPECT_EQ(std::string(error.what()), dir_ + "/missing/out.bin: No such file or directory");
     }
+}
+
+TEST_F(OutputFileTest, AFullDeviceFailsWhenTheDataGoesOut) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "this system has no /dev/full, a device that is always full";
     // A device is written as it is; a full disk shows when the data goes out.
     OutputFile full("/dev/full");
     full.write("x", 1);
@@ -101,22 +96,6 @@ TEST_F(OutputFileTest, ErrorsNameTheFileAndTheReason) {
         EXPECT_EQ(std::string(error.what()), "/dev/full: No space left on device");
     }
     EXPECT_TRUE(names().empty());
-}
-
-TEST_F(OutputFileTest, FindsProgramsOnThePathLikeTheShell) {
-    const std::string bin = dir_ + "/bin";
-    ASSERT_EQ(mkdir(bin.c_str(), 0755), 0);
-    std::ofstream(bin + "/tool") << "#!/bin/sh\n";
-    std::ofstream(bin + "/plain") << "";
-    chmod((bin + "/tool").c_str(), 0755);
-    EXPECT_EQ(find_program("tool", ("/nonexistent:" + bin).c_str()), bin + "/tool");
-    EXPECT_EQ(find_program("plain", bin.c_str()), "") << "not executable";
-    EXPECT_EQ(find_program("bin", dir_.c_str()), "") << "a directory";
-    EXPECT_EQ(find_program("tool", "/nonexistent"), "");
-    EXPECT_EQ(find_program("tool", nullptr), "");
-    std::remove((bin + "/tool").c_str());
-    std::remove((bin + "/plain").c_str());
-    rmdir(bin.c_str());
 }
 
 std::string joined(const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
 #include "hosts/os/standard_descriptors.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,5 +20,11 @@ void keep_standard_descriptors_open() {
         }
     }
 }
+
+void report_broken_pipes_as_errors() {
+    signal(SIGPIPE, SIG_IGN);
+}
+
+void leave_a_console_of_its_own() {}
 
 }  // namespace intro
