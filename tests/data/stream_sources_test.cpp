@@ -2,6 +2,7 @@
 // that every fault is reported with its file and line.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,7 @@ TEST(StreamLayout, SourcesThatDoNotFitTheMapAreRefused) {
                   good.music_score.blocks[3].line);
     }
     EXPECT_EQ(fault_line([] { load_stream_sources("/nonexistent/folder"); },
-                         "/nonexistent/folder/palette.txt"),
+                         (std::filesystem::path("/nonexistent/folder") / "palette.txt").string()),
               0);
 }
 

@@ -2,6 +2,8 @@
 // its place, so the files it opens later never take the standard numbers.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -50,3 +52,11 @@ TEST(StandardDescriptors, ClosedOnesAreReopenedOnTheNullDevice) {
 
 }  // namespace
 }  // namespace intro
+
+#else
+
+TEST(StandardDescriptors, NotOnWindows) {
+    GTEST_SKIP() << "these tests fork a child with descriptors closed; Windows has no fork, and its closed handles are checked through intro-capture.exe";
+}
+
+#endif

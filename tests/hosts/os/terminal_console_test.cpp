@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -212,3 +214,11 @@ TEST_F(PseudoTerminalTest, StandardOutputDecidesTerminalAndColour) {
 
 }  // namespace
 }  // namespace intro
+
+#else
+
+TEST(TerminalConsole, NotOnWindows) {
+    GTEST_SKIP() << "these tests drive a pseudo-terminal and POSIX pipes and signals; on Windows the console writer is checked through intro-capture.exe's closing screen";
+}
+
+#endif

@@ -10,6 +10,7 @@
 
 #include "hosts/sdl/sdl_host.h"
 #include "runtime/music_player.h"
+#include "tests/support/environment.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -36,8 +37,8 @@ TEST(NoSound, TheQueueDrainsAtThePlayersRateWithoutASoundCard) {
     } cases[] = {{"dummy", true}, {"no-such-driver", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.driver);
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        test::set_environment("SDL_VIDEODRIVER", "offscreen");
+        test::set_environment("SDL_AUDIODRIVER", c.driver);
         SdlHost host;
         MusicPlayer player;
         VideoState video;
@@ -61,7 +62,7 @@ TEST(NoSound, TheQueueDrainsAtThePlayersRateWithoutASoundCard) {
         EXPECT_LE(ticks, elapsed * ticks_per_second + 64) << elapsed << " s";
         EXPECT_EQ(music_queue_count(player), 0);
     }
-    unsetenv("SDL_AUDIODRIVER");
+    test::clear_environment("SDL_AUDIODRIVER");
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include "platform/quiet_platform.h"
@@ -43,7 +44,7 @@ double strength(const std::vector<std::int16_t>& s, std::size_t from, std::size_
     double re = 0;
     double im = 0;
     for (std::size_t n = from; n < to; ++n) {
-        const double phase = 2 * M_PI * hz * static_cast<double>(n) / rate;
+        const double phase = 2 * std::numbers::pi * hz * static_cast<double>(n) / rate;
         re += s[n] * std::cos(phase);
         im += s[n] * std::sin(phase);
     }

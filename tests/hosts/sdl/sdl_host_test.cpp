@@ -10,8 +10,10 @@
 #include <ctime>
 #include <string>
 
+#include "hosts/os/system_info.h"
 #include "hosts/sdl/host_clock.h"
 #include "runtime/music_player.h"
+#include "tests/support/environment.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -28,9 +30,9 @@ class SdlHostTest : public ::testing::Test {
         // the end; they are theirs to keep, not leaks of the host.
         __lsan_disable();
 #endif
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        test::set_environment("SDL_VIDEODRIVER", "offscreen");
+        test::set_environment("SDL_AUDIODRIVER", "disk");
+        test::set_environment("SDL_DISKAUDIOFILE", "/dev/null");
     }
     void TearDown() override {
 #if defined(__SANITIZE_ADDRESS__)
@@ -72,10 +74,10 @@ class SdlHostTest : public ::testing::Test {
 };
 
 TEST_F(SdlHostTest, OffscreenAndDummyAreNoDisplayUnlessAskedFor) {
-    unsetenv("SDL_VIDEODRIVER");
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir", 1);  // no compositor's socket
+    test::clear_environment("SDL_VIDEODRIVER");
+    test::clear_environment("DISPLAY");
+    test::clear_environment("WAYLAND_DISPLAY");
+    test::set_environment("XDG_RUNTIME_DIR", "/nonexistent-runtime-dir");  // no compositor's socket
     SdlHost host;
     EXPECT_FALSE(host.open_display(video_));
     EXPECT_EQ(host.window(), nullptr);
@@ -149,12 +151,17 @@ TEST_F(SdlHostTest, ClosingTheWindowPutsAnEscape) {
 }
 
 TEST_F(SdlHostTest, EndSignalsPutAnEscapeAndTheProgramGoesOn) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no end signals to raise in a process; its console events "
+                    "come from the console";
+#else
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SdlHost host;
         open(host);
         std::raise(signal);
         EXPECT_EQ(keys_taken(host), "27/1 ") << signal;
     }
+#endif
 }
 
 TEST_F(SdlHostTest, AnEndRequestWaitsForRoomInAFullBuffer) {
@@ -164,6 +171,9 @@ TEST_F(SdlHostTest, AnEndRequestWaitsForRoomInAFullBuffer) {
         push_text("x");
     Key key;
     ASSERT_TRUE(host.take_key(key));  // pumps: the buffer fills up
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no end signals to raise in a process";
+#endif
     std::raise(SIGTERM);
     int others = 1;
     while (host.take_key(key) && key.code != 27)
@@ -196,10 +206,8 @@ TEST_F(SdlHostTest, TimeOfDayIsTheLocalTime) {
     const std::time_t before = std::time(nullptr);
     const TimeOfDay t = host.time_of_day();
     const std::time_t after = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&before, &local);
-    std::tm local_after{};
-    localtime_r(&after, &local_after);
+    const std::tm local = local_time(before);
+    const std::tm local_after = local_time(after);
     const int seconds = (t.hours * 60 + t.minutes) * 60 + t.seconds;
     const int seconds_before = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
     const int seconds_after =
@@ -212,7 +220,7 @@ TEST_F(SdlHostTest, TimeOfDayIsTheLocalTime) {
 // The music's timer, on the sound card's clock or, without sound, on the monotonic clock.
 void expect_the_timer_runs(bool with_sound) {
     if (!with_sound)
-        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+        test::set_environment("SDL_AUDIODRIVER", "no-such-driver");
     SdlHost host;
     MusicPlayer player;
     VideoState video;
