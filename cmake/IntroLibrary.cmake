@@ -54,3 +54,26 @@ function(intro_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
+
+# intro_windows_resource(<target> <description> [ICON <file.ico>]): version information, and
+# the icon when its file is there, compiled into a Windows program. Configuring again picks
+# up an icon added later.
+function(intro_windows_resource target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "ICON" "" ${ARGN})
+  enable_language(RC)
+  set(INTRO_PROGRAM ${target})
+  set(INTRO_DESCRIPTION "${description}")
+  set(INTRO_ICON_LINE "")
+  if(ARG_ICON)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_ICON}")
+    if(EXISTS "${ARG_ICON}")
+      set(INTRO_ICON_LINE "1 ICON \"${ARG_ICON}\"")
+    endif()
+  endif()
+  configure_file("${PROJECT_SOURCE_DIR}/apps/program_resource.rc.in"
+                 "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc" @ONLY)
+  target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/${target}.rc")
+endfunction()
