@@ -5,6 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
+# The desktop smoke test in the suite runs the window on a virtual X display.
+scripts/install-deps.sh xvfb xdotool
 start=$SECONDS
 scripts/build-windows.sh
 echo "Windows build, tests and zip: $((SECONDS - start)) s"
@@ -16,5 +18,6 @@ if [ ! -x build/release/apps/intro-capture/intro-capture ]; then
     cmake --preset release >/dev/null
     cmake --build --preset release -j"$(nproc)" --target intro-capture
 fi
-WINEPREFIX="$PWD/build/windows-wine" scripts/windows/compare-capture.sh \
+export WINEPREFIX="$PWD/build/windows-wine"
+scripts/windows/compare-capture.sh \
     build/release/apps/intro-capture/intro-capture build/windows/apps/intro-capture/intro-capture.exe

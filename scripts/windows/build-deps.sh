@@ -40,6 +40,7 @@ build() {
         return
     fi
     echo "$name: building"
+    local start=$SECONDS
     rm -rf "$cache/build/$name"
     cmake -S "$source" -B "$cache/build/$name" -G "Unix Makefiles" \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
@@ -47,6 +48,7 @@ build() {
     cmake --build "$cache/build/$name" -j"$jobs" >>"$cache/$name.log"
     cmake --install "$cache/build/$name" >>"$cache/$name.log"
     echo "$recipe" >"$stamp"
+    echo "$name: built in $((SECONDS - start)) s"
 }
 
 # unpack <tarball>: the source tree beside the downloads, unpacked once.

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# intro.exe under wine in a window on a virtual X display: the window shows the scene, and
+# ESC, closing the window (Alt+F4, as Windows' close does) and Ctrl-C each end it with the
+# closing screen's four lines and exit code 0.
+#   desktop-smoke.sh <intro.exe>      (exit 77: Xvfb or xdotool missing)
+set -euo pipefail
+
+intro=$(realpath "$1")
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
+    echo "skipped: needs Xvfb and xdotool"
+    exit 77
+}
+export WINEDEBUG=-all
+# No sound card here: wine's ALSA driver would only print its failure to find one.
+export WINEDLLOVERRIDES="winealsa.drv=d"
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 400))
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+export DISPLAY=$display
+sleep 1
+
+failed=0
+run_case() {
+    local name=$1
+    /usr/lib/wine/wine64 "$intro" >"$work/$name.out" 2>"$work/$name.err" &
+    local pid=$!
+    local window=""
+    for _ in $(seq 1 60); do
+        window=$(xdotool search --name "Grumflax" 2>/dev/null | head -n 1 || true)
+        [ -n "$window" ] && break
+        sleep 0.5
+    done
+    if [ -z "$window" ]; then
+        echo "FAIL $name: no window" >&2
+        kill "$pid" 2>/dev/null || true
+        failed=1
+        return
+    fi
+    sleep 3  # the scene runs
+    case $name in
+        escape) xdotool key --window "$window" Escape 2>/dev/null ;;
+        close) xdotool key --window "$window" alt+F4 2>/dev/null ;;
+        ctrl-c) kill -INT "$pid" ;;
+    esac
+    local code=0
+    wait "$pid" || code=$?
+    local lines
+    lines=$(wc -l <"$work/$name.out")
+    if [ "$code" -eq 0 ] && [ "$lines" -eq 4 ] && grep -q "^Grumflax 64k intro" "$work/$name.out"; then
+        echo "ok $name: exit 0, the four closing lines"
+    else
+        echo "FAIL $name: exit $code, $lines lines:" >&2
+        cat "$work/$name.out" "$work/$name.err" >&2
+        failed=1
+    fi
+}
+
+run_case escape
+run_case close
+run_case ctrl-c
+exit "$failed"
