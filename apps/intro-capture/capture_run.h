@@ -9,7 +9,8 @@ namespace intro {
 
 // Returns the process exit code: 0 done, 1 an output could not be written, 2 ffmpeg is
 // needed and missing, 128 + the signal when `stop` (set by an end request to the signal's
-// number, as EndSignals::latest_signal is) stopped it between two frames: the outputs not yet whole are then removed.
+// number, as EndSignals::latest_signal is) stopped it between two frames: the outputs not yet whole
+// are then removed.
 int run_capture(const CaptureOptions& options, const std::atomic<int>* stop = nullptr);
 
 }  // namespace intro

@@ -60,8 +60,8 @@ class OutputFile {
 };
 
 // A name for a temporary file beside `path`, created empty (so no other run takes it):
-// "<dir>.<name>.<pid>[-n]<suffix>", where <dir> ends in its separator. Throws OutputError naming `path`.
+// "<dir>.<name>.<pid>[-n]<suffix>", where <dir> ends in its separator. Throws OutputError naming
+// `path`.
 std::string create_temp_beside(const std::string& path, const std::string& suffix);
-
 
 }  // namespace intro

@@ -43,9 +43,9 @@ class ChildProcess {
 
   private:
     bool running_ = false;
-    int input_ = -1;  // POSIX: the pipe's write end
-    int pid_ = -1;    // POSIX
-    void* process_ = nullptr;  // Windows: the process handle
+    int input_ = -1;                // POSIX: the pipe's write end
+    int pid_ = -1;                  // POSIX
+    void* process_ = nullptr;       // Windows: the process handle
     void* input_handle_ = nullptr;  // Windows: the pipe's write end
 };
 

@@ -13,8 +13,7 @@ extern const char path_list_separator;
 // there is none or search_path is nothing. POSIX: a regular file with execute permission,
 // an empty entry meaning the current directory. Windows: `program` with ".exe" added when
 // it has no extension of its own, a regular file.
-std::string find_program(const std::string& program,
-                         const std::optional<std::string>& search_path);
+std::string find_program(const std::string& program, const std::optional<std::string>& search_path);
 
 // What to tell the user who lacks `program`: on Debian, the package to install; on Windows,
 // to install it and put it on PATH.

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "hosts/sdl/host_clock.h"
 #include "hosts/os/quiet_stderr.h"
+#include "hosts/sdl/host_clock.h"
 
 namespace intro {
 

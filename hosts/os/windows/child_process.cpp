@@ -70,8 +70,9 @@ int ChildProcess::start(const std::string& program, const std::vector<std::strin
     if (CreatePipe(&read_end, &write_end, &inherited, 1 << 16) == 0)
         return errno_from_windows(GetLastError());
     SetHandleInformation(write_end, HANDLE_FLAG_INHERIT, 0);
-    const HANDLE null_output = CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           &inherited, OPEN_EXISTING, 0, nullptr);
+    const HANDLE null_output =
+        CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                    OPEN_EXISTING, 0, nullptr);
     const HANDLE error_output =
         error_log != nullptr
             ? inheritable_copy(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(error_log))))
@@ -84,9 +85,9 @@ int ChildProcess::start(const std::string& program, const std::vector<std::strin
     startup.hStdOutput = null_output;
     startup.hStdError = error_output;
     PROCESS_INFORMATION process{};
-    const BOOL created = CreateProcessW(wide_program.c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup,
-                                        &process);
+    const BOOL created =
+        CreateProcessW(wide_program.c_str(), line.data(), nullptr, nullptr, TRUE,
+                       CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &process);
     const DWORD error = GetLastError();
     CloseHandle(read_end);
     if (null_output != INVALID_HANDLE_VALUE)

@@ -12,8 +12,8 @@ namespace intro {
 void write_all_quietly(int fd, std::string_view data) {
     // A closed pipe is an error return here (EPIPE or EINVAL), never a signal.
     while (!data.empty()) {
-        const unsigned chunk = data.size() > (1u << 30) ? (1u << 30)
-                                                        : static_cast<unsigned>(data.size());
+        const unsigned chunk =
+            data.size() > (1u << 30) ? (1u << 30) : static_cast<unsigned>(data.size());
         const int written = _write(fd, data.data(), chunk);
         if (written <= 0)
             break;
@@ -25,7 +25,8 @@ namespace {
 
 bool is_console(int fd, DWORD& mode) {
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    return handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode) != 0;
+    return handle != INVALID_HANDLE_VALUE && handle != nullptr &&
+           GetConsoleMode(handle, &mode) != 0;
 }
 
 }  // namespace
@@ -37,9 +38,8 @@ StandardOutputKind standard_output_kind() {
     if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0)
         return StandardOutputKind{true, true};
     const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(1));
-    const bool takes_escapes =
-        SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT |
-                                   ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+    const bool takes_escapes = SetConsoleMode(handle, mode | ENABLE_PROCESSED_OUTPUT |
+                                                          ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
     return StandardOutputKind{true, takes_escapes};
 }
 

@@ -33,17 +33,15 @@ int replace_file(const std::string& from, const std::string& to) {
 }
 
 int remove_file(const std::string& path) {
-    return DeleteFileW(wide_from_utf8(path).c_str()) != 0 ? 0
-                                                          : errno_from_windows(GetLastError());
+    return DeleteFileW(wide_from_utf8(path).c_str()) != 0 ? 0 : errno_from_windows(GetLastError());
 }
 
 bool is_special_file(const std::string& path) {
     // NUL, CON and the other device names exist in every directory without being files:
     // opened, they are no disk file. A directory is opened with backup semantics.
-    const HANDLE handle =
-        CreateFileW(wide_from_utf8(path).c_str(), 0,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(wide_from_utf8(path).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return false;
     bool special = GetFileType(handle) != FILE_TYPE_DISK;

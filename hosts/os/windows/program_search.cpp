@@ -48,8 +48,7 @@ std::string find_program(const std::string& program,
 }
 
 std::string how_to_install(const std::string& program, const std::string&) {
-    return "install " + program + " and put the folder that holds " + program +
-           ".exe on PATH";
+    return "install " + program + " and put the folder that holds " + program + ".exe on PATH";
 }
 
 }  // namespace intro

@@ -46,8 +46,8 @@ TEST(ChildProcess, ArgumentsInputLogAndExitCodeGoThroughExactly) {
     // Blanks, quotes, backslashes before quotes and at the end, an empty argument and
     // letters outside ASCII: what a command line must quote right.
     const std::vector<std::string> tricky = {
-        "plain", "two words", "", "say \"hi\"", "back\\slash", "tail\\", "\\\"",
-        "tab\there", "a\\\\\"b", "caf\xc3\xa9 \xe2\x82\xac"};
+        "plain",  "two words", "",          "say \"hi\"", "back\\slash",
+        "tail\\", "\\\"",      "tab\there", "a\\\\\"b",   "caf\xc3\xa9 \xe2\x82\xac"};
     const std::string out = scratch_file("child-out");
     std::vector<std::string> args = {out, "7"};
     args.insert(args.end(), tricky.begin(), tricky.end());

@@ -91,13 +91,9 @@ TEST(FileNameStart, FindsTheLastSeparator) {
         std::size_t start;
     };
     const Case cases[] = {
-        {"name", 0},
-        {"dir/name", 4},
-        {"/a/b/", 5},
+        {"name", 0},   {"dir/name", 4},      {"/a/b/", 5},
 #ifdef _WIN32
-        {"C:name", 2},
-        {"C:\\dir\\name", 7},
-        {"dir\\sub/name", 8},
+        {"C:name", 2}, {"C:\\dir\\name", 7}, {"dir\\sub/name", 8},
 #else
         {"dir\\name", 0},  // a backslash is a letter in a POSIX name
 #endif

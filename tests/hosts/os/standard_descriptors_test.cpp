@@ -56,7 +56,8 @@ TEST(StandardDescriptors, ClosedOnesAreReopenedOnTheNullDevice) {
 #else
 
 TEST(StandardDescriptors, NotOnWindows) {
-    GTEST_SKIP() << "these tests fork a child with descriptors closed; Windows has no fork, and its closed handles are checked through intro-capture.exe";
+    GTEST_SKIP() << "these tests fork a child with descriptors closed; Windows has no fork, and "
+                    "its closed handles are checked through intro-capture.exe";
 }
 
 #endif

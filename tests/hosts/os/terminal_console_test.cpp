@@ -218,7 +218,8 @@ TEST_F(PseudoTerminalTest, StandardOutputDecidesTerminalAndColour) {
 #else
 
 TEST(TerminalConsole, NotOnWindows) {
-    GTEST_SKIP() << "these tests drive a pseudo-terminal and POSIX pipes and signals; on Windows the console writer is checked through intro-capture.exe's closing screen";
+    GTEST_SKIP() << "these tests drive a pseudo-terminal and POSIX pipes and signals; on Windows "
+                    "the console writer is checked through intro-capture.exe's closing screen";
 }
 
 #endif
