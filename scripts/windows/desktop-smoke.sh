@@ -27,7 +27,8 @@ run_case() {
     /usr/lib/wine/wine64 "$intro" >"$work/$name.out" 2>"$work/$name.err" &
     local pid=$!
     local window=""
-    for _ in $(seq 1 60); do
+    # Wine starts slowly on a busy machine, the first time in a prefix most of all.
+    for _ in $(seq 1 240); do
         window=$(xdotool search --name "Grumflax" 2>/dev/null | head -n 1 || true)
         [ -n "$window" ] && break
         sleep 0.5
