@@ -1,10 +1,8 @@
 // intro-capture and intro run as the user runs them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,8 +24,8 @@ TEST(CaptureApp, DumpsTenFramesReproducibly) {
     const std::string frames = read_file(first);
     EXPECT_EQ(frames.size(), 10u * 64768u);
     EXPECT_TRUE(frames == read_file(second)) << "two runs differ";
-    unlink(first.c_str());
-    unlink(second.c_str());
+    std::remove(first.c_str());
+    std::remove(second.c_str());
 }
 
 TEST(CaptureApp, DumpsTheEmbeddedStream) {
@@ -39,7 +37,7 @@ TEST(CaptureApp, DumpsTheEmbeddedStream) {
     ASSERT_GE(stream.size(), 3u);
     EXPECT_EQ(static_cast<unsigned char>(stream[0]), 48);  // the first block
     EXPECT_EQ(stream.substr(stream.size() - 3), std::string("\xFF\xFF\x01", 3));
-    unlink(path.c_str());
+    std::remove(path.c_str());
 }
 
 TEST(CaptureApp, BadCommandLinesSayWhatIsWrong) {
@@ -66,6 +64,9 @@ TEST(CaptureApp, UnwritableOutputIsAnErrorNamingTheFile) {
 }
 
 TEST(IntroApp, WithoutADisplayShowsOnlyTheClosingScreen) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows program always has a desktop to show its window on";
+#endif
     const ProcessResult r =
         run_process(INTRO_PATH, {"ignored", "arguments"}, {"PATH=/usr/bin:/bin"}, true);
     EXPECT_EQ(r.exit_code, 0) << r.err;

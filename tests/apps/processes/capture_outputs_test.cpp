@@ -3,12 +3,10 @@
 // act on, with no half-written file left under an output's name.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -191,7 +189,7 @@ TEST_F(CaptureVideo, Mp4ForPlayersRunsAtThirtyFiveFramesWithItsSound) {
 
 TEST_F(CaptureVideo, LosslessMkvHoldsTheFramesOfThePngsExactly) {
     ScratchDirectory dir;
-    ASSERT_EQ(mkdir((dir / "png").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir / "png"));
     const std::string video = dir / "intro.mkv";
     const ProcessResult r =
         run_capture({"--frames", "12", "--from", "8", "--video", video, "--lossless", "--png",
@@ -232,20 +230,27 @@ TEST(CaptureErrors, WithoutFfmpegAVideoSaysWhichPackageToInstall) {
     EXPECT_EQ(r.exit_code, 2);
     EXPECT_EQ(count_lines(r.err), 1) << r.err;
     EXPECT_NE(r.err.find("ffmpeg"), std::string::npos) << r.err;
+#ifdef _WIN32
+    EXPECT_NE(r.err.find("holds ffmpeg.exe on PATH"), std::string::npos) << r.err;
+#else
     EXPECT_NE(r.err.find("Debian package \"ffmpeg\""), std::string::npos) << r.err;
+#endif
     EXPECT_EQ(r.out, "") << "nothing ran";
     EXPECT_TRUE(dir.names().empty());
 }
 
 TEST(CaptureErrors, AnFfmpegThatStopsEarlyIsABrokenPipeNamingTheVideo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in for ffmpeg is a shell script";
+#endif
     ScratchDirectory dir;
-    ASSERT_EQ(mkdir((dir / "bin").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir / "bin"));
     {
         std::ofstream fake(dir / "bin/ffmpeg");
         fake << "#!/bin/sh\nhead -c 1000 >/dev/null\necho 'encoder gave up' >&2\nexit 1\n";
     }
-    chmod((dir / "bin/ffmpeg").c_str(), 0755);
-    ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
+    std::filesystem::permissions(dir / "bin/ffmpeg", std::filesystem::perms::owner_all);
+    ASSERT_TRUE(std::filesystem::create_directory(dir / "out"));
     const std::string video = dir / "out/v.mp4";
     const ProcessResult r =
         run_capture({"--frames", "70", "--video", video},
@@ -265,16 +270,21 @@ TEST(CaptureErrors, UnwritableAndFullOutputsNameTheFileAndTheReason) {
     std::vector<Case> cases = {
         {{"--wav", "/nonexistent-dir/s.wav"}, "/nonexistent-dir/s.wav: No such file or directory"},
         {{"--png", "/nonexistent-dir"}, "/nonexistent-dir: No such file or directory"},
+#ifdef _WIN32
+        {{"--png", "NUL"}, "NUL: not a directory"},
+#else
         {{"--png", "/dev/null"}, "/dev/null: not a directory"},
+#endif
         {{"--dump-notes", "/nonexistent-dir/n.txt"},
          "/nonexistent-dir/n.txt: No such file or directory"},
         {{"--dump-stream", "/nonexistent-dir/s.bin"},
          "/nonexistent-dir/s.bin: No such file or directory"},
-        {{"--wav", "/dev/full"}, "/dev/full: No space left on device"},
-        {{"--dump-frames", "/dev/full"}, "/dev/full: No space left on device"},
-        {{"--dump-notes", "/dev/full"}, "/dev/full: No space left on device"},
-        {{"--dump-stream", "/dev/full"}, "/dev/full: No space left on device"},
     };
+    // A device that is always full: a full disk without filling one.
+    if (std::filesystem::exists("/dev/full")) {
+        for (const char* option : {"--wav", "--dump-frames", "--dump-notes", "--dump-stream"})
+            cases.push_back({{option, "/dev/full"}, "/dev/full: No space left on device"});
+    }
     if (!program_on_path("ffmpeg").empty()) {
         cases.push_back({{"--video", "/nonexistent-dir/v.mp4"},
                          "/nonexistent-dir/v.mp4: No such file or directory"});
@@ -289,6 +299,9 @@ TEST(CaptureErrors, UnwritableAndFullOutputsNameTheFileAndTheReason) {
 }
 
 TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {
+    if (!can_limit_file_size())
+        GTEST_SKIP()
+            << "this system has no limit on a process's file sizes to stand for a full disk";
     // The PNGs of a run without a limit, then with files limited to one byte less than the
     // largest of them: the first frame that outgrows the limit fails, as on a full disk.
     ScratchDirectory whole;
@@ -343,6 +356,8 @@ TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {
 }
 
 TEST(CaptureErrors, AStoppedCaptureRemovesWhatWasNotWhole) {
+    if (!can_signal_a_child())
+        GTEST_SKIP() << "this system has no signal to send a running capture";
     ScratchDirectory dir;
     std::vector<std::string> args = {"--frames", "3000", "--png", dir.path};
     if (!program_on_path("ffmpeg").empty())
@@ -376,6 +391,9 @@ TEST(CaptureProgress, OneSummaryLineInALogNoneWhenQuietALiveLineOnATerminal) {
     const ProcessResult nothing = run_capture({"--frames", "20"});
     EXPECT_EQ(nothing.err, "") << "a run that writes no file reports nothing";
 
+    if (!can_put_stderr_on_terminal())
+        GTEST_SKIP() << "the live line needs a terminal for standard error, which a test cannot "
+                        "read back on this system";
     CaptureConditions terminal;
     terminal.stderr_on_terminal = true;
     const ProcessResult live = run_capture({"--frames", "100", "--wav", dir / "c.wav"}, terminal);

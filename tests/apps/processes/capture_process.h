@@ -19,8 +19,14 @@ struct CaptureConditions {
     int signal = 0;
 };
 
+// Only conditions this system can make are to be asked for (the others need POSIX: Windows
+// has no per-process file size limit, no signals to send to another process, and a console
+// that a test could read back is not to be had under wine).
 ProcessResult run_capture(const std::vector<std::string>& args,
                           const CaptureConditions& conditions = {});
+bool can_limit_file_size();
+bool can_put_stderr_on_terminal();
+bool can_signal_a_child();
 
 // The program on PATH, or empty.
 std::string program_on_path(const std::string& name);

@@ -7,6 +7,8 @@
 // Skipped when Xvfb is not installed, or when intro was built without its desktop window.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -369,3 +371,12 @@ TEST_F(DesktopEndSignals, WithStandardOutputClosedTheEndStillComes) {
 
 }  // namespace
 }  // namespace intro::test
+
+#else
+
+TEST(EndSignals, NotOnWindows) {
+    GTEST_SKIP() << "these tests send signals to a child on a pseudo-terminal; Windows has "
+                    "neither, and its console events end intro.exe in the desktop smoke test";
+}
+
+#endif

@@ -3,8 +3,7 @@
 // program still ends with exit code 0, and nothing it writes elsewhere is touched.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,7 +30,10 @@ TEST(StandardOutputFaults, AnUnwritableOutputIsQuietAndTheExitCodeStaysZero) {
         std::vector<std::string> args;
     } programs[] = {
         {"intro-capture", INTRO_CAPTURE_PATH, {"--frames", "10"}},
+#ifndef _WIN32
+        // On Windows intro always has a desktop, and its window: the smoke test runs it.
         {"intro", INTRO_PATH, {}},
+#endif
     };
     for (const auto& p : programs) {
         for (const Output output : {Output::closed, Output::broken_pipe}) {
@@ -57,7 +59,7 @@ TEST(StandardOutputFaults, AClosedOutputLeavesTheCaptureFilesAlone) {
     EXPECT_FALSE(log.empty());
     EXPECT_EQ(log.find("GRUMFLAX"), std::string::npos) << "the closing screen is in the file";
     EXPECT_EQ(log.find_first_not_of("0123456789 \n"), std::string::npos) << log.substr(0, 200);
-    unlink(notes.c_str());
+    std::remove(notes.c_str());
 }
 
 }  // namespace
