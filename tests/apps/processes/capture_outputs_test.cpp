@@ -240,21 +240,16 @@ TEST(CaptureErrors, WithoutFfmpegAVideoSaysWhichPackageToInstall) {
 }
 
 TEST(CaptureErrors, AnFfmpegThatStopsEarlyIsABrokenPipeNamingTheVideo) {
-#ifdef _WIN32
-    GTEST_SKIP() << "the stand-in for ffmpeg is a shell script";
-#endif
     ScratchDirectory dir;
     ASSERT_TRUE(std::filesystem::create_directory(dir / "bin"));
-    {
-        std::ofstream fake(dir / "bin/ffmpeg");
-        fake << "#!/bin/sh\nhead -c 1000 >/dev/null\necho 'encoder gave up' >&2\nexit 1\n";
-    }
-    std::filesystem::permissions(dir / "bin/ffmpeg", std::filesystem::perms::owner_all);
+    const std::string fake = INTRO_FAKE_FFMPEG_PATH;
+    const std::string suffix =
+        fake.size() > 4 && fake.substr(fake.size() - 4) == ".exe" ? ".exe" : "";
+    std::filesystem::copy_file(fake, dir / ("bin/ffmpeg" + suffix));
     ASSERT_TRUE(std::filesystem::create_directory(dir / "out"));
     const std::string video = dir / "out/v.mp4";
-    const ProcessResult r =
-        run_capture({"--frames", "70", "--video", video},
-                    CaptureConditions{.path_env = dir / "bin" + ":/usr/bin:/bin"});
+    const ProcessResult r = run_capture({"--frames", "70", "--video", video},
+                                        CaptureConditions{.path_env = dir / "bin"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(count_lines(r.err), 1) << r.err;
     EXPECT_EQ(r.err.rfind("intro-capture: " + video + ": ffmpeg stopped", 0), 0u) << r.err;
