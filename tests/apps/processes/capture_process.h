@@ -20,8 +20,9 @@ struct CaptureConditions {
 };
 
 // Only conditions this system can make are to be asked for (the others need POSIX: Windows
-// has no per-process file size limit, no signals to send to another process, and a console
-// that a test could read back is not to be had under wine).
+// has no per-process file size limit, a console that a test could read back is not to be had
+// under wine, and wine passes no console event from one program to another; there Ctrl-C
+// comes from outside, as the desktop smoke test sends it).
 ProcessResult run_capture(const std::vector<std::string>& args,
                           const CaptureConditions& conditions = {});
 bool can_limit_file_size();
