@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
-
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include "demo/closing_screen.h"
 #include "hosts/os/terminal_console.h"
@@ -22,19 +24,42 @@
 namespace intro {
 namespace {
 
+// A pipe's two descriptors (read, write), on POSIX and Windows alike.
+#ifdef _WIN32
+int open_pipe(int ends[2]) {
+    return _pipe(ends, 1 << 16, _O_BINARY);
+}
+int read_some(int fd, char* buffer, unsigned size) {
+    return _read(fd, buffer, size);
+}
+void close_descriptor(int fd) {
+    _close(fd);
+}
+#else
+int open_pipe(int ends[2]) {
+    return pipe(ends);
+}
+int read_some(int fd, char* buffer, unsigned size) {
+    return static_cast<int>(read(fd, buffer, size));
+}
+void close_descriptor(int fd) {
+    close(fd);
+}
+#endif
+
 // Runs `write` with the write end of a pipe and returns everything that came out.
 template <class F>
 std::string captured(F&& write) {
     int ends[2];
-    EXPECT_EQ(pipe(ends), 0);
+    EXPECT_EQ(open_pipe(ends), 0);
     write(ends[1]);
-    close(ends[1]);
+    close_descriptor(ends[1]);
     std::string out;
     char buffer[4096];
-    ssize_t n;
-    while ((n = read(ends[0], buffer, sizeof buffer)) > 0)
+    int n;
+    while ((n = read_some(ends[0], buffer, sizeof buffer)) > 0)
         out.append(buffer, static_cast<std::size_t>(n));
-    close(ends[0]);
+    close_descriptor(ends[0]);
     return out;
 }
 
@@ -97,6 +122,13 @@ TEST(TerminalConsole, ClosedPipeIsIgnoredQuietly) {
     for (int i = 0; i < 20; ++i)  // far more than a pipe holds
         print_text(console, std::string(4000, 'x'), true);
 
+#ifdef _WIN32
+    int ends[2];
+    ASSERT_EQ(open_pipe(ends), 0);
+    close_descriptor(ends[0]);
+    write_text_console(console, ends[1], false, true);  // no reader: an error, quietly
+    close_descriptor(ends[1]);
+#else
     struct sigaction previous {};
     struct sigaction default_action {};
     default_action.sa_handler = SIG_DFL;
@@ -118,9 +150,12 @@ TEST(TerminalConsole, ClosedPipeIsIgnoredQuietly) {
     pthread_sigmask(SIG_SETMASK, nullptr, &mask);
     EXPECT_FALSE(sigismember(&mask, SIGPIPE));  // the mask is as it was
     sigaction(SIGPIPE, &previous, nullptr);
+#endif
 }
 
-// A pseudo-terminal: what is written to `slave` can be read from `master`.
+#ifndef _WIN32
+// A pseudo-terminal: what is written to `slave` can be read from `master`. (Windows has
+// none; a console's screen cannot be read back by a test under wine.)
 class PseudoTerminalTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -212,14 +247,7 @@ TEST_F(PseudoTerminalTest, StandardOutputDecidesTerminalAndColour) {
         unsetenv("NO_COLOR");
 }
 
+#endif
+
 }  // namespace
 }  // namespace intro
-
-#else
-
-TEST(TerminalConsole, NotOnWindows) {
-    GTEST_SKIP() << "these tests drive a pseudo-terminal and POSIX pipes and signals; on Windows "
-                    "the console writer is checked through intro-capture.exe's closing screen";
-}
-
-#endif
