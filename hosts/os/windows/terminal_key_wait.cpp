@@ -34,8 +34,22 @@ void wait_for_terminal_key() {
         DWORD read = 0;
         if (ReadConsoleInputW(input, &record, 1, &read) == 0 || read == 0)
             return;
-        if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown)
-            return;
+        // A key that types something, as on a terminal: Shift, Ctrl, Alt or Caps Lock alone
+        // send nothing there.
+        const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+        if (record.EventType != KEY_EVENT || !key.bKeyDown)
+            continue;
+        switch (key.wVirtualKeyCode) {
+            case VK_SHIFT:
+            case VK_CONTROL:
+            case VK_MENU:
+            case VK_CAPITAL:
+            case VK_LWIN:
+            case VK_RWIN:
+                continue;
+            default:
+                return;
+        }
     }
 }
 
