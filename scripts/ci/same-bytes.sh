@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The same bytes on every build: intro-capture built for Linux x86-64 (the reference),
 # compiled to WebAssembly and run by node (long double is binary128 there), and cross-built
-# for Linux aarch64 and run under qemu-user (binary128 too). Each other build first runs the
+# for Linux aarch64 and run under qemu-user (binary128 too), and cross-built for Windows
+# x86-64 with mingw-w64 and run under wine (its C library's sinl differs from glibc's in the
+# last place for some angles). Each other build first runs the
 # portable core's tests under its emulator (the fire's tables against their committed
 # values, the golden hashes); then every build captures 700 frames from noon and 300 across
 # midnight, and its frames, notes, sound and standard output must equal the reference's to
@@ -21,7 +23,7 @@ command -v node >/dev/null 2>&1 || scripts/install-deps.sh nodejs
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
 jobs=${JOBS:-$(nproc)}
-builds=(node aarch64)
+builds=(node aarch64 windows)
 
 build_linux() {
     cmake --preset release >/dev/null
@@ -43,6 +45,14 @@ build_aarch64() {
 }
 run_aarch64() {
     qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/apps/intro-capture/intro-capture "$@"
+}
+
+# The Windows build's suite runs under wine in its own CI stage (scripts/ci/windows.sh),
+# which also leaves this build done: here it is only brought up to date.
+build_windows() { scripts/build-windows.sh --no-tests >/dev/null; }
+run_windows() {
+    WINEDEBUG=-all WINEPREFIX="$PWD/build/windows-wine" /usr/lib/wine/wine64 \
+        build/windows/apps/intro-capture/intro-capture.exe "$@"
 }
 
 known_builds=("${builds[@]}")
