@@ -4,16 +4,12 @@
 
 #include <cstdint>
 
+#include "hosts/os/windows/command_line.h"
 #include "hosts/os/windows/wide_text.h"
 
 namespace intro {
 
-namespace {
-
-// One argument as the C run-time's parser (and CommandLineToArgvW) reads it back: quoted
-// when it is empty or holds blanks or quotes; a quote escaped with a backslash, and the
-// backslashes before a quote or the closing quote doubled.
-void append_quoted(std::wstring& line, const std::wstring& argument) {
+void append_command_line_argument(std::wstring& line, const std::wstring& argument) {
     if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
         line += argument;
         return;
@@ -36,6 +32,8 @@ void append_quoted(std::wstring& line, const std::wstring& argument) {
     line += L'"';
 }
 
+namespace {
+
 HANDLE inheritable_copy(HANDLE handle) {
     HANDLE copy = nullptr;
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
@@ -56,10 +54,10 @@ int ChildProcess::start(const std::string& program, const std::vector<std::strin
                         std::FILE* error_log) {
     const std::wstring wide_program = wide_from_utf8(program);
     std::wstring line;
-    append_quoted(line, wide_program);
+    append_command_line_argument(line, wide_program);
     for (const std::string& argument : arguments) {
         line += L' ';
-        append_quoted(line, wide_from_utf8(argument));
+        append_command_line_argument(line, wide_from_utf8(argument));
     }
 
     // The read end is the child's; the write end stays here only, or the child would hold

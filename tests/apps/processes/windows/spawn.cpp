@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <map>
 
+#include "hosts/os/windows/command_line.h"
 #include "hosts/os/windows/wide_text.h"
 #include "tests/apps/processes/capture_process.h"
 #include "tests/apps/processes/run_process.h"
@@ -12,27 +13,6 @@
 namespace intro::test {
 
 namespace {
-
-// As the C run-time reads a command line back (hosts/os quotes the same way for ffmpeg).
-void append_quoted(std::wstring& line, const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
-        line += argument;
-        return;
-    }
-    line += L'"';
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    line += L'"';
-}
 
 // This process's environment with `changes` ("NAME=value") put in, as a Windows
 // environment block. Names compare without case, as Windows does.
@@ -76,10 +56,10 @@ int run_child(const std::string& program, const std::vector<std::string>& args,
               const std::string& out_path, const std::string& err_path) {
     std::wstring line;
     const std::wstring wide_program = wide_from_utf8(program);
-    append_quoted(line, wide_program);
+    append_command_line_argument(line, wide_program);
     for (const std::string& a : args) {
         line += L' ';
-        append_quoted(line, wide_from_utf8(a));
+        append_command_line_argument(line, wide_from_utf8(a));
     }
     std::wstring env = environment_block(environment);
 
