@@ -35,4 +35,13 @@ WindowSize default_window_size(int usable_width, int usable_height) {
     return {base_width * scale, base_height * scale};
 }
 
+WindowSize scaled_window_size(int scale) {
+    return {base_width * scale, base_height * scale};
+}
+
+int window_scale_of(int width, int height) {
+    const PictureRect picture = picture_rect(width, height);
+    return std::max(1, (picture.width + base_width / 2) / base_width);
+}
+
 }  // namespace intro

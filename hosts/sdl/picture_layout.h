@@ -29,4 +29,11 @@ struct WindowSize {
 // usable area, 320x240 at the least.
 WindowSize default_window_size(int usable_width, int usable_height);
 
+// The window `scale` x 320x240.
+WindowSize scaled_window_size(int scale);
+
+// The whole multiple of 320x240 nearest to the picture a window of `width` x `height`
+// shows, 1 at the least: the size to start with next time after the window was resized.
+int window_scale_of(int width, int height);
+
 }  // namespace intro

@@ -1,5 +1,6 @@
 #include "hosts/sdl/sdl_host.h"
 
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <string_view>
@@ -55,7 +56,9 @@ bool is_fullscreen(SDL_Window* window) {
 
 }  // namespace
 
-SdlHost::SdlHost() : start_ns_(monotonic_ns()) {
+SdlHost::SdlHost(const SdlHostOptions& options) : options_(options), start_ns_(monotonic_ns()) {
+    window_state_.fullscreen = options.fullscreen;
+    window_state_.scale = options.scale;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
     SDL_SetMainReady();
     // The host handles SIGINT and SIGTERM itself (EndSignals).
@@ -112,14 +115,31 @@ bool SdlHost::open_display(const VideoState& video) {
 }
 
 bool SdlHost::create_window() {
+    int display = options_.display;
+    if (display < 0 || display >= SDL_GetNumVideoDisplays()) {
+        std::fprintf(stderr, "intro: there is no display %d; the window opens on display 0\n",
+                     display);
+        display = 0;
+        options_.display = 0;
+    }
+    // A window the person resized (or asked a size for) opens at that size again.
     WindowSize size{640, 480};
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-        size = default_window_size(usable.w, usable.h);
-    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.width, size.height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_state_.scale > 0) {
+        size = scaled_window_size(window_state_.scale);
+    } else {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+            size = default_window_size(usable.w, usable.h);
+    }
+    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                               SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.width, size.height,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr)
         return false;
+    windowed_size_ = size;
+    // Made fullscreen after it has its size, which it takes again when it leaves fullscreen.
+    if (window_state_.fullscreen)
+        set_fullscreen(true);
     SDL_SetWindowMinimumSize(window_, 320, 240);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (renderer_ == nullptr)
@@ -230,12 +250,29 @@ void SdlHost::present() {
 void SdlHost::toggle_fullscreen() {
     if (window_ == nullptr)
         return;
-    const bool leaving = is_fullscreen(window_);
-    SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    set_fullscreen(!is_fullscreen(window_));
+}
+
+void SdlHost::set_fullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        return;
+    window_state_.fullscreen = fullscreen;
     // Over the picture the pointer hides in fullscreen; it is taken to be there until it
     // moves.
-    SDL_ShowCursor(leaving ? SDL_ENABLE : SDL_DISABLE);
-    cursor_hidden_ = !leaving;
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    cursor_hidden_ = fullscreen;
+}
+
+// Only a new size of the window (not of the fullscreen desktop, nor the window's own size
+// coming back after fullscreen) counts as the person's choice of size.
+void SdlHost::note_resize(int width, int height) {
+    if (window_ == nullptr || is_fullscreen(window_))
+        return;
+    const WindowSize size{width, height};
+    if (size == windowed_size_)
+        return;
+    windowed_size_ = size;
+    window_state_.scale = window_scale_of(width, height);
 }
 
 void SdlHost::update_cursor(int x, int y) {
@@ -269,6 +306,8 @@ void SdlHost::pump_events() {
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_CLOSE)
                         escape_pending_ = true;
+                    else if (event.window.event == SDL_WINDOWEVENT_RESIZED)
+                        note_resize(event.window.data1, event.window.data2);
                     break;
                 case SDL_KEYDOWN:
                     handle_key_down(event.key);
@@ -344,7 +383,7 @@ void SdlHost::start_sound() {
     if (sound_tried_ || player_ == nullptr)
         return;
     sound_tried_ = true;
-    if (!audio_.open(*player_))
+    if (options_.no_sound || !audio_.open(*player_))
         start_silent_timer(0);
 }
 

@@ -7,6 +7,9 @@
 // the PC's keyboard buffer was filled; closing the window or SIGINT, SIGTERM or SIGHUP put
 // an ESC there. The music's timer ticks run on the sound card's sample clock, or on the
 // monotonic clock when the machine has no sound.
+//
+// How the window starts (fullscreen, size, monitor, without sound) comes from
+// SdlHostOptions; its defaults are the window as it has always started.
 #pragma once
 
 #include <SDL.h>
@@ -20,7 +23,9 @@
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/key_translation.h"
+#include "hosts/sdl/picture_layout.h"
 #include "platform/platform.h"
+#include "runtime/sound_settings.h"
 
 namespace intro {
 
@@ -33,9 +38,26 @@ struct SdlTimingLog {
     std::vector<std::int64_t> frame_ns;          // when the scene finished each frame
 };
 
+// How the window starts.
+struct SdlHostOptions {
+    bool fullscreen = false;  // fullscreen on the desktop's resolution from the start
+    int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
+    int display = 0;          // which monitor, by SDL's display number
+    bool no_sound = false;    // no audio device opened: the timer runs by the clock
+    SoundSettings sound;
+};
+
+// The window's state as the person left it, for saving: fullscreen or not, and its size as
+// a whole multiple of 320x240 (0 while it still has the size it started with unasked).
+struct SdlWindowState {
+    bool fullscreen = false;
+    int scale = 0;
+    friend bool operator==(const SdlWindowState&, const SdlWindowState&) = default;
+};
+
 class SdlHost : public Platform {
   public:
-    SdlHost();
+    explicit SdlHost(const SdlHostOptions& options = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -63,6 +85,10 @@ class SdlHost : public Platform {
     std::int64_t ticks_run() const;
     SDL_Window* window() const { return window_; }
 
+    // The window's state now, or as it was when it closed.
+    SdlWindowState window_state() const { return window_state_; }
+    SoundSettings sound_settings() const { return options_.sound; }
+
   private:
     std::int64_t elapsed_ns() const;
     void sleep_until(std::int64_t elapsed_target_ns);
@@ -73,11 +99,14 @@ class SdlHost : public Platform {
     void show_window();
     void present();
     void toggle_fullscreen();
+    void set_fullscreen(bool fullscreen);
+    void note_resize(int width, int height);
     void update_cursor(int x, int y);
     void start_sound();
     void start_silent_timer(std::int64_t ticks_already_run);
     void run_due_ticks();
 
+    SdlHostOptions options_;
     EndSignals end_signals_;
     PreciseSleeper sleeper_;
     std::int64_t start_ns_ = 0;  // t0 of the retraces, on the monotonic clock
@@ -90,6 +119,8 @@ class SdlHost : public Platform {
     SDL_Texture* texture_ = nullptr;
     DisplayMode mode_ = DisplayMode::text;
     bool window_shown_ = false;
+    SdlWindowState window_state_;
+    WindowSize windowed_size_;    // the size the window has when not fullscreen
     bool close_pending_ = false;  // text mode set; the window goes at the next pump
     bool cursor_hidden_ = false;
     RetraceSchedule retraces_;

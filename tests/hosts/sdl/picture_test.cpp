@@ -46,6 +46,22 @@ TEST(PictureLayout, FirstWindowSizeIsTheLargestWholeMultipleThatFits) {
     }
 }
 
+TEST(PictureLayout, AResizedWindowIsRememberedAsTheNearestWholeMultiple) {
+    struct Case {
+        int width, height;
+        int expected_scale;
+    };
+    const Case cases[] = {
+        {640, 480, 2}, {1000, 700, 3}, {2000, 480, 2}, {959, 719, 3},
+        {800, 600, 3}, {799, 599, 2},  {100, 50, 1},   {0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(window_scale_of(c.width, c.height), c.expected_scale)
+            << c.width << "x" << c.height;
+    }
+    EXPECT_EQ(scaled_window_size(3), (WindowSize{960, 720}));
+}
+
 TEST(FrameConversion, ScreenThroughThePaletteRowsAtThePitch) {
     VideoState video;
     video.palette[3 * 7 + 0] = 63;

@@ -110,6 +110,81 @@ TEST_F(SdlHostTest, TheWindowOpensInGraphicsModeAndClosesInTextMode) {
     EXPECT_NE(host.window(), nullptr) << "and graphics mode opens it again";
 }
 
+SdlHostOptions start_options(bool fullscreen, int scale, int display = 0, bool no_sound = false) {
+    SdlHostOptions options;
+    options.fullscreen = fullscreen;
+    options.scale = scale;
+    options.display = display;
+    options.no_sound = no_sound;
+    return options;
+}
+
+TEST_F(SdlHostTest, StartOptionsShapeTheWindow) {
+    struct Case {
+        SdlHostOptions options;
+        bool fullscreen;
+        int width, height;  // the window's size; 0: not checked beyond 4:3
+    };
+    const Case cases[] = {
+        {SdlHostOptions{}, false, 0, 0},
+        {start_options(false, 2), false, 640, 480},
+        {start_options(false, 1), false, 320, 240},
+        // (The offscreen driver gives a fullscreen window the desktop's size for good.)
+        {start_options(true, 3), true, 0, 0},
+        {start_options(false, 0, 7), false, 0, 0},  // no such display: the first one
+    };
+    for (const Case& c : cases) {
+        SdlHost host(c.options);
+        open(host);
+        SDL_Window* window = host.window();
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0, c.fullscreen);
+        EXPECT_EQ(host.window_state(), (SdlWindowState{c.options.fullscreen, c.options.scale}));
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        if (c.width != 0) {
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        } else {
+            EXPECT_EQ(width * 3, height * 4);
+        }
+    }
+}
+
+TEST_F(SdlHostTest, TheWindowStateIsWhatThePersonLeft) {
+    SdlHost host(start_options(false, 2));
+    open(host);
+    Key key;
+    push_key_down(SDL_SCANCODE_F11, SDLK_F11);
+    host.take_key(key);
+    EXPECT_EQ(host.window_state(), (SdlWindowState{true, 2}));
+    push_key_down(SDL_SCANCODE_F11, SDLK_F11);
+    host.take_key(key);
+    EXPECT_EQ(host.window_state(), (SdlWindowState{false, 2}));
+
+    // The window's own size coming back is no choice; a new one is.
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(host.window());
+    event.window.event = SDL_WINDOWEVENT_RESIZED;
+    event.window.data1 = 640;
+    event.window.data2 = 480;
+    SDL_PushEvent(&event);
+    host.take_key(key);
+    EXPECT_EQ(host.window_state(), (SdlWindowState{false, 2}));
+    event.window.data1 = 1000;
+    event.window.data2 = 700;
+    SDL_PushEvent(&event);
+    host.take_key(key);
+    EXPECT_EQ(host.window_state(), (SdlWindowState{false, 3}));
+
+    // Kept when the window has gone.
+    host.set_display_mode(DisplayMode::text);
+    host.take_key(key);
+    ASSERT_EQ(host.window(), nullptr);
+    EXPECT_EQ(host.window_state(), (SdlWindowState{false, 3}));
+}
+
 TEST_F(SdlHostTest, KeysOfTheWindowFillTheKeyBuffer) {
     SdlHost host;
     open(host);
@@ -218,10 +293,13 @@ TEST_F(SdlHostTest, TimeOfDayIsTheLocalTime) {
 }
 
 // The music's timer, on the sound card's clock or, without sound, on the monotonic clock.
-void expect_the_timer_runs(bool with_sound) {
-    if (!with_sound)
+enum class Sound { card, no_device, not_asked_for };
+
+void expect_the_timer_runs(Sound sound) {
+    const bool with_sound = sound == Sound::card;
+    if (sound == Sound::no_device)
         test::set_environment("SDL_AUDIODRIVER", "no-such-driver");
-    SdlHost host;
+    SdlHost host(start_options(false, 0, 0, sound == Sound::not_asked_for));
     MusicPlayer player;
     VideoState video;
     host.attach_music_player(player);
@@ -241,11 +319,15 @@ void expect_the_timer_runs(bool with_sound) {
 }
 
 TEST_F(SdlHostTest, TheTimerRunsOnTheSampleClock) {
-    expect_the_timer_runs(true);
+    expect_the_timer_runs(Sound::card);
 }
 
 TEST_F(SdlHostTest, WithoutSoundTheTimerRunsOnTheClock) {
-    expect_the_timer_runs(false);
+    expect_the_timer_runs(Sound::no_device);
+}
+
+TEST_F(SdlHostTest, WithNoSoundAskedForTheTimerRunsOnTheClock) {
+    expect_the_timer_runs(Sound::not_asked_for);
 }
 
 }  // namespace
