@@ -1,27 +1,70 @@
-// intro: the program itself. It takes no command line; arguments are ignored.
-#include "demo/program_flow.h"
+// intro: the program itself, in a window of its own (or, built without a desktop host, its
+// closing screen only), with a GNU-style command line.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/intro/intro_options.h"
 #include "hosts/os/standard_descriptors.h"
+#include "hosts/os/system_info.h"
 
 #if INTRO_HAVE_SDL
-#include "hosts/sdl/sdl_host.h"
+#include "apps/intro/window_run.h"
 #else
+#include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
 #endif
 
-int main() {
+#if INTRO_HAVE_TERMINAL
+#include "apps/intro/terminal_run.h"
+#endif
+
+namespace {
+
+// Text asked for on standard output: exit 0 only when all of it was written.
+int print(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     // A closed standard output must not hand its number to the window's connection.
     intro::keep_standard_descriptors_open();
-    // Started from Explorer: no console window stays open beside the intro's.
+    const std::vector<std::string> arguments = intro::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    const intro::IntroParse parsed = intro::parse_intro_options(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "intro: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const intro::IntroOptions& options = parsed.options;
+    if (options.help)
+        return print(intro::intro_usage());
+    if (options.version)
+        return print(intro::intro_version_text());
+    if (options.terminal) {
+#if INTRO_HAVE_TERMINAL
+        return intro::run_intro_in_terminal(options);
+#else
+        std::fputs("intro: --terminal is not available in this build\n", stderr);
+        return 2;
+#endif
+    }
+    // Started from Explorer: no console window stays open beside the intro's (after --help,
+    // --version and any error, which that console shows).
     intro::leave_a_console_of_its_own();
 #if INTRO_HAVE_SDL
-    intro::SdlHost host;
+    return intro::run_intro_in_window(options);
 #else
     // Built without a desktop host: there is no display to be had, so only the closing
     // screen shows.
-    intro::HeadlessOptions options;
-    options.has_display = false;
-    options.write_console_to_stdout = true;
-    intro::HeadlessHost host(options);
-#endif
+    intro::HeadlessOptions headless;
+    headless.has_display = false;
+    headless.write_console_to_stdout = true;
+    intro::HeadlessHost host(headless);
     return intro::run_program(host);
+#endif
 }

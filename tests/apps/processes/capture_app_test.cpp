@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,11 +68,13 @@ TEST(IntroApp, WithoutADisplayShowsOnlyTheClosingScreen) {
 #ifdef _WIN32
     GTEST_SKIP() << "a Windows program always has a desktop to show its window on";
 #endif
+    const std::string home = temp_path("intro-home-no-display");
     const ProcessResult r =
-        run_process(INTRO_PATH, {"ignored", "arguments"}, {"PATH=/usr/bin:/bin"}, true);
+        run_process(INTRO_PATH, {}, {"PATH=/usr/bin:/bin", "HOME=" + home}, true);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, closing_screen_text);
     EXPECT_EQ(r.err, "") << "the libraries' search for a display stays off the terminal";
+    std::filesystem::remove_all(home);
 }
 
 }  // namespace

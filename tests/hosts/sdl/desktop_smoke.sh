@@ -5,7 +5,9 @@
 #      holds the score's first pitches;
 #   2. closing the window ends it the same way;
 #   3. so does SIGTERM (this run without sound: the timer then runs on the clock);
-#   4. with no display at all only the closing lines come.
+#   4. with no display at all only the closing lines come;
+#   5. the window comes back as it was left (its size after 1., fullscreen by F11), options
+#      count for their run without being saved, --no-settings neither reads nor writes.
 # Usage: desktop_smoke.sh INTRO DESKTOP_PROBE. Exits 77 (skipped) when a tool is missing.
 set -u
 
@@ -57,13 +59,36 @@ export LP_NUM_THREADS=0
 # Built with AddressSanitizer, the intro would report what the X, GL and sound libraries
 # that SDL loads keep to the end; those are not the intro's leaks.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Settings of our own, neither the user's nor another run's.
+export XDG_CONFIG_HOME=$work/config
+settings=$XDG_CONFIG_HOME/grumflax-intro/settings.ini
 
-# start_intro NAME [VAR=value...]: runs the intro in the background, output in $work/NAME.*
+# start_intro NAME [VAR=value...] [-- OPTION...]: runs the intro in the background, output
+# in $work/NAME.*
 start_intro() {
     local name=$1
     shift
-    env "$@" "$intro" >"$work/$name.out" 2>"$work/$name.err" &
+    local vars=() options=()
+    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+        vars+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    options=("$@")
+    env "${vars[@]}" "$intro" "${options[@]}" >"$work/$name.out" 2>"$work/$name.err" &
     intro_pid=$!
+}
+
+# window_size ID: "WIDTHxHEIGHT" of the window.
+window_size() {
+    local WIDTH= HEIGHT=
+    eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+    echo "${WIDTH}x${HEIGHT}"
+}
+
+# setting KEY: its value in the settings file.
+setting() {
+    sed -n "s/^$1 = //p" "$settings"
 }
 
 # The intro's window, once it is there (empty after 15 s without).
@@ -144,6 +169,54 @@ finish sigterm
 echo "== no display"
 start_intro nodisplay -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=/nonexistent
 finish nodisplay
+
+echo "== the window as it was left"
+# Resized to 1000x500 in the first run: a 667x500 picture, twice 320x240 to the nearest.
+[ "$(setting scale)" = 2 ] || fail "settings: the resized window is not remembered: $(cat "$settings")"
+start_intro remembered SDL_AUDIODRIVER=no-such-driver
+window=$(find_window)
+if [ -z "$window" ]; then
+    fail "remembered: no window"
+else
+    sleep 1
+    [ "$(window_size "$window")" = 640x480 ] ||
+        fail "remembered: the window is $(window_size "$window"), not 640x480"
+    xdotool windowfocus "$window" key F11
+    sleep 1
+    xdotool windowfocus "$window" key Escape
+fi
+finish remembered
+[ "$(setting fullscreen)" = true ] || fail "settings: fullscreen is not remembered: $(cat "$settings")"
+
+start_intro options SDL_AUDIODRIVER=no-such-driver -- --window --scale 3 --volume 20
+window=$(find_window)
+if [ -z "$window" ]; then
+    fail "options: no window"
+else
+    sleep 1
+    [ "$(window_size "$window")" = 960x720 ] ||
+        fail "options: the window is $(window_size "$window"), not 960x720"
+    xdotool windowfocus "$window" key Escape
+fi
+finish options
+[ "$(setting fullscreen)/$(setting scale)/$(setting volume)" = true/2/100 ] ||
+    fail "settings: the options of a run were saved: $(cat "$settings")"
+
+cp "$settings" "$work/settings.before"
+start_intro nosettings SDL_AUDIODRIVER=no-such-driver -- --no-settings
+window=$(find_window)
+if [ -z "$window" ]; then
+    fail "nosettings: no window"
+else
+    sleep 1
+    [ "$(window_size "$window")" = 1280x960 ] ||
+        fail "nosettings: the window is $(window_size "$window"), not 1280x960"
+    xdotool windowfocus "$window" key F11
+    sleep 1
+    xdotool windowfocus "$window" key Escape
+fi
+finish nosettings
+cmp -s "$settings" "$work/settings.before" || fail "settings: --no-settings wrote the file"
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

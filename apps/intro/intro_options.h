@@ -1,0 +1,97 @@
+// The command line of intro: one table of options, which drives the parser, --help and the
+// manual page alike.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/sound_settings.h"
+
+namespace intro {
+
+inline constexpr int min_window_scale = 1;
+inline constexpr int max_window_scale = 16;
+inline constexpr int max_display = 63;
+
+// How the terminal shows the picture (--terminal[=...]); automatic: as the terminal says.
+enum class TerminalDrawing { automatic, symbols, sixel, kitty };
+// How many colours the terminal is taken to have (--colors=...).
+enum class TerminalColors { full, colors_256, colors_16 };
+
+// What the command line asked for. An option not given is empty: then the settings file
+// (or the program's default) decides.
+struct IntroOptions {
+    bool help = false;
+    bool version = false;
+    std::optional<bool> fullscreen;  // --fullscreen (true) or --window (false)
+    std::optional<int> scale;        // the window scale x 320x240
+    std::optional<int> display;      // which monitor, 0 the first
+    std::optional<SpeakerVoice> voice;
+    std::optional<int> volume;
+    bool mute = false;
+    bool no_sound = false;
+    bool no_settings = false;
+    std::optional<TerminalDrawing> terminal;  // given: the scene in the terminal
+    std::optional<TerminalColors> colors;
+};
+
+enum class OptionValue {
+    none,      // --flag
+    required,  // --opt VALUE or --opt=VALUE
+    optional,  // --opt or --opt=VALUE (never a separate word, as in GNU getopt)
+};
+
+enum class OptionId {
+    fullscreen,
+    window,
+    scale,
+    display,
+    sound,
+    volume,
+    mute,
+    no_sound,
+    terminal,
+    colors,
+    no_settings,
+    help,
+    version,
+};
+
+struct OptionSpec {
+    OptionId id;
+    std::string_view name;  // the long name, without its dashes
+    char short_name;        // 0: none
+    OptionValue value;
+    std::string_view value_name;  // how --help names the value
+    std::string_view group;       // the heading --help lists it under
+    std::string_view help;        // what it does; '\n' breaks the line
+};
+
+std::span<const OptionSpec> intro_option_table();
+
+// The keys of the window, for --help and the manual page.
+struct WindowKey {
+    std::string_view keys;
+    std::string_view action;
+};
+std::span<const WindowKey> intro_window_keys();
+
+struct IntroParse {
+    bool ok = false;
+    std::string error;  // one line: what is wrong, and where to look
+    IntroOptions options;
+};
+
+// GNU-style: --name, --name=value, --name value for a required value, a unique prefix of a
+// long name, -h and the other short names, and "--" before words that are no options (intro
+// takes none). A repeated option takes its last value; of --fullscreen and --window the last
+// one given counts.
+IntroParse parse_intro_options(const std::vector<std::string_view>& args);
+
+std::string intro_usage();
+std::string intro_version_text();
+
+}  // namespace intro

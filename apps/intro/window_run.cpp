@@ -1,0 +1,65 @@
+#include "apps/intro/window_run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "apps/intro/settings_file.h"
+#include "demo/program_flow.h"
+#include "hosts/sdl/sdl_host.h"
+
+namespace intro {
+
+namespace {
+
+void warn(const std::string& line) {
+    std::fprintf(stderr, "intro: %s\n", line.c_str());
+}
+
+}  // namespace
+
+int run_intro_in_window(const IntroOptions& options) {
+    std::filesystem::path path;
+    SettingsFile file;
+    if (!options.no_settings) {
+        path = settings_path(config_environment_of_process());
+        if (path.empty())
+            warn("neither XDG_CONFIG_HOME nor HOME is set: the settings are not remembered");
+        else
+            file = read_settings(path);
+        if (!file.warning.empty())
+            warn(file.warning);
+    }
+    const IntroSettings at_start = settings_for_run(file.settings, options);
+
+    SdlHostOptions host_options;
+    host_options.fullscreen = at_start.fullscreen;
+    host_options.scale = at_start.scale;
+    host_options.display = options.display.value_or(0);
+    host_options.no_sound = options.no_sound;
+    host_options.sound = at_start.sound;
+
+    int exit_code = 0;
+    IntroSettings at_end = at_start;
+    {
+        SdlHost host(host_options);
+        exit_code = run_program(host);
+        const SdlWindowState window = host.window_state();
+        at_end.fullscreen = window.fullscreen;
+        at_end.scale = window.scale;
+        at_end.sound = host.sound_settings();
+    }
+
+    if (path.empty())
+        return exit_code;
+    const IntroSettings saved = settings_to_save(file.settings, at_start, at_end);
+    // Written when there is something new to keep, or a file to make whole again.
+    if (!file.found || !file.warning.empty() || !(saved == file.settings)) {
+        const std::string error = write_settings(path, saved, file.kept_lines);
+        if (!error.empty())
+            warn(error);
+    }
+    return exit_code;
+}
+
+}  // namespace intro
