@@ -1,0 +1,47 @@
+# What `cmake --install` puts where. On Linux and the like: the two programs in bin/, the
+# desktop entry, the icons in the hicolor theme, the AppStream metainfo, the manual pages
+# (gzipped, as made by apps/man-pages) and the documents under share/doc/grumflax-intro/.
+# On Windows: the two programs, README.txt and LICENSE.txt side by side.
+include(GNUInstallDirs)
+
+set(intro_license "${PROJECT_SOURCE_DIR}/LICENSE")
+
+if(WIN32)
+  install(TARGETS intro intro-capture RUNTIME DESTINATION .)
+  install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . RENAME README.txt)
+  if(EXISTS "${intro_license}")
+    install(FILES "${intro_license}" DESTINATION . RENAME LICENSE.txt)
+  endif()
+  return()
+endif()
+
+set(intro_app_id org.grumflax.Intro)
+set(intro_doc_dir "${CMAKE_INSTALL_DATADIR}/doc/grumflax-intro")
+set(intro_desktop_dir "${PROJECT_SOURCE_DIR}/apps/intro/desktop")
+
+install(TARGETS intro intro-capture RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+
+install(FILES "${intro_desktop_dir}/${intro_app_id}.desktop"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+foreach(size IN ITEMS 16 32 48 64 128 256)
+  install(FILES "${PROJECT_SOURCE_DIR}/apps/intro/icons/hicolor/${size}x${size}/apps/${intro_app_id}.png"
+          DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
+endforeach()
+configure_file("${intro_desktop_dir}/${intro_app_id}.metainfo.xml.in"
+               "${PROJECT_BINARY_DIR}/desktop/${intro_app_id}.metainfo.xml" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/desktop/${intro_app_id}.metainfo.xml"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+
+if(TARGET man-pages)  # made by a tool run on the build machine: not when cross-compiling
+  install(FILES "${PROJECT_BINARY_DIR}/man/intro.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+  install(FILES "${PROJECT_BINARY_DIR}/man/intro-capture.1.gz"
+          DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+endif()
+
+# The documents: the README, the licence and the notes on what the port keeps exact, as
+# far as the tree has them, and this program's own guide.
+foreach(document IN ITEMS README.md LICENSE docs/faithfulness.md docs/desktop.md)
+  if(EXISTS "${PROJECT_SOURCE_DIR}/${document}")
+    install(FILES "${PROJECT_SOURCE_DIR}/${document}" DESTINATION "${intro_doc_dir}")
+  endif()
+endforeach()
