@@ -24,7 +24,8 @@ install(TARGETS intro intro-capture RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}
 install(FILES "${intro_desktop_dir}/${intro_app_id}.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 foreach(size IN ITEMS 16 32 48 64 128 256)
-  install(FILES "${PROJECT_SOURCE_DIR}/apps/intro/icons/hicolor/${size}x${size}/apps/${intro_app_id}.png"
+  set(icon "apps/intro/icons/hicolor/${size}x${size}/apps/${intro_app_id}.png")
+  install(FILES "${PROJECT_SOURCE_DIR}/${icon}"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
 endforeach()
 configure_file("${intro_desktop_dir}/${intro_app_id}.metainfo.xml.in"

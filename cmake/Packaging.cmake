@@ -58,7 +58,8 @@ else()
                   COMMAND_ERROR_IS_FATAL ANY)
   configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in" "${debian_dir}/changelog" @ONLY)
   find_program(INTRO_GZIP gzip REQUIRED)
-  execute_process(COMMAND "${INTRO_GZIP}" -9nfk "${debian_dir}/changelog" COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${INTRO_GZIP}" -9nfk "${debian_dir}/changelog"
+                  COMMAND_ERROR_IS_FATAL ANY)
   install(FILES "${debian_dir}/copyright" "${debian_dir}/changelog.gz"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/grumflax-intro")
 endif()

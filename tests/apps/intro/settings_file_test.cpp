@@ -57,18 +57,29 @@ IntroSettings make_settings(bool fullscreen, int scale, SpeakerVoice voice, int 
 TEST(SettingsPath, ComesFromTheEnvironment) {
     struct Case {
         ConfigEnvironment environment;
-        std::string expected;
+        std::string expected;          // elsewhere
+        std::string expected_windows;  // on Windows
     };
+    const std::string file = "grumflax-intro/settings.ini";
     const Case cases[] = {
-        {{"/x/config", "/home/a", std::nullopt}, "/x/config/grumflax-intro/settings.ini"},
-        {{std::nullopt, "/home/a", std::nullopt}, "/home/a/.config/grumflax-intro/settings.ini"},
+        {{"/x/config", "/home/a", std::nullopt}, "/x/config/" + file, ""},
+        {{std::nullopt, "/home/a", std::nullopt}, "/home/a/.config/" + file, ""},
         // Only an absolute XDG_CONFIG_HOME counts.
-        {{"relative/dir", "/home/a", std::nullopt}, "/home/a/.config/grumflax-intro/settings.ini"},
-        {{"relative/dir", std::nullopt, std::nullopt}, ""},
-        {{std::nullopt, std::nullopt, "C:/Users/a/AppData/Roaming"}, ""},  // Windows only
+        {{"relative/dir", "/home/a", std::nullopt}, "/home/a/.config/" + file, ""},
+        {{"relative/dir", std::nullopt, std::nullopt}, "", ""},
+        {{std::nullopt, std::nullopt, "C:/Users/a/AppData/Roaming"},
+         "",
+         "C:/Users/a/AppData/Roaming/" + file},
+        {{"/x/config", "/home/a", "D:/roaming"}, "/x/config/" + file, "D:/roaming/" + file},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(settings_path(c.environment).string(), c.expected) << c.expected;
+    for (const Case& c : cases) {
+#ifdef _WIN32
+        const fs::path expected = fs::path(c.expected_windows).make_preferred();
+#else
+        const fs::path expected = c.expected;
+#endif
+        EXPECT_EQ(settings_path(c.environment), expected) << expected;
+    }
 }
 
 TEST_F(SettingsFileTest, WhatIsWrittenIsReadBackWithTheUnknownKeysKept) {

@@ -69,8 +69,8 @@ TEST(IntroApp, WithoutADisplayShowsOnlyTheClosingScreen) {
     GTEST_SKIP() << "a Windows program always has a desktop to show its window on";
 #endif
     const std::string home = temp_path("intro-home-no-display");
-    const ProcessResult r =
-        run_process(INTRO_PATH, {}, {"PATH=/usr/bin:/bin", "HOME=" + home}, true);
+    const ProcessResult r = run_process(
+        INTRO_PATH, {}, {"PATH=/usr/bin:/bin", "HOME=" + home, "APPDATA=" + home}, true);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.out, closing_screen_text);
     EXPECT_EQ(r.err, "") << "the libraries' search for a display stays off the terminal";

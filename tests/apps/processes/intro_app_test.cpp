@@ -18,9 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// No display and a home of its own: intro shows only its closing screen.
+// No display and a home of its own: intro shows only its closing screen, and its settings
+// are in home/.config/grumflax-intro/ (by XDG_CONFIG_HOME, or on Windows by APPDATA).
 std::vector<std::string> quiet_environment(const std::string& home) {
-    return {"PATH=/usr/bin:/bin", "HOME=" + home};
+    return {"PATH=/usr/bin:/bin", "XDG_CONFIG_HOME=" + home + "/.config",
+            "APPDATA=" + home + "/.config"};
 }
 
 long lines_in(const std::string& text) {
@@ -82,8 +84,8 @@ TEST(IntroSettings, TheFirstRunWritesTheDefaultsAndOptionsAreNotSaved) {
     EXPECT_EQ(with_options.exit_code, 0);
     EXPECT_EQ(read_file(settings.string()), written);
 
-    const ProcessResult none = run_process(INTRO_PATH, {"--no-settings"},
-                                           {"PATH=/usr/bin:/bin", "HOME=" + home + "/none"}, true);
+    const ProcessResult none =
+        run_process(INTRO_PATH, {"--no-settings"}, quiet_environment(home + "/none"), true);
     EXPECT_EQ(none.exit_code, 0);
     EXPECT_EQ(none.err, "");
     EXPECT_FALSE(fs::exists(home + "/none"));
