@@ -9,9 +9,7 @@ set(intro_license "${PROJECT_SOURCE_DIR}/LICENSE")
 if(WIN32)
   install(TARGETS intro intro-capture RUNTIME DESTINATION .)
   install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . RENAME README.txt)
-  if(EXISTS "${intro_license}")
-    install(FILES "${intro_license}" DESTINATION . RENAME LICENSE.txt)
-  endif()
+  install(FILES "${intro_license}" DESTINATION . RENAME LICENSE.txt)
   return()
 endif()
 
@@ -39,10 +37,8 @@ if(TARGET man-pages)  # made by a tool run on the build machine: not when cross-
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
 endif()
 
-# The documents: the README, the licence and the notes on what the port keeps exact, as
-# far as the tree has them, and this program's own guide.
+# The documents: the README, the licence, the notes on what the port keeps exact, and this
+# program's own guide.
 foreach(document IN ITEMS README.md LICENSE docs/faithfulness.md docs/desktop.md)
-  if(EXISTS "${PROJECT_SOURCE_DIR}/${document}")
-    install(FILES "${PROJECT_SOURCE_DIR}/${document}" DESTINATION "${intro_doc_dir}")
-  endif()
+  install(FILES "${PROJECT_SOURCE_DIR}/${document}" DESTINATION "${intro_doc_dir}")
 endforeach()

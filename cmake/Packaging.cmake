@@ -42,15 +42,8 @@ else()
 
   # Debian's own files in the documents' folder: the copyright with the licence's text,
   # and the changelog (gzipped with no time stamp, so the package is the same every time).
-  if(EXISTS "${PROJECT_SOURCE_DIR}/LICENSE")
-    file(READ "${PROJECT_SOURCE_DIR}/LICENSE" INTRO_LICENSE_TEXT)
-  else()
-    file(READ "${CMAKE_CURRENT_LIST_DIR}/debian/mit-license.txt" INTRO_LICENSE_TEXT)
-    string(REPLACE "@INTRO_COPYRIGHT_HOLDER@" "${INTRO_COPYRIGHT_HOLDER}" INTRO_LICENSE_TEXT
-                   "${INTRO_LICENSE_TEXT}")
-  endif()
+  file(READ "${PROJECT_SOURCE_DIR}/LICENSE" INTRO_LICENSE_TEXT)
   string(STRIP "${INTRO_LICENSE_TEXT}" INTRO_LICENSE_TEXT)
-  string(SUBSTRING "${INTRO_RELEASE_DATE}" 0 4 INTRO_RELEASE_YEAR)
   set(debian_dir "${PROJECT_BINARY_DIR}/debian")
   configure_file("${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in" "${debian_dir}/copyright" @ONLY)
   execute_process(COMMAND date -u -R -d "${INTRO_RELEASE_DATE}"
