@@ -43,7 +43,9 @@ fail() {
 }
 
 # A display of our own: Xvfb picks a free number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# Without key repeat: a key pressed while the machine is busy must not come again later,
+# into the next run's window.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -r 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -89,6 +91,13 @@ window_size() {
 # setting KEY: its value in the settings file.
 setting() {
     sed -n "s/^$1 = //p" "$settings"
+}
+
+# no_window NAME: the failure, with what the intro had done by then.
+no_window() {
+    local state="still running"
+    kill -0 "$intro_pid" 2>/dev/null || state="already ended"
+    fail "$1: no window (the intro $state; standard error: $(cat "$work/$1.err"))"
 }
 
 # The intro's window, once it is there (empty after 15 s without).
@@ -176,14 +185,14 @@ echo "== the window as it was left"
 start_intro remembered SDL_AUDIODRIVER=no-such-driver
 window=$(find_window)
 if [ -z "$window" ]; then
-    fail "remembered: no window"
+    no_window remembered
 else
     sleep 1
     [ "$(window_size "$window")" = 640x480 ] ||
         fail "remembered: the window is $(window_size "$window"), not 640x480"
     xdotool windowfocus "$window" key F11
     sleep 1
-    xdotool windowfocus "$window" key Escape
+    "$probe" close "$window" || fail "remembered: could not ask the window to close"
 fi
 finish remembered
 [ "$(setting fullscreen)" = true ] || fail "settings: fullscreen is not remembered: $(cat "$settings")"
@@ -191,12 +200,12 @@ finish remembered
 start_intro options SDL_AUDIODRIVER=no-such-driver -- --window --scale 3 --volume 20
 window=$(find_window)
 if [ -z "$window" ]; then
-    fail "options: no window"
+    no_window options
 else
     sleep 1
     [ "$(window_size "$window")" = 960x720 ] ||
         fail "options: the window is $(window_size "$window"), not 960x720"
-    xdotool windowfocus "$window" key Escape
+    "$probe" close "$window" || fail "options: could not ask the window to close"
 fi
 finish options
 [ "$(setting fullscreen)/$(setting scale)/$(setting volume)" = true/2/100 ] ||
@@ -206,14 +215,14 @@ cp "$settings" "$work/settings.before"
 start_intro nosettings SDL_AUDIODRIVER=no-such-driver -- --no-settings
 window=$(find_window)
 if [ -z "$window" ]; then
-    fail "nosettings: no window"
+    no_window nosettings
 else
     sleep 1
     [ "$(window_size "$window")" = 1280x960 ] ||
         fail "nosettings: the window is $(window_size "$window"), not 1280x960"
     xdotool windowfocus "$window" key F11
     sleep 1
-    xdotool windowfocus "$window" key Escape
+    "$probe" close "$window" || fail "nosettings: could not ask the window to close"
 fi
 finish nosettings
 cmp -s "$settings" "$work/settings.before" || fail "settings: --no-settings wrote the file"
