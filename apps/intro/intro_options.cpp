@@ -89,12 +89,12 @@ std::optional<TerminalColors> parse_terminal_colors(std::string_view text) {
 std::string option_label(const OptionSpec& spec) {
     std::string label;
     if (spec.short_name != 0)
-        label += std::string{'-', spec.short_name} + ", ";
-    label += "--" + std::string(spec.name);
+        label.append({'-', spec.short_name, ',', ' '});
+    label.append("--").append(spec.name);
     if (spec.value == OptionValue::required)
-        label += " " + std::string(spec.value_name);
+        label.append(" ").append(spec.value_name);
     else if (spec.value == OptionValue::optional)
-        label += "[=" + std::string(spec.value_name) + "]";
+        label.append("[=").append(spec.value_name).append("]");
     return label;
 }
 

@@ -106,7 +106,9 @@ std::vector<Block> blocks_of(const std::vector<std::string_view>& lines, std::si
         } else if (line.starts_with("    ") && !block.entries.empty()) {
             // A further line of the entry above (or its text, when the label was long).
             std::string& text = block.entries.back().text;
-            text += (text.empty() ? "" : " ") + std::string(trimmed(line));
+            if (!text.empty())
+                text += ' ';
+            text.append(trimmed(line));
         } else if (line.starts_with("  ")) {
             block.entries.push_back(entry_of(line));
         } else if (line.ends_with(':') && block.entries.empty() && block.prose.empty()) {
@@ -126,9 +128,11 @@ bool is_option_block(const Block& block) {
 void put_entries(std::string& out, const Block& block) {
     for (const Entry& entry : block.entries) {
         out += ".TP\n";
-        out += is_option_block(block) ? formatted_label(entry.label)
-                                      : "\\fB" + escaped(entry.label) + "\\fR";
-        out += "\n" + escaped(entry.text) + "\n";
+        if (is_option_block(block))
+            out.append(formatted_label(entry.label));
+        else
+            out.append("\\fB").append(escaped(entry.label)).append("\\fR");
+        out.append("\n").append(escaped(entry.text)).append("\n");
     }
 }
 

@@ -189,13 +189,14 @@ TEST(IntroOptions, HelpListsEveryOptionOfTheTableAndTheWindowsKeys) {
     const std::vector<std::string> lines = lines_of(usage);
     EXPECT_EQ(lines.front(), "usage: intro [options]");
     for (const OptionSpec& spec : intro_option_table()) {
-        std::string label = "--" + std::string(spec.name);
-        if (spec.value == OptionValue::required)
-            label += " " + std::string(spec.value_name);
-        else if (spec.value == OptionValue::optional)
-            label += "[=" + std::string(spec.value_name) + "]";
+        std::string label;
         if (spec.short_name != 0)
-            label = std::string{'-', spec.short_name} + ", " + label;
+            label.append({'-', spec.short_name, ',', ' '});
+        label.append("--").append(spec.name);
+        if (spec.value == OptionValue::required)
+            label.append(" ").append(spec.value_name);
+        else if (spec.value == OptionValue::optional)
+            label.append("[=").append(spec.value_name).append("]");
         EXPECT_TRUE(has_entry(lines, label, spec.help.substr(0, spec.help.find('\n')))) << label;
     }
     for (const WindowKey& key : intro_window_keys())
