@@ -1,15 +1,23 @@
 # What `cmake --install` puts where. On Linux and the like: the two programs in bin/, the
 # desktop entry, the icons in the hicolor theme, the AppStream metainfo, the manual pages
 # (gzipped, as made by apps/man-pages) and the documents under share/doc/grumflax-intro/.
-# On Windows: the two programs, README.txt and LICENSE.txt side by side.
+# On Windows: the two programs with README.txt, LICENSE.txt and WINDOWS.txt beside them.
 include(GNUInstallDirs)
-
-set(intro_license "${PROJECT_SOURCE_DIR}/LICENSE")
 
 if(WIN32)
   install(TARGETS intro intro-capture RUNTIME DESTINATION .)
-  install(FILES "${PROJECT_SOURCE_DIR}/README.md" DESTINATION . RENAME README.txt)
-  install(FILES "${intro_license}" DESTINATION . RENAME LICENSE.txt)
+  # The texts with Windows line ends, which Notepad and every Windows editor read.
+  foreach(text IN ITEMS "README.md README.txt" "LICENSE LICENSE.txt" "docs/windows.md WINDOWS.txt")
+    separate_arguments(text)
+    list(GET text 0 source)
+    list(GET text 1 target)
+    # Written again whenever the text changes.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${source}")
+    file(READ "${PROJECT_SOURCE_DIR}/${source}" content)
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE "${PROJECT_BINARY_DIR}/windows-texts/${target}" "${content}")
+    install(FILES "${PROJECT_BINARY_DIR}/windows-texts/${target}" DESTINATION .)
+  endforeach()
   return()
 endif()
 

@@ -2,8 +2,8 @@
 # Linux a Debian package, grumflax-intro_<version>_amd64.deb (its dependencies computed by
 # dpkg-shlibdeps, a copyright file, a changelog, and maintainer scripts that move the
 # manpages package's own intro(6) aside); on Windows a zip,
-# grumflax-intro-<version>-windows-x86_64.zip, of the two programs with README.txt and
-# LICENSE.txt. What goes in is what cmake/Install.cmake installs.
+# grumflax-intro-<version>-windows-x86_64.zip, of the two programs with README.txt,
+# LICENSE.txt and WINDOWS.txt. What goes in is what cmake/Install.cmake installs.
 set(CPACK_PACKAGE_NAME grumflax-intro)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "${INTRO_COPYRIGHT_HOLDER}")
@@ -21,9 +21,8 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
   set(CPACK_GENERATOR ZIP)
+  # One folder of that name in the zip, the programs and the texts at its top.
   set(CPACK_PACKAGE_FILE_NAME "grumflax-intro-${PROJECT_VERSION}-windows-x86_64")
-  # The programs and the texts at the top of the zip, not in a folder of its own.
-  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
