@@ -1,11 +1,13 @@
 // intro: the program itself, in a window of its own (or, built without a desktop host, its
 // closing screen only), with a GNU-style command line.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "apps/intro/intro_options.h"
+#include "hosts/os/end_signals.h"
 #include "hosts/os/standard_descriptors.h"
 #include "hosts/os/system_info.h"
 
@@ -28,23 +30,9 @@ int print(const std::string& text) {
     return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // A closed standard output must not hand its number to the window's connection.
-    intro::keep_standard_descriptors_open();
-    const std::vector<std::string> arguments = intro::program_arguments(argc, argv);
-    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
-    const intro::IntroParse parsed = intro::parse_intro_options(args);
-    if (!parsed.ok) {
-        std::fprintf(stderr, "intro: %s\n", parsed.error.c_str());
-        return 2;
-    }
-    const intro::IntroOptions& options = parsed.options;
-    if (options.help)
-        return print(intro::intro_usage());
-    if (options.version)
-        return print(intro::intro_version_text());
+// The intro itself, in the terminal, in a window or, built without a desktop host, as its
+// closing screen only.
+int run_intro(const intro::IntroOptions& options) {
     if (options.terminal) {
 #if INTRO_HAVE_TERMINAL
         return intro::run_intro_in_terminal(options);
@@ -67,4 +55,30 @@ int main(int argc, char** argv) {
     intro::HeadlessHost host(headless);
     return intro::run_program(host);
 #endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A closed standard output must not hand its number to the window's connection.
+    intro::keep_standard_descriptors_open();
+    const std::vector<std::string> arguments = intro::program_arguments(argc, argv);
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+    const intro::IntroParse parsed = intro::parse_intro_options(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "intro: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const intro::IntroOptions& options = parsed.options;
+    if (options.help)
+        return print(intro::intro_usage());
+    if (options.version)
+        return print(intro::intro_version_text());
+    // The hosts turn end requests (Ctrl-C, SIGTERM, SIGHUP, a console closed) into ESC while
+    // they run, and give the handlers back when they go. A second request in the moment
+    // between that and the exit would then kill the program after its closing screen, with
+    // 130 or 143 in place of 0. This guard keeps the requests harmless until the process is
+    // gone: std::exit ends it without unwinding main, so the guard is never taken down.
+    intro::EndSignals end_requests_until_exit;
+    std::exit(run_intro(options));
 }
