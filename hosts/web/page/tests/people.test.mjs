@@ -362,10 +362,11 @@ test('the icon is the face on a transparent square', async () => {
     context.drawImage(image, 0, 0);
     const at = (x, y) => [...context.getImageData(x, y, 1, 1).data];
     const [width, height] = [image.naturalWidth, image.naturalHeight];
-    return { width, height, corner: at(0, 0), centre: at(32, 30) };
+    return { width, height, corner: at(0, 0), centre: at(width >> 1, (height >> 1) - 1) };
   }, href);
-  assert.equal(icon.width, 65);
-  assert.equal(icon.height, 65);
+  // The program's own icon at 32 pixels.
+  assert.equal(icon.width, 32);
+  assert.equal(icon.height, 32);
   assert.equal(icon.corner[3], 0, 'transparent around the face');
   const [r, g, b, a] = icon.centre;
   assert.ok(a === 255 && r > g && g > b, `skin at the centre: ${icon.centre}`);

@@ -1,12 +1,14 @@
-#include "apps/intro-icons/icon_files.h"
+#include "apps/make-icons/icon_files.h"
 
+#include "apps/make-icons/png_image.h"
 #include "data/generator/stream_layout.h"
-#include "hosts/web/page_icon.h"
-#include "hosts/web/png_image.h"
 
 namespace intro {
 
 namespace {
+
+// The colour the face's picture leaves transparent (the sprites' transparent colour).
+constexpr int face_transparent_index = 255;
 
 void put_le16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));

@@ -1,4 +1,4 @@
-#include "hosts/web/png_image.h"
+#include "apps/make-icons/png_image.h"
 
 #include <algorithm>
 #include <array>

@@ -11,7 +11,7 @@
 #include <string>
 #include <tuple>
 
-#include "apps/intro-icons/icon_files.h"
+#include "apps/make-icons/icon_files.h"
 #include "data/generator/stream_layout.h"
 #include "platform/video_state.h"
 

@@ -7,7 +7,7 @@
 #include <iostream>
 #include <string>
 
-#include "apps/intro-icons/icon_files.h"
+#include "apps/make-icons/icon_files.h"
 #include "data/generator/source_text.h"
 
 int main(int argc, char** argv) {

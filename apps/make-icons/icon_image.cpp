@@ -1,4 +1,4 @@
-#include "apps/intro-icons/icon_image.h"
+#include "apps/make-icons/icon_image.h"
 
 #include "platform/video_state.h"
 

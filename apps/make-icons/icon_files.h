@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "apps/intro-icons/icon_image.h"
+#include "apps/make-icons/icon_image.h"
 
 namespace intro {
 
