@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 namespace intro {
+
+namespace {
+
+// 10^(-volume_range_db / max_volume / 20): one volume step, 0.5 dB.
+constexpr double volume_step_gain = 0.9440608762859234;
+static_assert(volume_range_db == 50.0 && max_volume == 100);
+
+}  // namespace
 
 std::optional<SpeakerVoice> parse_speaker_voice(std::string_view text) {
     if (text == "speaker")
@@ -39,10 +46,12 @@ int stepped_volume(int volume, int delta) {
 double volume_gain(int volume) {
     if (volume <= min_volume)
         return 0.0;
-    if (volume >= max_volume)
-        return 1.0;
-    const double db = (volume - max_volume) * volume_range_db / max_volume;
-    return std::pow(10.0, db / 20.0);
+    // One step's gain to the power of the steps below 100: no pow, whose tables would add a
+    // tenth to the browser's audio module.
+    double gain = 1.0;
+    for (int v = volume; v < max_volume; ++v)
+        gain *= volume_step_gain;
+    return gain;
 }
 
 double sound_gain(const SoundSettings& settings) {
