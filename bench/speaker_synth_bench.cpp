@@ -1,6 +1,7 @@
-// The speaker's sound must cost little: one second of audio well under 1% of a second of
-// one core (a realtime factor above 100). Each iteration renders one second at 48 kHz, the way a
-// host does it: in blocks, with a tone change at every player tick where the tune changes note.
+// The speaker's sound must cost little: one second of audio in the speaker voice (the cone's
+// filters included) under 0.5% of a second of one core (a realtime factor above 200). Each
+// iteration renders one second at 48 kHz, the way a host does it: in blocks, with a tone
+// change at every player tick where the tune changes note.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -22,8 +23,8 @@ const double samples_per_tick = rate * intro::player_tick_divisor / intro::pit_c
 // Renders `seconds` of a note every `ticks_per_note` ticks, cycling through `divisors`.
 template <std::size_t N>
 void render_tune(benchmark::State& state, const std::array<std::uint16_t, N>& divisors,
-                 int ticks_per_note) {
-    SpeakerSynth synth(rate);
+                 int ticks_per_note, intro::SpeakerVoice voice = intro::SpeakerVoice::speaker) {
+    SpeakerSynth synth(rate, {voice, 70, false});
     std::vector<std::int16_t> out(block);
     long note = 0;
     double next_change = 0.0;
@@ -39,7 +40,7 @@ void render_tune(benchmark::State& state, const std::array<std::uint16_t, N>& di
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * rate);
-    // Seconds of audio per second of one core; the target is above 100.
+    // Seconds of audio per second of one core; the target is above 200.
     state.counters["realtime_factor"] =
         benchmark::Counter(1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -50,6 +51,14 @@ void BM_SpeakerOneSecondOfTheTune(benchmark::State& state) {
     render_tune(state, divisors, 16);
 }
 BENCHMARK(BM_SpeakerOneSecondOfTheTune)->Unit(benchmark::kMicrosecond);
+
+// The same in the clean voice: what the cone adds is the difference (it runs in both, so
+// that a switch finds it ringing; only the fade between the voices is saved here).
+void BM_SpeakerOneSecondOfTheTuneClean(benchmark::State& state) {
+    const std::array<std::uint16_t, 8> divisors = {5423, 904, 2711, 1810, 5423, 18, 2711, 452};
+    render_tune(state, divisors, 16, intro::SpeakerVoice::clean);
+}
+BENCHMARK(BM_SpeakerOneSecondOfTheTuneClean)->Unit(benchmark::kMicrosecond);
 
 // The worst case: the highest tones still rendered, changing at every tick.
 void BM_SpeakerOneSecondOfHighestTones(benchmark::State& state) {

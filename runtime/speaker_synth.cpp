@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "runtime/speaker_cone.h"
+
 namespace intro {
 namespace {
 
@@ -24,6 +26,16 @@ static_assert(ring_size >= step_taps && (ring_size & (ring_size - 1)) == 0);
 constexpr double highest_tone_hz = 20000.0;  // faster square waves sound as their average
 constexpr double dc_block_hz = 10.0;
 constexpr double amplitude = 0.21 * 32768.0;  // edges overshoot to about -12 dBFS
+// The speaker voice's make-up gain: the cone takes the lowest and the highest harmonics
+// away, and this gives the tune its clean voice's RMS back (to within 0.1 dB).
+constexpr double speaker_voice_gain = 1.0344;  // +0.29 dB
+
+// Moves `now` towards `target` by at most `step`, landing on it exactly.
+double ramped(double now, double target, double step) {
+    if (std::abs(target - now) <= step)
+        return target;
+    return now < target ? now + step : now - step;
+}
 
 double bessel_i0(double x) {
     double sum = 1.0;
@@ -83,18 +95,47 @@ struct ToneChange {
 }  // namespace
 
 struct SpeakerSynth::Impl {
-    explicit Impl(int rate)
+    Impl(int rate, const SoundSettings& settings)
         : rate_hz(rate),
           highest_tone(std::min(highest_tone_hz, cutoff_per_sample * rate)),
           dc_pole(1.0 - 2.0 * std::numbers::pi * dc_block_hz / rate),
-          residuals(make_step_residuals()) {
+          residuals(make_step_residuals()),
+          cone(rate),
+          gain_ramp_samples(gain_ramp_ms * rate / 1000.0),
+          voice_step(1000.0 / (voice_fade_ms * rate)) {
         changes.reserve(64);
+        sound = settings;
+        gain = gain_target = sound_gain(settings);
+        speaker_share = speaker_share_target = share_of(settings.voice);
+    }
+
+    static double share_of(SpeakerVoice voice) {
+        return voice == SpeakerVoice::speaker ? 1.0 : 0.0;
     }
 
     int rate_hz;
     double highest_tone;
     double dc_pole;
     std::vector<float> residuals;
+
+    // The voices and the volume. The cone always runs, so that a switch to it finds it
+    // already ringing with the wave.
+    SpeakerCone cone;
+    double gain_ramp_samples;
+    double voice_step;  // of the speaker's share, per sample
+    SoundSettings sound;
+    double gain = 1.0;
+    double gain_target = 1.0;
+    double gain_step = 0.0;
+    double speaker_share = 1.0;  // 1: all speaker voice, 0: all clean
+    double speaker_share_target = 1.0;
+
+    void set_sound(const SoundSettings& settings) {
+        sound = settings;
+        gain_target = sound_gain(settings);
+        gain_step = std::abs(gain_target - gain) / gain_ramp_samples;
+        speaker_share_target = share_of(settings.voice);
+    }
 
     std::uint64_t position = 0;
     std::array<float, ring_size> ring{};  // the steps' ringing, by output sample
@@ -192,11 +233,17 @@ struct SpeakerSynth::Impl {
             y = 0.0;  // no denormals in long silences
         dc_in = x;
         dc_out = y;
-        return static_cast<std::int16_t>(std::clamp(std::lround(y), -32768L, 32767L));
+        const double speaker = speaker_voice_gain * cone.process(y);
+        const double voiced = y + speaker_share * (speaker - y);
+        const double out = gain * voiced;
+        gain = ramped(gain, gain_target, gain_step);
+        speaker_share = ramped(speaker_share, speaker_share_target, voice_step);
+        return static_cast<std::int16_t>(std::clamp(std::lround(out), -32768L, 32767L));
     }
 };
 
-SpeakerSynth::SpeakerSynth(int sample_rate_hz) : impl_(std::make_unique<Impl>(sample_rate_hz)) {}
+SpeakerSynth::SpeakerSynth(int sample_rate_hz, const SoundSettings& sound)
+    : impl_(std::make_unique<Impl>(sample_rate_hz, sound)) {}
 
 SpeakerSynth::~SpeakerSynth() = default;
 
@@ -219,6 +266,14 @@ void SpeakerSynth::render(std::int16_t* out, std::size_t count) {
 
 std::uint64_t SpeakerSynth::position() const {
     return impl_->position;
+}
+
+void SpeakerSynth::set_sound(const SoundSettings& sound) {
+    impl_->set_sound(sound);
+}
+
+const SoundSettings& SpeakerSynth::sound() const {
+    return impl_->sound;
 }
 
 }  // namespace intro

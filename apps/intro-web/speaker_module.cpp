@@ -32,8 +32,8 @@ bool same_tone(const ToneState& a, const ToneState& b) {
 
 }  // namespace
 
-struct SpeakerVoice {
-    explicit SpeakerVoice(int sample_rate_hz) : synth(sample_rate_hz), rate_hz(sample_rate_hz) {}
+struct AudioSide {
+    explicit AudioSide(int sample_rate_hz) : synth(sample_rate_hz), rate_hz(sample_rate_hz) {}
 
     SoundingPlayer sounding;
     SpeakerSynth synth;
@@ -47,52 +47,52 @@ struct SpeakerVoice {
 
 namespace {
 
-void set_tone_at(SpeakerVoice& voice, double at_sample) {
-    voice.tone = voice.sounding.player.tone;
-    voice.synth.set_tone(at_sample, voice.tone);
+void set_tone_at(AudioSide& side, double at_sample) {
+    side.tone = side.sounding.player.tone;
+    side.synth.set_tone(at_sample, side.tone);
 }
 
-void render(SpeakerVoice& voice, int count) {
-    const auto end = static_cast<std::int64_t>(voice.synth.position()) + count;
+void render(AudioSide& side, int count) {
+    const auto end = static_cast<std::int64_t>(side.synth.position()) + count;
     // Every tick that falls in these samples runs at its own sample time, as on the desktop.
-    run_due_ticks(&voice.sounding.player, voice.ticks, last_tick_before_sample(end, voice.rate_hz),
-                  [&voice](std::int64_t j, const std::optional<QueueEntry>& taken) {
-                      count_taken(voice.sounding, taken);
+    run_due_ticks(&side.sounding.player, side.ticks, last_tick_before_sample(end, side.rate_hz),
+                  [&side](std::int64_t j, const std::optional<QueueEntry>& taken) {
+                      count_taken(side.sounding, taken);
                       // The tone generator is loaded when an entry starts; the speaker gate
                       // changes when the player stops.
-                      if (taken || !same_tone(voice.sounding.player.tone, voice.tone))
-                          set_tone_at(voice, tick_sample_time(j, voice.rate_hz));
+                      if (taken || !same_tone(side.sounding.player.tone, side.tone))
+                          set_tone_at(side, tick_sample_time(j, side.rate_hz));
                   });
-    voice.synth.render(voice.samples.data(), static_cast<std::size_t>(count));
+    side.synth.render(side.samples.data(), static_cast<std::size_t>(count));
 }
 
 }  // namespace
 
 }  // namespace intro
 
-using intro::SpeakerVoice;
+using intro::AudioSide;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE SpeakerVoice* speaker_create(int sample_rate_hz) {
-    return new SpeakerVoice(sample_rate_hz);
+EMSCRIPTEN_KEEPALIVE AudioSide* speaker_create(int sample_rate_hz) {
+    return new AudioSide(sample_rate_hz);
 }
 
 // Where the page writes the entries it passes on with speaker_receive.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* speaker_inbox(SpeakerVoice* voice) {
-    return voice->inbox.data();
+EMSCRIPTEN_KEEPALIVE std::uint8_t* speaker_inbox(AudioSide* side) {
+    return side->inbox.data();
 }
 
-EMSCRIPTEN_KEEPALIVE void speaker_receive(SpeakerVoice* voice, int entries) {
+EMSCRIPTEN_KEEPALIVE void speaker_receive(AudioSide* side, int entries) {
     entries =
         std::clamp(entries, 0, intro::MusicPlayer::queue_bytes / intro::MusicPlayer::entry_bytes);
-    intro::receive_entries(voice->sounding, voice->inbox.data(), entries, voice->timer);
+    intro::receive_entries(side->sounding, side->inbox.data(), entries, side->timer);
 }
 
 // The music handed back after the audio clock stood still (intro::take_handover): what was
 // queued is dropped, and the player goes on from the program's, with the entries written to
 // the inbox.
-EMSCRIPTEN_KEEPALIVE void speaker_hand_over(SpeakerVoice* voice, int entries,
+EMSCRIPTEN_KEEPALIVE void speaker_hand_over(AudioSide* side, int entries,
                                             double entries_sent_before, int started, int ticks_left,
                                             int speaker_on, int divisor) {
     entries =
@@ -100,15 +100,15 @@ EMSCRIPTEN_KEEPALIVE void speaker_hand_over(SpeakerVoice* voice, int entries,
     const intro::PlayerState state{
         started != 0, std::max(ticks_left, 0),
         intro::ToneState{speaker_on != 0, static_cast<std::uint16_t>(divisor & 0xFFFF)}};
-    intro::take_handover(voice->sounding, state, static_cast<std::int64_t>(entries_sent_before),
-                         voice->inbox.data(), entries, voice->timer);
-    intro::set_tone_at(*voice, static_cast<double>(voice->synth.position()));
+    intro::take_handover(side->sounding, state, static_cast<std::int64_t>(entries_sent_before),
+                         side->inbox.data(), entries, side->timer);
+    intro::set_tone_at(*side, static_cast<double>(side->synth.position()));
 }
 
 // The program ended its music: the queue is dropped and the speaker cut off now.
-EMSCRIPTEN_KEEPALIVE void speaker_stop(SpeakerVoice* voice) {
-    intro::stop_sounding(voice->sounding);
-    intro::set_tone_at(*voice, static_cast<double>(voice->synth.position()));
+EMSCRIPTEN_KEEPALIVE void speaker_stop(AudioSide* side) {
+    intro::stop_sounding(side->sounding);
+    intro::set_tone_at(*side, static_cast<double>(side->synth.position()));
 }
 
 EMSCRIPTEN_KEEPALIVE int speaker_max_frames() {
@@ -116,25 +116,25 @@ EMSCRIPTEN_KEEPALIVE int speaker_max_frames() {
 }
 
 // Renders `count` samples (at most speaker_max_frames) and returns where they are.
-EMSCRIPTEN_KEEPALIVE const std::int16_t* speaker_render(SpeakerVoice* voice, int count) {
-    intro::render(*voice, std::clamp(count, 0, intro::max_frames));
-    return voice->samples.data();
+EMSCRIPTEN_KEEPALIVE const std::int16_t* speaker_render(AudioSide* side, int count) {
+    intro::render(*side, std::clamp(count, 0, intro::max_frames));
+    return side->samples.data();
 }
 
-EMSCRIPTEN_KEEPALIVE double speaker_taken(const SpeakerVoice* voice) {
-    return static_cast<double>(intro::report_of(voice->sounding).entries_taken);
+EMSCRIPTEN_KEEPALIVE double speaker_taken(const AudioSide* side) {
+    return static_cast<double>(intro::report_of(side->sounding).entries_taken);
 }
 
-EMSCRIPTEN_KEEPALIVE int speaker_ticks_left(const SpeakerVoice* voice) {
-    return intro::report_of(voice->sounding).ticks_left;
+EMSCRIPTEN_KEEPALIVE int speaker_ticks_left(const AudioSide* side) {
+    return intro::report_of(side->sounding).ticks_left;
 }
 
-EMSCRIPTEN_KEEPALIVE int speaker_running(const SpeakerVoice* voice) {
-    return intro::report_of(voice->sounding).running ? 1 : 0;
+EMSCRIPTEN_KEEPALIVE int speaker_running(const AudioSide* side) {
+    return intro::report_of(side->sounding).running ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE double speaker_ticks(const SpeakerVoice* voice) {
-    return static_cast<double>(voice->ticks);
+EMSCRIPTEN_KEEPALIVE double speaker_ticks(const AudioSide* side) {
+    return static_cast<double>(side->ticks);
 }
 
 }  // extern "C"

@@ -1,4 +1,5 @@
-// The speaker's rendered sound: pitch, silence, purity of the spectrum, and no clicks.
+// The speaker's rendered sound in both voices: pitch, silence, purity of the spectrum, and no
+// clicks.
 #include "runtime/speaker_synth.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,12 @@ constexpr ToneState on(std::uint16_t divisor) {
 }
 constexpr ToneState off(std::uint16_t divisor) {
     return {false, divisor};
+}
+
+constexpr SpeakerVoice voices[] = {SpeakerVoice::speaker, SpeakerVoice::clean};
+
+SoundSettings full(SpeakerVoice voice) {
+    return {voice, max_volume, false};
 }
 
 std::vector<double> render(SpeakerSynth& synth, std::size_t count) {
@@ -97,31 +104,36 @@ std::vector<double> spectrum(const std::vector<double>& x) {
 }
 
 TEST(SpeakerSynth, SoundsTheDivisorsFrequency) {
-    for (const int rate : {48000, 44100}) {
-        SCOPED_TRACE(rate);
-        SpeakerSynth synth(rate);
-        EXPECT_EQ(synth.sample_rate_hz(), rate);
-        synth.set_tone(0.0, on(2711));  // A in octave 2
-        render(synth, static_cast<std::size_t>(rate / 10));
-        const double f = measured_frequency(render(synth, static_cast<std::size_t>(rate)), rate);
-        EXPECT_NEAR(f, 440.0, 0.5);
-        EXPECT_NEAR(f, pit_clock_hz / 2711, 0.01);
-        EXPECT_EQ(synth.position(), static_cast<std::uint64_t>(rate / 10 + rate));
+    for (const SpeakerVoice voice : voices) {
+        for (const int rate : {48000, 44100}) {
+            SCOPED_TRACE(std::string(speaker_voice_name(voice)) + " " + std::to_string(rate));
+            SpeakerSynth synth(rate, full(voice));
+            EXPECT_EQ(synth.sample_rate_hz(), rate);
+            synth.set_tone(0.0, on(2711));  // A in octave 2
+            render(synth, static_cast<std::size_t>(rate / 10));
+            const double f =
+                measured_frequency(render(synth, static_cast<std::size_t>(rate)), rate);
+            EXPECT_NEAR(f, 440.0, 0.5);
+            EXPECT_NEAR(f, pit_clock_hz / 2711, 0.01);
+            EXPECT_EQ(synth.position(), static_cast<std::uint64_t>(rate / 10 + rate));
+        }
     }
 }
 
 TEST(SpeakerSynth, TonesAboveHearingAreSilent) {
     // The rests' divisor with the speaker on, and other square waves above 20 kHz.
-    for (const std::uint16_t divisor : {18, 1, 50, 59}) {
-        SCOPED_TRACE(divisor);
-        SpeakerSynth synth;
-        synth.set_tone(0.0, on(divisor));
-        EXPECT_LT(dbfs_rms(render(synth, 48000)), -70.0);
+    for (const SpeakerVoice voice : voices) {
+        for (const std::uint16_t divisor : {18, 1, 50, 59}) {
+            SCOPED_TRACE(std::string(speaker_voice_name(voice)) + " " + std::to_string(divisor));
+            SpeakerSynth synth(48000, full(voice));
+            synth.set_tone(0.0, on(divisor));
+            EXPECT_LT(dbfs_rms(render(synth, 48000)), -70.0);
+        }
     }
 }
 
-TEST(SpeakerSynth, AHighSquareWaveHasNoAliases) {
-    SpeakerSynth synth;
+void expect_no_aliases(SpeakerVoice voice) {
+    SpeakerSynth synth(48000, full(voice));
     const int rate = synth.sample_rate_hz();
     const std::uint16_t divisor = 1193180 / 2637;  // E in octave 5
     const double f0 = pit_clock_hz / divisor;
@@ -156,8 +168,15 @@ TEST(SpeakerSynth, AHighSquareWaveHasNoAliases) {
     EXPECT_GE(below_db, 60.0) << "at " << worst_bin * bin_hz << " Hz";
 }
 
-TEST(SpeakerSynth, SwitchingTheSpeakerDoesNotClick) {
-    SpeakerSynth synth;
+TEST(SpeakerSynth, AHighSquareWaveHasNoAliases) {
+    for (const SpeakerVoice voice : voices) {
+        SCOPED_TRACE(speaker_voice_name(voice));
+        expect_no_aliases(voice);
+    }
+}
+
+void expect_no_click_at_the_gate(SpeakerVoice voice, double steady_low, double steady_high) {
+    SpeakerSynth synth(48000, full(voice));
     const double switch_on = 4800.37;
     const double switch_off = 28800.61;
     synth.set_tone(0.0, off(2711));
@@ -169,8 +188,8 @@ TEST(SpeakerSynth, SwitchingTheSpeakerDoesNotClick) {
 
     EXPECT_EQ(peak(x, 0, at(switch_on)), 0.0);
     const double steady = peak(x, at(switch_on) + 9600, at(switch_off));
-    EXPECT_GT(steady, 0.2 * 32768);
-    EXPECT_LT(steady, 0.3 * 32768);  // about -12 dBFS
+    EXPECT_GT(steady, steady_low * 32768);
+    EXPECT_LT(steady, steady_high * 32768);
     EXPECT_LE(peak(x, at(switch_on), at(switch_on) + one_ms), 1.02 * steady);
 
     // Off: no spike, and within a few milliseconds nearly nothing is left.
@@ -179,9 +198,24 @@ TEST(SpeakerSynth, SwitchingTheSpeakerDoesNotClick) {
     EXPECT_LT(peak(x, x.size() - 4800, x.size()), 0.01 * steady);
 }
 
+TEST(SpeakerSynth, SwitchingTheSpeakerDoesNotClick) {
+    // The steady peak of 440 Hz in each voice: the cone's high-pass sharpens the edges.
+    struct Case {
+        SpeakerVoice voice;
+        double steady_low, steady_high;  // of full scale
+    };
+    for (const Case& c : {Case{SpeakerVoice::clean, 0.2, 0.3},  // about -12 dBFS
+                          Case{SpeakerVoice::speaker, 0.35, 0.45}}) {
+        SCOPED_TRACE(speaker_voice_name(c.voice));
+        expect_no_click_at_the_gate(c.voice, c.steady_low, c.steady_high);
+    }
+}
+
 TEST(SpeakerSynth, NoteChangesStayWithinTheWavesPeak) {
-    // Notes, rests and the speaker gate at the player's tick times, one after another.
-    SpeakerSynth synth;
+    // Notes, rests and the speaker gate at the player's tick times, one after another. In
+    // the clean voice, whose peak is the same for every pitch (the cone's high-pass gives
+    // the low notes higher peaks: the tune's test looks after its headroom).
+    SpeakerSynth synth(48000, full(SpeakerVoice::clean));
     const double samples_per_tick = 48000.0 * player_tick_divisor / pit_clock_hz;
     const ToneState steps[] = {on(2711),           on(1356),  on(silent_divisor),
                                on(2711),           off(2711), on(5423),
@@ -195,19 +229,19 @@ TEST(SpeakerSynth, NoteChangesStayWithinTheWavesPeak) {
     EXPECT_LE(peak(x, 0, x.size()), 1.1 * steady);
 }
 
-TEST(SpeakerSynth, RenderingInPiecesGivesTheSameSound) {
+void expect_pieces_render_as_the_whole(SpeakerVoice voice) {
     const double samples_per_tick = 48000.0 * player_tick_divisor / pit_clock_hz;
     const std::uint16_t divisors[] = {5423, 904, 2711, silent_divisor, 1139, 452};
     auto tone_at = [&](int tick) { return on(divisors[tick / 16 % std::size(divisors)]); };
     const int ticks = 582;
 
-    SpeakerSynth whole;
+    SpeakerSynth whole(48000, full(voice));
     for (int tick = 0; tick < ticks; tick += 16)
         whole.set_tone(tick * samples_per_tick, tone_at(tick));
     const std::vector<double> expected = render(whole, 48000);
 
     // The way a host does it: render up to each tick, then set its tone.
-    SpeakerSynth pieces;
+    SpeakerSynth pieces(48000, full(voice));
     std::vector<double> got;
     for (int tick = 0; tick < ticks; tick += 16) {
         const double at = tick * samples_per_tick;
@@ -219,6 +253,13 @@ TEST(SpeakerSynth, RenderingInPiecesGivesTheSameSound) {
     const std::vector<double> rest = render(pieces, 48000 - pieces.position());
     got.insert(got.end(), rest.begin(), rest.end());
     EXPECT_EQ(got, expected);
+}
+
+TEST(SpeakerSynth, RenderingInPiecesGivesTheSameSound) {
+    for (const SpeakerVoice voice : voices) {
+        SCOPED_TRACE(speaker_voice_name(voice));
+        expect_pieces_render_as_the_whole(voice);
+    }
 }
 
 }  // namespace
