@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "apps/intro-capture/video_encoder.h"
 
@@ -101,6 +102,11 @@ std::string capture_usage() {
            "                         .. 51 (default 10, 4:2:0)\n"
            "  --lossless             .mkv only: FFV1, every pixel exact\n"
            "\n"
+           "How the WAV and the video's sound track sound:\n"
+           "  --sound VOICE          speaker (default): the little speaker in a PC case,\n"
+           "                         120 Hz to 4.3 kHz; clean: the square wave unfiltered\n"
+           "  --volume N             0 (silence) .. 100 (default), 0.5 dB a step\n"
+           "\n"
            "  --quiet                no progress line on standard error\n"
            "  --help                 this text\n"
            "\n"
@@ -122,6 +128,8 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool from_given = false;
     bool crf_given = false;
     bool scale_given = false;
+    bool sound_given = false;
+    bool volume_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         auto value = [&](std::string_view& out) {
@@ -174,6 +182,22 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 return fail("--crf: not a quality 0..51: " + std::string(v));
             o.crf = static_cast<int>(crf);
             crf_given = true;
+        } else if (arg == "--sound") {
+            if (!value(v))
+                return fail("--sound needs a voice: speaker or clean");
+            const std::optional<SpeakerVoice> voice = parse_speaker_voice(v);
+            if (!voice)
+                return fail("--sound: not a voice (speaker or clean): " + std::string(v));
+            o.sound.voice = *voice;
+            sound_given = true;
+        } else if (arg == "--volume") {
+            if (!value(v))
+                return fail("--volume needs a volume 0..100");
+            const std::optional<int> volume = parse_volume(v);
+            if (!volume)
+                return fail("--volume: not a volume 0..100: " + std::string(v));
+            o.sound.volume = *volume;
+            volume_given = true;
         } else if (arg == "--start") {
             if (!value(v))
                 return fail("--start needs a time of day HH:MM:SS.hh");
@@ -209,6 +233,9 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty())
         return fail(std::string(scale_given ? "--scale" : "--aspect") +
                     " applies to --png and --video");
+    if ((sound_given || volume_given) && o.wav.empty() && o.video.empty())
+        return fail(std::string(sound_given ? "--sound" : "--volume") +
+                    " applies to --wav and --video");
     if ((crf_given || o.lossless) && o.video.empty())
         return fail(std::string(crf_given ? "--crf" : "--lossless") + " applies to --video");
     if (crf_given && o.lossless)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "runtime/sound_settings.h"
 
 namespace intro {
 
@@ -22,6 +23,7 @@ struct CaptureOptions {
     std::string png_dir;      // one PNG per frame
     std::string wav;          // the speaker's sound
     std::string video;        // .mp4 or .mkv through ffmpeg
+    SoundSettings sound;      // WAV and video: the speaker's voice and volume
     int scale = 1;            // PNG and video: each pixel as scale x scale
     bool aspect = false;      // PNG and video: 4:3, 240 rows for the screen's 200
     int crf = default_crf;    // H.264 quality

@@ -88,7 +88,7 @@ int dump_stream(const std::string& path) {
 void capture_sound(const CaptureOptions& options, const std::string& path,
                    const std::atomic<int>* stop) {
     HeadlessHost host(host_options(options, false));
-    SoundCapture sound(path, stretch_of(options), false);
+    SoundCapture sound(path, stretch_of(options), false, options.sound);
     host.on_tone = [&](std::int64_t tick, const ToneState& tone) {
         sound.tone_changed(tick, tone);
     };
@@ -136,7 +136,8 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         notes = std::make_unique<NotesCapture>(options.dump_notes, stretch);
     std::unique_ptr<SoundCapture> sound;
     if (!options.wav.empty())
-        sound = std::make_unique<SoundCapture>(options.wav, stretch, stretch.first == 1);
+        sound =
+            std::make_unique<SoundCapture>(options.wav, stretch, stretch.first == 1, options.sound);
     std::unique_ptr<PngSequence> pngs;
     if (!options.png_dir.empty())
         pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());

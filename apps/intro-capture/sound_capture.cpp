@@ -6,8 +6,11 @@
 
 namespace intro {
 
-SoundCapture::SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start)
-    : stretch_(stretch), from_program_start_(from_program_start), synth_(capture_sample_rate_hz) {
+SoundCapture::SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start,
+                           const SoundSettings& sound)
+    : stretch_(stretch),
+      from_program_start_(from_program_start),
+      synth_(capture_sample_rate_hz, sound) {
     wav_.open(path, capture_sample_rate_hz);
 }
 

@@ -8,6 +8,7 @@
 #include "apps/intro-capture/capture_stretch.h"
 #include "apps/intro-capture/wav_writer.h"
 #include "runtime/music_player.h"
+#include "runtime/sound_settings.h"
 #include "runtime/speaker_synth.h"
 
 namespace intro {
@@ -19,7 +20,8 @@ class SoundCapture {
     // Opens the WAV; throws OutputError. From the program's start, the WAV begins at the
     // start time itself (sample n at T0 + n/48000 s, the start-up's 2/70 s included);
     // otherwise at the start of the stretch's first frame, as a video's sound track does.
-    SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start);
+    SoundCapture(const std::string& path, CaptureStretch stretch, bool from_program_start,
+                 const SoundSettings& sound);
 
     void tone_changed(std::int64_t tick, const ToneState& tone);
     void frame_finished(long frame, std::int64_t end_units);

@@ -73,6 +73,27 @@ TEST(CaptureOptions, PathsGoWhereTheyBelong) {
     EXPECT_TRUE(p.options.writes_files());
 }
 
+TEST(CaptureOptions, TheSoundIsTheSpeakersAtFullVolumeUnlessTold) {
+    struct Case {
+        std::vector<std::string_view> args;
+        SpeakerVoice voice;
+        int volume;
+    };
+    const Case cases[] = {
+        {{"--wav", "w.wav"}, SpeakerVoice::speaker, 100},
+        {{"--wav", "w.wav", "--sound", "clean"}, SpeakerVoice::clean, 100},
+        {{"--video", "v.mp4", "--volume", "0", "--sound", "speaker"}, SpeakerVoice::speaker, 0},
+        {{"--video", "v.mkv", "--wav", "w.wav", "--volume", "65"}, SpeakerVoice::speaker, 65},
+    };
+    for (const Case& c : cases) {
+        const CaptureParse p = parse(c.args);
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.options.sound.voice, c.voice) << c.args[1];
+        EXPECT_EQ(p.options.sound.volume, c.volume) << c.args[1];
+        EXPECT_FALSE(p.options.sound.muted);
+    }
+}
+
 TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
     struct Case {
         std::vector<std::string_view> args;
@@ -109,6 +130,13 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--video", "v.mp4", "--lossless"}, "--lossless needs a .mkv video"},
         {{"--video", "v.mkv", "--lossless", "--crf", "0"}, "give one of them"},
         {{"--start", "25:00:00.00"}, "not a time of day"},
+        {{"--wav", "w.wav", "--sound"}, "--sound needs a voice"},
+        {{"--wav", "w.wav", "--sound", "Clean"}, "not a voice (speaker or clean): Clean"},
+        {{"--wav", "w.wav", "--volume", "101"}, "not a volume 0..100: 101"},
+        {{"--wav", "w.wav", "--volume", "-5"}, "not a volume 0..100"},
+        {{"--wav", "w.wav", "--volume"}, "--volume needs a volume"},
+        {{"--sound", "clean"}, "--sound applies to --wav and --video"},
+        {{"--png", "d", "--volume", "50"}, "--volume applies to --wav and --video"},
         {{"--bogus"}, "unknown option: --bogus"},
     };
     for (const Case& c : cases) {

@@ -119,6 +119,35 @@ TEST(CaptureOutputs, TheSoundLastsAsLongAsTheRunOrTheWrittenStretch) {
     EXPECT_TRUE(frames.substr(35 * frame_dump_bytes) == read_file(dir / "tail.bin"));
 }
 
+TEST(CaptureOutputs, TheSoundTakesItsVoiceAndVolume) {
+    ScratchDirectory dir;
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"default.wav", {}},
+        {"speaker.wav", {"--sound", "speaker", "--volume", "100"}},
+        {"clean.wav", {"--sound", "clean"}},
+        {"quiet.wav", {"--volume", "40"}},
+        {"silent.wav", {"--volume", "0"}},
+    };
+    std::map<std::string, std::string> wav;
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--frames", "35", "--wav", dir / c.name};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProcessResult run = run_capture(args);
+        ASSERT_EQ(run.exit_code, 0) << c.name << ": " << run.err;
+        wav[c.name] = read_file(dir / c.name);
+        ASSERT_EQ(wav[c.name].size(), wav["default.wav"].size()) << c.name;
+    }
+    EXPECT_TRUE(wav["default.wav"] == wav["speaker.wav"]) << "the speaker at full volume";
+    EXPECT_FALSE(wav["default.wav"] == wav["clean.wav"]);
+    EXPECT_FALSE(wav["default.wav"] == wav["quiet.wav"]);
+    EXPECT_NE(wav["quiet.wav"].find_first_not_of('\0', 44), std::string::npos);
+    EXPECT_EQ(wav["silent.wav"].find_first_not_of('\0', 44), std::string::npos);
+}
+
 class CaptureVideo : public ::testing::Test {
   protected:
     void SetUp() override {
