@@ -22,9 +22,9 @@ AudioOutput::~AudioOutput() {
     close();
 }
 
-bool AudioOutput::open(MusicPlayer& player) {
+bool AudioOutput::open(MusicPlayer& player, const SoundSettings& sound) {
     close();
-    player_ = std::make_unique<SampleClockPlayer>(player, audio_rate_hz);
+    player_ = std::make_unique<SampleClockPlayer>(player, audio_rate_hz, sound);
     ticks_run_.store(0, std::memory_order_release);
     stats_ = {};
     last_callback_ns_ = 0;
@@ -71,6 +71,14 @@ void AudioOutput::lock() {
 void AudioOutput::unlock() {
     if (device_ != 0)
         SDL_UnlockAudioDevice(device_);
+}
+
+void AudioOutput::set_sound(const SoundSettings& sound) {
+    if (device_ == 0)
+        return;
+    lock();
+    player_->set_sound(sound);
+    unlock();
 }
 
 AudioStats AudioOutput::stats() {

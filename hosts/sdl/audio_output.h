@@ -11,6 +11,7 @@
 
 #include "hosts/sdl/sample_clock_player.h"
 #include "runtime/music_player.h"
+#include "runtime/sound_settings.h"
 
 namespace intro {
 
@@ -36,13 +37,16 @@ class AudioOutput {
 
     // Starts the sound subsystem on its own and opens the default device; false when the
     // machine has no sound (the driver's complaints are kept off the terminal).
-    bool open(MusicPlayer& player);
+    bool open(MusicPlayer& player, const SoundSettings& sound);
     void close();
     bool is_open() const { return device_ != 0; }
     bool is_device(SDL_AudioDeviceID id) const { return device_ != 0 && id == device_; }
 
     void lock();
     void unlock();
+
+    // The voice, volume and mute from the next callback on (ramped there, no click).
+    void set_sound(const SoundSettings& sound);
 
     // Timer ticks the callback has run.
     std::int64_t ticks_run() const { return ticks_run_.load(std::memory_order_acquire); }

@@ -5,8 +5,9 @@
 
 namespace intro {
 
-SampleClockPlayer::SampleClockPlayer(MusicPlayer& player, int sample_rate_hz)
-    : player_(player), synth_(sample_rate_hz), rate_hz_(sample_rate_hz) {}
+SampleClockPlayer::SampleClockPlayer(MusicPlayer& player, int sample_rate_hz,
+                                     const SoundSettings& sound)
+    : player_(player), synth_(sample_rate_hz, sound), rate_hz_(sample_rate_hz) {}
 
 void SampleClockPlayer::render(std::int16_t* out, std::size_t count) {
     const auto start = static_cast<std::int64_t>(synth_.position());

@@ -14,7 +14,7 @@ namespace intro {
 
 class SampleClockPlayer {
   public:
-    SampleClockPlayer(MusicPlayer& player, int sample_rate_hz);
+    SampleClockPlayer(MusicPlayer& player, int sample_rate_hz, const SoundSettings& sound = {});
 
     // Renders the next `count` samples.
     void render(std::int16_t* out, std::size_t count);
@@ -22,6 +22,9 @@ class SampleClockPlayer {
     // Timer ticks run so far (while the player was started or not).
     std::int64_t ticks_run() const { return ticks_run_; }
     std::uint64_t samples_rendered() const { return synth_.position(); }
+
+    // The sound from the next block on; the ticks and the player are not touched.
+    void set_sound(const SoundSettings& sound) { synth_.set_sound(sound); }
 
   private:
     void sound(double at_sample);

@@ -12,6 +12,7 @@
 #include "hosts/sdl/frame_conversion.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/picture_layout.h"
+#include "hosts/sdl/sound_keys.h"
 
 namespace intro {
 
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::int64_t silent_tick_sleep_ns = 1'716'000;  // about one timer tick
 constexpr std::int64_t timer_wait_limit_ns = 100'000'000;
+constexpr std::int64_t title_note_ns = 1'500'000'000;  // a sound key's note in the title
 
 // SDL offers an offscreen and a dummy video driver when no real display is there; they
 // count as a display only when the user asked for them by name.
@@ -56,7 +58,8 @@ bool is_fullscreen(SDL_Window* window) {
 
 }  // namespace
 
-SdlHost::SdlHost(const SdlHostOptions& options) : options_(options), start_ns_(monotonic_ns()) {
+SdlHost::SdlHost(const SdlHostOptions& options)
+    : options_(options), start_ns_(monotonic_ns()), sound_(options.sound) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
@@ -332,6 +335,8 @@ void SdlHost::pump_events() {
             }
         }
         finish_key_events(translation_);
+        if (!title_note_.empty())
+            update_title();
     }
     if (end_signals_.take_request())
         escape_pending_ = true;
@@ -350,7 +355,37 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
             toggle_fullscreen();
         return;
     }
+    if (const std::optional<SoundControl> control = sound_control_of_key(key.sym)) {
+        finish_key_events(translation_);
+        // A held volume key goes on stepping; a held mute or voice key acts once.
+        const bool steps =
+            *control == SoundControl::volume_down || *control == SoundControl::volume_up;
+        if (event.repeat == 0 || steps)
+            control_sound(*control);
+        return;
+    }
     translate_key_down(translation_, KeyPress{key.scancode, key.sym, key.mod}, keys_);
+}
+
+void SdlHost::control_sound(SoundControl control) {
+    sound_ = controlled(sound_, control);
+    audio_.set_sound(sound_);
+    title_note_ = sound_note(sound_, control);
+    title_note_until_ns_ = elapsed_ns() + title_note_ns;
+    update_title();
+}
+
+// The title says the last sound key's note for a moment (drawn by the window system, over
+// nothing of the picture), then the intro's name alone again.
+void SdlHost::update_title() {
+    if (window_ == nullptr)
+        return;
+    if (!title_note_.empty() && elapsed_ns() >= title_note_until_ns_)
+        title_note_.clear();
+    const std::string title =
+        title_note_.empty() ? window_title : std::string(window_title) + " \u2014 " + title_note_;
+    if (title != SDL_GetWindowTitle(window_))
+        SDL_SetWindowTitle(window_, title.c_str());
 }
 
 bool SdlHost::take_key(Key& key) {
@@ -383,7 +418,7 @@ void SdlHost::start_sound() {
     if (sound_tried_ || player_ == nullptr)
         return;
     sound_tried_ = true;
-    if (options_.no_sound || !audio_.open(*player_))
+    if (options_.no_sound || !audio_.open(*player_, sound_))
         start_silent_timer(0);
 }
 

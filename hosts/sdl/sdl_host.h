@@ -15,6 +15,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "hosts/common/no_sound_timer.h"
@@ -25,6 +26,7 @@
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/picture_layout.h"
 #include "platform/platform.h"
+#include "runtime/sound_controls.h"
 #include "runtime/sound_settings.h"
 
 namespace intro {
@@ -44,7 +46,7 @@ struct SdlHostOptions {
     int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
     int display = 0;          // which monitor, by SDL's display number
     bool no_sound = false;    // no audio device opened: the timer runs by the clock
-    SoundSettings sound;
+    SoundSettings sound;      // at the start; the sound keys change it (sound_keys.h)
 };
 
 // The window's state as the person left it, for saving: fullscreen or not, and its size as
@@ -87,7 +89,8 @@ class SdlHost : public Platform {
 
     // The window's state now, or as it was when it closed.
     SdlWindowState window_state() const { return window_state_; }
-    SoundSettings sound_settings() const { return options_.sound; }
+    // The sound as the person has left it with the sound keys, for saving.
+    SoundSettings sound_settings() const { return sound_; }
 
   private:
     std::int64_t elapsed_ns() const;
@@ -101,6 +104,8 @@ class SdlHost : public Platform {
     void toggle_fullscreen();
     void set_fullscreen(bool fullscreen);
     void note_resize(int width, int height);
+    void control_sound(SoundControl control);
+    void update_title();
     void update_cursor(int x, int y);
     void start_sound();
     void start_silent_timer(std::int64_t ticks_already_run);
@@ -125,6 +130,12 @@ class SdlHost : public Platform {
     bool cursor_hidden_ = false;
     RetraceSchedule retraces_;
     SdlTimingLog* timing_log_ = nullptr;
+
+    // The sound's settings, and the note of the last sound key in the window's title until
+    // title_note_until_ns_ (elapsed).
+    SoundSettings sound_;
+    std::string title_note_;
+    std::int64_t title_note_until_ns_ = 0;
 
     // Keyboard.
     KeyBuffer keys_;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -20,11 +21,12 @@ constexpr int rate = 48000;
 // Renders `total` samples of `music` in buffers of the given sizes (cycled).
 std::vector<std::int16_t> render(const char* music, std::size_t total,
                                  const std::vector<std::size_t>& buffer_sizes,
-                                 std::int64_t* ticks = nullptr, bool* still_started = nullptr) {
+                                 std::int64_t* ticks = nullptr, bool* still_started = nullptr,
+                                 const SoundSettings& sound = {}) {
     MusicPlayer player;
     QuietPlatform host;  // play_music's platform; this test is the timer
     play_music(player, host, music);
-    SampleClockPlayer clocked(player, rate);
+    SampleClockPlayer clocked(player, rate, sound);
     std::vector<std::int16_t> samples(total);
     std::size_t done = 0;
     for (std::size_t i = 0; done < total; ++i) {
@@ -85,6 +87,22 @@ TEST(SampleClockPlayer, BufferSizesDoNotChangeTheSound) {
     const std::vector<std::int16_t> whole = render(two_notes, 6000, {6000});
     EXPECT_EQ(render(two_notes, 6000, {512}), whole);
     EXPECT_EQ(render(two_notes, 6000, {1, 7, 333, 82, 83}), whole);
+}
+
+TEST(SampleClockPlayer, MutedOrSilentTheMusicPlaysOnAsBefore) {
+    std::int64_t ticks = 0;
+    bool started = true;
+    render(two_notes, 4800, {512}, &ticks, &started);
+    for (const SoundSettings& sound : {SoundSettings{SpeakerVoice::speaker, 100, true},
+                                       SoundSettings{SpeakerVoice::clean, 0, false}}) {
+        std::int64_t quiet_ticks = 0;
+        bool quiet_started = true;
+        const std::vector<std::int16_t> s =
+            render(two_notes, 4800, {512}, &quiet_ticks, &quiet_started, sound);
+        EXPECT_EQ(quiet_ticks, ticks);
+        EXPECT_EQ(quiet_started, started);
+        EXPECT_EQ(std::count(s.begin(), s.end(), 0), static_cast<long>(s.size()));
+    }
 }
 
 }  // namespace

@@ -197,6 +197,26 @@ TEST_F(SdlHostTest, KeysOfTheWindowFillTheKeyBuffer) {
     EXPECT_EQ(keys_taken(host), "97/30 0/59 27/1 ");
 }
 
+TEST_F(SdlHostTest, SoundKeysChangeTheSoundAndNeverReachTheProgram) {
+    SdlHostOptions options;
+    options.sound = {SpeakerVoice::clean, 50, false};
+    SdlHost host(options);
+    open(host);
+    push_key_down(SDL_SCANCODE_F9, SDLK_F9);  // volume up
+    push_key_down(SDL_SCANCODE_F9, SDLK_F9);
+    push_key_down(SDL_SCANCODE_B, SDLK_b);
+    push_text("b");
+    push_key_down(SDL_SCANCODE_F10, SDLK_F10);  // the other voice
+    push_key_down(SDL_SCANCODE_F7, SDLK_F7);    // mute
+    push_key_down(SDL_SCANCODE_F8, SDLK_F8);    // volume down, and sound again
+    push_key_down(SDL_SCANCODE_F7, SDLK_F7);    // mute
+    EXPECT_EQ(keys_taken(host), "98/48 ");
+    EXPECT_EQ(host.sound_settings().voice, SpeakerVoice::speaker);
+    EXPECT_EQ(host.sound_settings().volume, 60);
+    EXPECT_TRUE(host.sound_settings().muted);
+    EXPECT_STREQ(SDL_GetWindowTitle(host.window()), "Grumflax 64k intro \u2014 muted");
+}
+
 TEST_F(SdlHostTest, TheBufferHoldsSixteenKeys) {
     SdlHost host;
     open(host);
