@@ -1,6 +1,7 @@
 // The audio side's module, run by hosts/web/page/speaker-worklet.js inside the page's AudioWorklet:
 // the music player's timer on the audio clock, 1193182/2048 ticks a second of samples, and the
-// speaker rendered band-limited by the same SpeakerSynth as every host. Its player is fed
+// speaker rendered band-limited by the same SpeakerSynth as every host, in the voice and at
+// the volume the page's controls set. Its player is fed
 // with the entries the program queues (hosts/web/music_mirror.h) and never waits for
 // the program: when the queue runs dry it falls silent, as the player does.
 #include <emscripten/emscripten.h>
@@ -33,7 +34,8 @@ bool same_tone(const ToneState& a, const ToneState& b) {
 }  // namespace
 
 struct AudioSide {
-    explicit AudioSide(int sample_rate_hz) : synth(sample_rate_hz), rate_hz(sample_rate_hz) {}
+    AudioSide(int sample_rate_hz, const SoundSettings& sound)
+        : synth(sample_rate_hz, sound), rate_hz(sample_rate_hz) {}
 
     SoundingPlayer sounding;
     SpeakerSynth synth;
@@ -66,6 +68,16 @@ void render(AudioSide& side, int count) {
     side.synth.render(side.samples.data(), static_cast<std::size_t>(count));
 }
 
+// The page's settings as numbers: voice 0 speaker, 1 clean; anything out of range is the
+// default (the page has checked them already).
+SoundSettings sound_from(int voice, int volume, int muted) {
+    SoundSettings sound;
+    sound.voice = voice == 1 ? SpeakerVoice::clean : SpeakerVoice::speaker;
+    sound.volume = volume >= min_volume && volume <= max_volume ? volume : max_volume;
+    sound.muted = muted != 0;
+    return sound;
+}
+
 }  // namespace
 
 }  // namespace intro
@@ -74,8 +86,14 @@ using intro::AudioSide;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE AudioSide* speaker_create(int sample_rate_hz) {
-    return new AudioSide(sample_rate_hz);
+EMSCRIPTEN_KEEPALIVE AudioSide* speaker_create(int sample_rate_hz, int voice, int volume,
+                                               int muted) {
+    return new AudioSide(sample_rate_hz, intro::sound_from(voice, volume, muted));
+}
+
+// New settings from the next block on: the synth ramps the volume and fades the voice.
+EMSCRIPTEN_KEEPALIVE void speaker_set_sound(AudioSide* side, int voice, int volume, int muted) {
+    side->synth.set_sound(intro::sound_from(voice, volume, muted));
 }
 
 // Where the page writes the entries it passes on with speaker_receive.

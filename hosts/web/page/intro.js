@@ -4,7 +4,9 @@
 // host calls the functions of `host` below; this file draws the display at every emulated
 // retrace, keeps the keys, and runs the audio side in an AudioWorklet (speaker-worklet.js).
 // index.html keeps a click or a key made before this file has run (window.introEarly).
+// The sound strip (sound-strip.js) sets the audio side's voice and volume.
 import createIntro from './intro-core.js';
+import { createSoundStrip } from './sound-strip.js';
 
 const RETRACE_MS = 1000 / 70;
 const SCREEN_WIDTH = 320;
@@ -237,6 +239,11 @@ window.addEventListener('keydown', (event) => {
   }
   if (event.ctrlKey || event.metaKey || event.altKey) return; // the browser's own keys
   sound.wake();
+  // The sound keys (F7..F10) are the page's, like F11: they never reach the program.
+  if (soundStrip.handleKey(event)) {
+    event.preventDefault();
+    return;
+  }
   // Before the start and after the end the browser keeps its keys (F5, Tab, ...); the
   // keys that start are those index.html names.
   if (!running()) {
@@ -316,7 +323,7 @@ const sound = {
       this.node = new AudioWorkletNode(this.context, 'intro-speaker', {
         numberOfInputs: 0,
         outputChannelCount: [1],
-        processorOptions: { wasm: this.wasm },
+        processorOptions: { wasm: this.wasm, sound: soundStrip.settings },
       });
     } catch (error) {
       this.fail(`the audio side could not start (${error.message || error})`);
@@ -409,6 +416,10 @@ const sound = {
     if (this.node && !this.failed) this.node.port.postMessage(message);
   },
 
+  setSettings(settings) {
+    this.post({ type: 'sound', settings });
+  },
+
   // Lets the stop reach the audio side, then gives the audio device back.
   release() {
     clearTimeout(this.suspendTimer);
@@ -417,6 +428,8 @@ const sound = {
     }, SUSPEND_AFTER_END_MS);
   },
 };
+
+const soundStrip = createSoundStrip((settings) => sound.setSettings(settings));
 
 // --- The host's calls --------------------------------------------------------------------
 

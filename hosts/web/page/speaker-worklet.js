@@ -5,8 +5,13 @@
 // stood still the page hands the music back with a 'handover': the player's state and its
 // whole queue, which replace all that this side held; each report says which handover it
 // follows, so that the page can tell the reports of before it from those after.
+// The page sets its voice, volume and mute (processorOptions.sound at the start, 'sound'
+// messages after), as { voice: 'speaker' or 'clean', volume: 0..100, muted }.
 
 const REPORT_EVERY_SECONDS = 0.1;
+
+// The sound settings as the module takes them: voice 1 clean (0 speaker), volume, muted 0/1.
+const soundArguments = ({ voice, volume, muted }) => [voice === 'clean', volume, muted];
 
 class IntroSpeaker extends AudioWorkletProcessor {
   constructor(options) {
@@ -15,12 +20,12 @@ class IntroSpeaker extends AudioWorkletProcessor {
     this.early = []; // messages that came before the module was ready
     this.handover = 0; // the last handover taken
     this.port.onmessage = (event) => this.receive(event.data);
-    this.load(options.processorOptions.wasm).catch((error) => {
+    this.load(options.processorOptions.wasm, options.processorOptions.sound).catch((error) => {
       this.port.postMessage({ type: 'error', message: String(error) });
     });
   }
 
-  async load(bytes) {
+  async load(bytes, sound) {
     const module = await WebAssembly.compile(bytes);
     let instance = null;
     // The module is built without JavaScript glue; the few imports it keeps are answered
@@ -39,7 +44,7 @@ class IntroSpeaker extends AudioWorkletProcessor {
     instance = await WebAssembly.instantiate(module, imports);
     const x = instance.exports;
     if (x._initialize) x._initialize();
-    this.voice = x.speaker_create(sampleRate);
+    this.voice = x.speaker_create(sampleRate, ...soundArguments(sound));
     this.inbox = x.speaker_inbox(this.voice);
     this.maxFrames = x.speaker_max_frames();
     this.samples = null;
@@ -77,6 +82,8 @@ class IntroSpeaker extends AudioWorkletProcessor {
       this.handover = message.handover;
     } else if (message.type === 'stop') {
       x.speaker_stop(this.voice);
+    } else if (message.type === 'sound') {
+      x.speaker_set_sound(this.voice, ...soundArguments(message.settings));
     }
     this.report(true);
   }

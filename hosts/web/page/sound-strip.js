@@ -1,0 +1,180 @@
+// The sound's settings on the page and their control strip.
+//
+// The settings: the voice, the volume 0..100 and the mute, kept in localStorage between
+// visits, and what the sound keys and the strip do to them. The same rules as the
+// desktop's (runtime/sound_controls.cpp): F7 mutes and unmutes, F8 and F9 move the volume
+// by 10 and unmute, F10 switches the voice. Only createSoundStrip touches the page, so node
+// runs the tests of the rest.
+//
+// The strip, at the page's top right: a mute button, a volume slider and the voice's
+// switch, with a note for a moment after a sound key ("volume 70 %"). It shows while the
+// pointer moves and fades away when it is still (not while the pointer is on it), and keeps
+// its own style; the page hears of every change through onChange.
+
+export const STORAGE_KEY = 'intro.sound';
+
+export function defaultSoundSettings() {
+  return { voice: 'speaker', volume: 100, muted: false };
+}
+
+const VALID = {
+  voice: (v) => v === 'speaker' || v === 'clean',
+  volume: (v) => Number.isInteger(v) && v >= 0 && v <= 100,
+  muted: (v) => typeof v === 'boolean',
+};
+
+// The page's localStorage; reading it throws where the browser refuses storage.
+const pageStorage = () => globalThis.localStorage;
+
+// The saved settings, each bad value replaced by its default, with one warning for all of
+// them. Nothing saved (or storage refused, as a private window may): the defaults, silently.
+export function loadSoundSettings(storage = pageStorage, warn = console.warn) {
+  const settings = defaultSoundSettings();
+  let saved;
+  try {
+    saved = storage().getItem(STORAGE_KEY) ?? '{}';
+  } catch {
+    return settings;
+  }
+  try {
+    saved = JSON.parse(saved);
+  } catch {
+    // left as the text, which is no settings
+  }
+  if (!saved || typeof saved !== 'object' || Array.isArray(saved)) {
+    warn('intro: unreadable saved sound settings; the defaults are used');
+    return settings;
+  }
+  const bad = [];
+  for (const name of Object.keys(VALID)) {
+    if (!(name in saved)) continue;
+    if (VALID[name](saved[name])) settings[name] = saved[name];
+    else bad.push(`${name} ${JSON.stringify(saved[name])}`);
+  }
+  if (bad.length) warn(`intro: bad saved sound settings (${bad}); the defaults are used`);
+  return settings;
+}
+
+export function saveSoundSettings(settings, storage = pageStorage) {
+  try {
+    storage().setItem(STORAGE_KEY, JSON.stringify(settings));
+  } catch {
+    // storage full or refused: the settings hold for this visit only
+  }
+}
+
+// The control of a sound key, by KeyboardEvent.key; undefined for any other key.
+export function controlOfKey(key) {
+  return { F7: 'mute', F8: 'down', F9: 'up', F10: 'voice' }[key];
+}
+
+export function controlled(settings, control) {
+  const s = { ...settings };
+  if (control === 'mute') s.muted = !s.muted;
+  else if (control === 'voice') s.voice = s.voice === 'speaker' ? 'clean' : 'speaker';
+  else {
+    s.volume = Math.min(100, Math.max(0, s.volume + (control === 'up' ? 10 : -10)));
+    s.muted = false;
+  }
+  return s;
+}
+
+// The short note shown after a key: "muted", "sound on, volume 70 %", "volume 70 %",
+// "voice: clean".
+export function soundNote(settings, control) {
+  const volume = `volume ${settings.volume} %`;
+  if (control === 'mute') return settings.muted ? 'muted' : `sound on, ${volume}`;
+  return control === 'voice' ? `voice: ${settings.voice}` : volume;
+}
+
+// The pointer still this long: the strip fades. A key's note shows this long (the strip
+// awake as long as after a move).
+const IDLE_MS = 2500;
+const NOTE_MS = 1200;
+
+// Its style (in strings of one line: the site's files are served without indentation).
+const STYLE = [
+  '#sound-strip{position:fixed;top:8px;right:8px;z-index:2;display:flex;gap:8px;',
+  'align-items:center;padding:4px 8px;background:#0009;border:1px solid #333;color:#aaa;',
+  'font:13px monospace;user-select:none;opacity:0;',
+  'transition:opacity .4s;pointer-events:none}',
+  '#sound-strip.awake,#sound-strip:hover{opacity:1;pointer-events:auto}',
+  '#sound-strip button{font:inherit;color:inherit;background:none;border:1px solid #444}',
+  '#sound-strip input{width:90px;accent-color:#888}',
+].join('');
+
+export function createSoundStrip(onChange) {
+  let settings = loadSoundSettings();
+  document.head.insertAdjacentHTML('beforeend', `<style>${STYLE}</style>`);
+  document.body.insertAdjacentHTML(
+    'beforeend',
+    '<div id="sound-strip"><button id="sound-mute" title="Mute (F7)"></button>' +
+      '<input id="sound-volume" type="range" title="Volume (F8, F9)" aria-label="volume">' +
+      '<button id="sound-voice" title="Voice (F10)"></button><span id="sound-note"></span></div>',
+  );
+  const [strip, mute, volume, voice, note] = ['strip', 'mute', 'volume', 'voice', 'note'].map(
+    (name) => document.getElementById(`sound-${name}`),
+  );
+  // Its controls never keep the focus: the keys are the intro's.
+  for (const control of [mute, volume, voice]) control.tabIndex = -1;
+
+  function show() {
+    mute.textContent = settings.muted ? 'unmute' : 'mute';
+    volume.value = settings.volume;
+    voice.textContent = settings.voice;
+    note.textContent = settings.muted ? 'muted' : `${settings.volume} %`;
+  }
+
+  function change(next) {
+    settings = next;
+    saveSoundSettings(settings);
+    show();
+    onChange(settings);
+  }
+
+  let idleTimer = 0;
+  let noteTimer = 0;
+  function wake() {
+    strip.classList.add('awake');
+    clearTimeout(idleTimer);
+    idleTimer = setTimeout(() => strip.classList.remove('awake'), IDLE_MS);
+  }
+  // A key's note, with the strip awake to show it.
+  function flashNote(text) {
+    note.textContent = text;
+    wake();
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(show, NOTE_MS);
+  }
+
+  mute.onclick = () => {
+    mute.blur();
+    change(controlled(settings, 'mute'));
+  };
+  voice.onclick = () => {
+    voice.blur();
+    change(controlled(settings, 'voice'));
+  };
+  volume.oninput = () => change({ ...settings, volume: Number(volume.value), muted: false });
+  volume.onchange = () => volume.blur();
+  window.addEventListener('pointermove', wake);
+  window.addEventListener('pointerdown', wake);
+  show();
+
+  return {
+    get settings() {
+      return settings;
+    },
+    // A sound key: handled (true) or none of ours (false). A held volume key goes on
+    // stepping; a held mute or voice key acts once.
+    handleKey(event) {
+      const control = controlOfKey(event.key);
+      if (!control) return false;
+      if (!event.repeat || control === 'up' || control === 'down') {
+        change(controlled(settings, control));
+        flashNote(soundNote(settings, control));
+      }
+      return true;
+    },
+  };
+}

@@ -1,0 +1,115 @@
+// The sound's controls on the page in Debian's Chromium: the strip and the keys F7..F10 set
+// the audio side's sound and never reach the program, the settings come back after a
+// reload, a bad saved value falls back to its default with one warning, and the strip
+// fades when the pointer is still.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serveSite, launchBrowser, openPage, introStatus } from './harness.mjs';
+
+let site;
+let browser;
+
+before(async () => {
+  site = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+// The settings as the strip shows them, and as localStorage holds them.
+function shown(page) {
+  return page.evaluate(() => ({
+    voice: document.getElementById('sound-voice').textContent,
+    volume: Number(document.getElementById('sound-volume').value),
+    muted: document.getElementById('sound-mute').textContent === 'unmute',
+  }));
+}
+async function saved(page) {
+  return JSON.parse(await page.evaluate(() => localStorage.getItem('intro.sound')));
+}
+
+async function started(beforeLoad) {
+  const opened = await openPage(browser, site.url, { beforeLoad });
+  await opened.page.click('#overlay');
+  await opened.page.waitForFunction(
+    () => window.introStatus.sound === 'running' && window.introStatus.musicEntriesTaken > 5,
+    null,
+    { timeout: 10000 },
+  );
+  return opened;
+}
+
+test('the sound keys set the sound, never reach the program, and are remembered', async () => {
+  const { page, problems } = await started();
+  const before = await introStatus(page);
+  assert.deepEqual(await shown(page), { voice: 'speaker', volume: 100, muted: false });
+  assert.ok(before.audioPeak > 0.05, `loudest sample: ${before.audioPeak}`);
+
+  for (const key of ['F8', 'F8', 'F10', 'F7', 'b']) await page.keyboard.press(key);
+  assert.equal(await page.textContent('#sound-note'), 'muted');
+  // Two reports of the audio side after the ramp: the last is silence, the music goes on.
+  await page.waitForTimeout(400);
+  const muted = await introStatus(page);
+  // The program took the b, and none of F7..F10 (scan codes 0x41..0x44).
+  assert.deepEqual(muted.keysTaken.at(-1), [98, 0x30]);
+  for (const [, scan] of muted.keysTaken) assert.ok(scan < 0x41 || scan > 0x44, `scan ${scan}`);
+  assert.deepEqual(await shown(page), { voice: 'clean', volume: 80, muted: true });
+  assert.deepEqual(await saved(page), { voice: 'clean', volume: 80, muted: true });
+  assert.equal(muted.audioLastPeak, 0);
+  assert.ok(muted.musicEntriesTaken > before.musicEntriesTaken, 'the music plays on');
+  assert.equal(muted.ended, false);
+
+  // The strip's own controls: the slider unmutes, as a volume key does.
+  await page.mouse.move(400, 300);
+  await page.fill('#sound-volume', '35');
+  assert.deepEqual(await shown(page), { voice: 'clean', volume: 35, muted: false });
+  await page.click('#sound-voice');
+  await page.waitForTimeout(400);
+  const audible = await introStatus(page);
+  assert.deepEqual(await saved(page), { voice: 'speaker', volume: 35, muted: false });
+  assert.ok(audible.audioLastPeak > 0, 'sound again');
+  // Volume 35 is 32.5 dB down: far below the full level's loudest sample.
+  assert.ok(audible.audioLastPeak < 0.1 * before.audioPeak, `${audible.audioLastPeak}`);
+
+  await page.reload();
+  await page.waitForFunction(() => window.introStatus && window.introStatus.ready);
+  assert.deepEqual(await shown(page), { voice: 'speaker', volume: 35, muted: false });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a bad saved setting falls back to its default with one warning', async () => {
+  const { page, problems } = await openPage(browser, site.url, {
+    beforeLoad: () => {
+      localStorage.setItem('intro.sound', '{"voice":"loud","volume":60,"muted":false}');
+      window.warnings = [];
+      const warn = console.warn.bind(console);
+      console.warn = (...args) => {
+        window.warnings.push(args.join(' '));
+        warn(...args);
+      };
+    },
+  });
+  assert.deepEqual(await shown(page), { voice: 'speaker', volume: 60, muted: false });
+  const warnings = await page.evaluate(() => window.warnings);
+  assert.equal(warnings.length, 1, warnings.join('\n'));
+  assert.match(warnings[0], /voice "loud"/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('the strip shows while the pointer moves and fades when it is still', async () => {
+  const { page } = await started();
+  const opacity = () =>
+    page.evaluate(() => Number(getComputedStyle(document.getElementById('sound-strip')).opacity));
+  await page.mouse.move(300, 300);
+  await page.mouse.move(320, 310);
+  await page.waitForTimeout(600);
+  assert.equal(await opacity(), 1);
+  await page.waitForTimeout(2800);
+  assert.equal(await opacity(), 0);
+  await page.close();
+});
