@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::int64_t silent_tick_sleep_ns = 1'716'000;  // about one timer tick
 constexpr std::int64_t timer_wait_limit_ns = 100'000'000;
-constexpr std::int64_t title_note_ns = 1'500'000'000;  // a sound key's note in the title
+constexpr std::int64_t sound_note_ns = 1'500'000'000;  // a sound key's note over the picture
 
 // SDL offers an offscreen and a dummy video driver when no real display is there; they
 // count as a display only when the user asked for them by name.
@@ -167,6 +167,7 @@ void SdlHost::close_window() {
         SDL_ShowCursor(SDL_ENABLE);
         cursor_hidden_ = false;
     }
+    note_.release();
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
@@ -247,6 +248,7 @@ void SdlHost::present() {
         const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
         SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     }
+    note_.draw(renderer_, rect, elapsed_ns());
     SDL_RenderPresent(renderer_);
 }
 
@@ -335,8 +337,6 @@ void SdlHost::pump_events() {
             }
         }
         finish_key_events(translation_);
-        if (!title_note_.empty())
-            update_title();
     }
     if (end_signals_.take_request())
         escape_pending_ = true;
@@ -370,22 +370,7 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
 void SdlHost::control_sound(SoundControl control) {
     sound_ = controlled(sound_, control);
     audio_.set_sound(sound_);
-    title_note_ = sound_note(sound_, control);
-    title_note_until_ns_ = elapsed_ns() + title_note_ns;
-    update_title();
-}
-
-// The title says the last sound key's note for a moment (drawn by the window system, over
-// nothing of the picture), then the intro's name alone again.
-void SdlHost::update_title() {
-    if (window_ == nullptr)
-        return;
-    if (!title_note_.empty() && elapsed_ns() >= title_note_until_ns_)
-        title_note_.clear();
-    const std::string title =
-        title_note_.empty() ? window_title : std::string(window_title) + " \u2014 " + title_note_;
-    if (title != SDL_GetWindowTitle(window_))
-        SDL_SetWindowTitle(window_, title.c_str());
+    note_.show(sound_note(sound_, control), elapsed_ns() + sound_note_ns);
 }
 
 bool SdlHost::take_key(Key& key) {

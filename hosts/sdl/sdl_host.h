@@ -24,6 +24,7 @@
 #include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/key_translation.h"
+#include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"
 #include "platform/platform.h"
 #include "runtime/sound_controls.h"
@@ -91,6 +92,8 @@ class SdlHost : public Platform {
     SdlWindowState window_state() const { return window_state_; }
     // The sound as the person has left it with the sound keys, for saving.
     SoundSettings sound_settings() const { return sound_; }
+    // The note over the picture now ("volume 70 %"), empty when none shows.
+    std::string sound_note_shown() const { return note_.shown(elapsed_ns()); }
 
   private:
     std::int64_t elapsed_ns() const;
@@ -105,7 +108,6 @@ class SdlHost : public Platform {
     void set_fullscreen(bool fullscreen);
     void note_resize(int width, int height);
     void control_sound(SoundControl control);
-    void update_title();
     void update_cursor(int x, int y);
     void start_sound();
     void start_silent_timer(std::int64_t ticks_already_run);
@@ -131,11 +133,9 @@ class SdlHost : public Platform {
     RetraceSchedule retraces_;
     SdlTimingLog* timing_log_ = nullptr;
 
-    // The sound's settings, and the note of the last sound key in the window's title until
-    // title_note_until_ns_ (elapsed).
+    // The sound's settings, and the note of the last sound key over the picture.
     SoundSettings sound_;
-    std::string title_note_;
-    std::int64_t title_note_until_ns_ = 0;
+    NoteOverlay note_;
 
     // Keyboard.
     KeyBuffer keys_;

@@ -214,7 +214,8 @@ TEST_F(SdlHostTest, SoundKeysChangeTheSoundAndNeverReachTheProgram) {
     EXPECT_EQ(host.sound_settings().voice, SpeakerVoice::speaker);
     EXPECT_EQ(host.sound_settings().volume, 60);
     EXPECT_TRUE(host.sound_settings().muted);
-    EXPECT_STREQ(SDL_GetWindowTitle(host.window()), "Grumflax 64k intro \u2014 muted");
+    EXPECT_EQ(host.sound_note_shown(), "muted");
+    EXPECT_STREQ(SDL_GetWindowTitle(host.window()), "Grumflax 64k intro");
 }
 
 TEST_F(SdlHostTest, TheBufferHoldsSixteenKeys) {
