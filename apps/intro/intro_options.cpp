@@ -49,6 +49,9 @@ constexpr std::array option_table{
 constexpr std::array window_keys{
     WindowKey{"Esc", "end the scene (closing the window does too)"},
     WindowKey{"F11, Alt+Enter", "fullscreen or back to the window"},
+    WindowKey{"F7", "mute, or sound again"},
+    WindowKey{"F8, F9", "volume down, up (by 10; sound again if muted)"},
+    WindowKey{"F10", "switch the voice: speaker, clean"},
 };
 
 std::string with_see_help(std::string message) {
