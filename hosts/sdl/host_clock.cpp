@@ -1,6 +1,20 @@
 #include "hosts/sdl/host_clock.h"
 
+#include "hosts/os/system_info.h"
+
 namespace intro {
+
+TimeOfDay local_time_of_day() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::tm local = local_time(now.tv_sec);
+    TimeOfDay t;
+    t.hours = local.tm_hour;
+    t.minutes = local.tm_min;
+    t.seconds = local.tm_sec < 60 ? local.tm_sec : 59;
+    t.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
+    return t;
+}
 
 RetraceWait next_retrace(RetraceSchedule& schedule, std::int64_t elapsed_ns) {
     RetraceWait wait;

@@ -10,6 +10,9 @@
 
 namespace intro {
 
+// The local time of day by the system clock, to the hundredth (a leap second shows as :59).
+TimeOfDay local_time_of_day();
+
 // Now on the monotonic clock, in nanoseconds.
 inline std::int64_t monotonic_ns() {
     timespec now{};

@@ -1,12 +1,10 @@
 #include "hosts/sdl/sdl_host.h"
 
 #include <cstdio>
-#include <ctime>
 #include <optional>
 #include <string_view>
 
 #include "hosts/os/quiet_stderr.h"
-#include "hosts/os/system_info.h"
 #include "hosts/os/terminal_console.h"
 #include "hosts/os/terminal_key_wait.h"
 #include "hosts/sdl/frame_conversion.h"
@@ -18,8 +16,6 @@ namespace intro {
 
 namespace {
 
-constexpr std::int64_t silent_tick_sleep_ns = 1'716'000;  // about one timer tick
-constexpr std::int64_t timer_wait_limit_ns = 100'000'000;
 constexpr std::int64_t sound_note_ns = 1'500'000'000;  // a sound key's note over the picture
 
 // SDL offers an offscreen and a dummy video driver when no real display is there; they
@@ -59,7 +55,10 @@ bool is_fullscreen(SDL_Window* window) {
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostOptions& options)
-    : options_(options), start_ns_(monotonic_ns()), sound_(options.sound) {
+    : options_(options),
+      start_ns_(monotonic_ns()),
+      sound_(options.sound),
+      speaker_(start_ns_, sleeper_) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
@@ -206,11 +205,11 @@ void SdlHost::set_display_mode(DisplayMode mode) {
 }
 
 void SdlHost::wait_retrace() {
-    run_due_ticks();
+    speaker_.run_due_ticks();
     const RetraceWait wait = next_retrace(retraces_, elapsed_ns());
     if (wait.sleep)
         sleep_until(wait.until_ns);
-    run_due_ticks();
+    speaker_.run_due_ticks();
     const std::int64_t met_ns = elapsed_ns();
     if (mode_ == DisplayMode::graphics_320x200 && window_shown_)
         present();
@@ -324,13 +323,8 @@ void SdlHost::pump_events() {
                     update_cursor(event.motion.x, event.motion.y);
                     break;
                 case SDL_AUDIODEVICEREMOVED:
-                    if (event.adevice.iscapture == 0 && audio_.is_device(event.adevice.which) &&
-                        audio_locks_ == 0) {
-                        // The sound is gone; the timer goes on by the clock.
-                        const std::int64_t ticks = audio_.ticks_run();
-                        audio_.close();
-                        start_silent_timer(ticks);
-                    }
+                    if (event.adevice.iscapture == 0)
+                        speaker_.device_removed(event.adevice.which);
                     break;
                 default:
                     break;
@@ -369,26 +363,18 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
 
 void SdlHost::control_sound(SoundControl control) {
     sound_ = controlled(sound_, control);
-    audio_.set_sound(sound_);
+    speaker_.set_sound(sound_);
     note_.show(sound_note(sound_, control), elapsed_ns() + sound_note_ns);
 }
 
 bool SdlHost::take_key(Key& key) {
-    run_due_ticks();
+    speaker_.run_due_ticks();
     pump_events();
     return keys_.pop(key);
 }
 
 TimeOfDay SdlHost::time_of_day() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::tm local = local_time(now.tv_sec);
-    TimeOfDay t;
-    t.hours = local.tm_hour;
-    t.minutes = local.tm_min;
-    t.seconds = local.tm_sec < 60 ? local.tm_sec : 59;  // a leap second shows as :59
-    t.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
-    return t;
+    return local_time_of_day();
 }
 
 // --- Music timer --------------------------------------------------------------------------
@@ -400,60 +386,20 @@ void SdlHost::attach_music_player(MusicPlayer& player) {
 }
 
 void SdlHost::start_sound() {
-    if (sound_tried_ || player_ == nullptr)
-        return;
-    sound_tried_ = true;
-    if (options_.no_sound || !audio_.open(*player_, sound_))
-        start_silent_timer(0);
-}
-
-void SdlHost::start_silent_timer(std::int64_t ticks_already_run) {
-    silent_timer_.start(elapsed_ns(), ticks_already_run);
-}
-
-void SdlHost::run_due_ticks() {
-    silent_timer_.run_due(player_, elapsed_ns());
-}
-
-std::int64_t SdlHost::ticks_run() const {
-    return audio_.is_open() ? audio_.ticks_run() : silent_timer_.ticks_run();
+    if (player_ != nullptr)
+        speaker_.start(*player_, !options_.no_sound, sound_);
 }
 
 void SdlHost::lock_timer() {
-    if (audio_.is_open()) {
-        audio_.lock();
-        ++audio_locks_;
-    } else {
-        silent_timer_.lock();
-    }
+    speaker_.lock();
 }
 
 void SdlHost::unlock_timer() {
-    if (audio_locks_ > 0) {
-        --audio_locks_;
-        audio_.unlock();
-    } else {
-        silent_timer_.unlock();
-    }
+    speaker_.unlock();
 }
 
 void SdlHost::wait_timer_tick() {
-    if (audio_.is_open()) {
-        // The callback runs the ticks of a whole buffer at once: wait a tick at a time until
-        // it has run one more (or has stopped calling, then give up after a while).
-        const std::int64_t before = audio_.ticks_run();
-        const std::int64_t give_up = elapsed_ns() + timer_wait_limit_ns;
-        do {
-            sleep_until(elapsed_ns() + silent_tick_sleep_ns);
-            pump_events();
-        } while (audio_.is_open() && audio_.ticks_run() == before && elapsed_ns() < give_up);
-        return;
-    }
-    if (!silent_timer_.running())
-        start_silent_timer(0);
-    sleep_until(silent_timer_.next_tick_ns());
-    run_due_ticks();
-    pump_events();
+    speaker_.wait_tick([this] { pump_events(); });
 }
 
 // --- Text console and the end -------------------------------------------------------------
@@ -474,7 +420,7 @@ void SdlHost::wait_for_key_if_interactive() {
 }
 
 void SdlHost::shutdown() {
-    audio_.close();
+    speaker_.close();
     close_window();
     if (video_started_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -18,14 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "hosts/common/no_sound_timer.h"
 #include "hosts/os/end_signals.h"
 #include "hosts/os/precise_sleep.h"
-#include "hosts/sdl/audio_output.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"
+#include "hosts/sdl/speaker_timer.h"
 #include "platform/platform.h"
 #include "runtime/sound_controls.h"
 #include "runtime/sound_settings.h"
@@ -83,9 +82,9 @@ class SdlHost : public Platform {
 
     // For measurements and tests.
     void set_timing_log(SdlTimingLog* log) { timing_log_ = log; }
-    bool has_sound() const { return audio_.is_open(); }
-    AudioStats audio_stats() { return audio_.stats(); }
-    std::int64_t ticks_run() const;
+    bool has_sound() const { return speaker_.has_sound(); }
+    AudioStats audio_stats() { return speaker_.audio_stats(); }
+    std::int64_t ticks_run() const { return speaker_.ticks_run(); }
     SDL_Window* window() const { return window_; }
 
     // The window's state now, or as it was when it closed.
@@ -110,8 +109,6 @@ class SdlHost : public Platform {
     void control_sound(SoundControl control);
     void update_cursor(int x, int y);
     void start_sound();
-    void start_silent_timer(std::int64_t ticks_already_run);
-    void run_due_ticks();
 
     SdlHostOptions options_;
     EndSignals end_signals_;
@@ -144,10 +141,7 @@ class SdlHost : public Platform {
 
     // Music timer.
     MusicPlayer* player_ = nullptr;
-    AudioOutput audio_;
-    bool sound_tried_ = false;
-    int audio_locks_ = 0;
-    NoSoundTimer silent_timer_;  // on elapsed_ns(), when there is no sound device
+    SpeakerTimer speaker_;
 };
 
 }  // namespace intro

@@ -1,0 +1,63 @@
+// The music's timer and the speaker, as the desktop and the terminal hosts run them: the
+// timer ticks run on the sound card's sample clock when an SDL audio device opens (SDL's
+// audio alone, no display needed), otherwise on the monotonic clock with no sound (the
+// no-sound timer). A sound device that goes away hands its tick count over to the clock,
+// so the music goes on.
+#pragma once
+
+#include <SDL_audio.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "hosts/common/no_sound_timer.h"
+#include "hosts/os/precise_sleep.h"
+#include "hosts/sdl/audio_output.h"
+#include "runtime/music_player.h"
+#include "runtime/sound_settings.h"
+
+namespace intro {
+
+class SpeakerTimer {
+  public:
+    // `start_ns`: t0 of the host's clocks, on the monotonic clock. The waits sleep on the
+    // host's `sleeper`.
+    SpeakerTimer(std::int64_t start_ns, PreciseSleeper& sleeper)
+        : start_ns_(start_ns), sleeper_(sleeper) {}
+
+    // Starts the ticks once: on a sound device playing as `sound` says when `try_sound`
+    // and one opens, otherwise on the clock. Later calls do nothing.
+    void start(MusicPlayer& player, bool try_sound, const SoundSettings& sound);
+    // The voice, volume and mute from now on (nothing to do without a device).
+    void set_sound(const SoundSettings& sound) { audio_.set_sound(sound); }
+    // The sound device `id` went away: the ticks go on by the clock.
+    void device_removed(SDL_AudioDeviceID id);
+    // Runs the ticks the clock has come to (the no-sound timer only; the sound card's
+    // callback runs its own).
+    void run_due_ticks();
+
+    void lock();
+    void unlock();
+    // Lets time pass until at least one more tick has run; `pump` is called between the
+    // sleeps so the host keeps reading its events.
+    void wait_tick(const std::function<void()>& pump);
+
+    bool has_sound() const { return audio_.is_open(); }
+    AudioStats audio_stats() { return audio_.stats(); }
+    std::int64_t ticks_run() const;
+    void close() { audio_.close(); }
+
+  private:
+    std::int64_t elapsed_ns() const;
+    void start_silent(std::int64_t ticks_already_run);
+
+    std::int64_t start_ns_ = 0;
+    PreciseSleeper& sleeper_;
+    MusicPlayer* player_ = nullptr;
+    AudioOutput audio_;
+    bool started_ = false;
+    int audio_locks_ = 0;
+    NoSoundTimer silent_timer_;  // on elapsed_ns(), when there is no sound device
+};
+
+}  // namespace intro
