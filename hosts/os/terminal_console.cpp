@@ -6,10 +6,17 @@
 #include <string_view>
 
 #include "hosts/os/console_output.h"
+#include "hosts/os/is_terminal.h"
 
 namespace intro {
 
 namespace {
+
+// Colour unless NO_COLOR is set to a non-empty value.
+bool colour_wanted() {
+    const char* no_colour = std::getenv("NO_COLOR");
+    return no_colour == nullptr || no_colour[0] == '\0';
+}
 
 constexpr std::string_view clear_terminal = "\x1b[H\x1b[2J";
 
@@ -95,10 +102,12 @@ void write_text_console(const TextConsole& console, int fd, bool is_terminal, bo
 }
 
 void write_text_console_to_stdout(const TextConsole& console) {
-    const char* no_colour = std::getenv("NO_COLOR");
-    const bool use_colour = no_colour == nullptr || no_colour[0] == '\0';
     const StandardOutputKind kind = standard_output_kind();
-    write_text_console(console, 1, kind.is_terminal && kind.takes_escapes, use_colour);
+    write_text_console(console, 1, kind.is_terminal && kind.takes_escapes, colour_wanted());
+}
+
+void write_text_console_to_fd(const TextConsole& console, int fd) {
+    write_text_console(console, fd, is_terminal(fd), colour_wanted());
 }
 
 }  // namespace intro

@@ -16,6 +16,10 @@ void write_text_console(const TextConsole& console, int fd, bool is_terminal, bo
 // escape sequences; colour unless NO_COLOR is set to a non-empty value.
 void write_text_console_to_stdout(const TextConsole& console);
 
+// To the descriptor `fd` of a POSIX terminal (the terminal host's): as a terminal when
+// is_terminal says it is one; colour unless NO_COLOR is set to a non-empty value.
+void write_text_console_to_fd(const TextConsole& console, int fd);
+
 // The sequence that resets the attributes.
 inline constexpr std::string_view reset_attributes = "\x1b[0m";
 
