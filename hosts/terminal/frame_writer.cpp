@@ -1,0 +1,87 @@
+#include "hosts/terminal/frame_writer.h"
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace intro {
+
+FrameWriter::FrameWriter(int fd) : fd_(fd) {
+    // The thread never takes SIGPIPE or the end signals: a closed pipe is a failed write,
+    // and the signals belong to the main thread, whose sleeps they do not cut short.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t old_mask;
+    pthread_sigmask(SIG_BLOCK, &all, &old_mask);
+    thread_ = std::thread([this] { run(); });
+    pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+}
+
+FrameWriter::~FrameWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+bool FrameWriter::submit(std::string frame) {
+    if (busy() || failed())
+        return false;
+    {
+        std::lock_guard lock(mutex_);
+        frame_ = std::move(frame);
+        busy_.store(true, std::memory_order_release);
+    }
+    wake_.notify_one();
+    return true;
+}
+
+void FrameWriter::drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !busy_.load(std::memory_order_acquire); });
+}
+
+void FrameWriter::write_now(std::string_view bytes) {
+    drain();
+    if (!failed() && !write_all(bytes))
+        failed_.store(true, std::memory_order_release);
+}
+
+bool FrameWriter::write_all(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        bytes_written_.fetch_add(written, std::memory_order_relaxed);
+    }
+    return true;
+}
+
+void FrameWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || busy_.load(std::memory_order_acquire); });
+        if (busy_.load(std::memory_order_acquire)) {
+            std::string frame = std::move(frame_);
+            lock.unlock();
+            const bool ok = failed() || write_all(frame);
+            lock.lock();
+            if (!ok)
+                failed_.store(true, std::memory_order_release);
+            busy_.store(false, std::memory_order_release);
+            idle_.notify_all();
+            continue;
+        }
+        if (stopping_)
+            return;
+    }
+}
+
+}  // namespace intro

@@ -1,0 +1,57 @@
+// The frames' bytes written to the terminal by a thread of their own, so the scene never
+// waits for the terminal: a frame is handed over only while no other is being written,
+// and a frame that comes while the terminal is still taking the one before is dropped (the
+// host does not even convert it). The scene keeps its pace however slow the link is.
+//
+// A failed write (a full disk, a terminal gone) stops the writing for good and is reported,
+// so the host can end the scene.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace intro {
+
+class FrameWriter {
+  public:
+    explicit FrameWriter(int fd);
+    // Finishes the frame being written, then stops.
+    ~FrameWriter();
+    FrameWriter(const FrameWriter&) = delete;
+    FrameWriter& operator=(const FrameWriter&) = delete;
+
+    // Whether a frame is still being written: a new one would be dropped.
+    bool busy() const { return busy_.load(std::memory_order_acquire); }
+    // Hands `frame` to the thread (one write). False, and nothing taken, while busy or
+    // after a failure.
+    bool submit(std::string frame);
+    // Waits for the frame being written, then writes `bytes` at once, in this thread.
+    void write_now(std::string_view bytes);
+    // Waits until no frame is being written.
+    void drain();
+
+    bool failed() const { return failed_.load(std::memory_order_acquire); }
+    std::int64_t bytes_written() const { return bytes_written_.load(std::memory_order_relaxed); }
+
+  private:
+    void run();
+    bool write_all(std::string_view bytes);
+
+    int fd_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::string frame_;
+    bool stopping_ = false;
+    std::atomic<bool> busy_{false};
+    std::atomic<bool> failed_{false};
+    std::atomic<std::int64_t> bytes_written_{0};
+    std::thread thread_;
+};
+
+}  // namespace intro

@@ -1,0 +1,42 @@
+#include "hosts/terminal/picture_fit.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace intro {
+
+CellPixels cell_pixels(const TerminalSize& size) {
+    CellPixels cell;
+    if (size.columns > 0 && size.rows > 0 && size.width_pixels >= size.columns &&
+        size.height_pixels >= size.rows) {
+        cell.width = size.width_pixels / size.columns;
+        cell.height = size.height_pixels / size.rows;
+    }
+    return cell;
+}
+
+CellRect fit_picture(const TerminalSize& size, int rows_kept) {
+    CellRect rect;
+    const int rows = size.rows - rows_kept;
+    if (size.columns <= 0 || rows <= 0)
+        return rect;
+    const CellPixels cell = cell_pixels(size);
+    // Width / height in pixels = 4 / 3: columns * cell.width * 3 = rows * cell.height * 4.
+    const std::int64_t w = cell.width;
+    const std::int64_t h = cell.height;
+    std::int64_t fit_rows = rows;
+    std::int64_t fit_columns = (fit_rows * h * 4 + w * 3 / 2) / (w * 3);
+    if (fit_columns > size.columns) {
+        fit_columns = size.columns;
+        fit_rows = std::max<std::int64_t>(1, (fit_columns * w * 3 + h * 2) / (h * 4));
+        fit_rows = std::min<std::int64_t>(fit_rows, rows);
+    }
+    fit_columns = std::max<std::int64_t>(1, fit_columns);
+    rect.columns = static_cast<int>(fit_columns);
+    rect.rows = static_cast<int>(fit_rows);
+    rect.left = 1 + (size.columns - rect.columns) / 2;
+    rect.top = 1 + (rows - rect.rows) / 2;
+    return rect;
+}
+
+}  // namespace intro

@@ -1,0 +1,36 @@
+// Where the 320x200 picture goes in the terminal: at 4:3 (as the old monitors showed it),
+// as large as the terminal allows, centred. A cell is about twice as tall as it is wide;
+// when the terminal reports its size in pixels the real cell shape is used.
+#pragma once
+
+namespace intro {
+
+struct TerminalSize {
+    int columns = 0;
+    int rows = 0;
+    int width_pixels = 0;  // 0 when the terminal does not say
+    int height_pixels = 0;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// The picture's place in cells, 1-based as the terminal counts them.
+struct CellRect {
+    int left = 1;
+    int top = 1;
+    int columns = 0;
+    int rows = 0;
+    friend bool operator==(const CellRect&, const CellRect&) = default;
+};
+
+// The largest 4:3 block of cells in `size`, centred; `rows_kept` rows at the bottom stay
+// free (a sixel image that touches the last row scrolls the screen).
+CellRect fit_picture(const TerminalSize& size, int rows_kept = 0);
+
+// One cell's size in pixels: as the terminal reports it, or 10x20 when it does not.
+struct CellPixels {
+    int width = 10;
+    int height = 20;
+};
+CellPixels cell_pixels(const TerminalSize& size);
+
+}  // namespace intro

@@ -1,0 +1,277 @@
+#include "hosts/terminal/terminal_host.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string_view>
+
+#include "hosts/os/terminal_console.h"
+#include "hosts/os/terminal_key_wait.h"
+
+namespace intro {
+
+namespace {
+
+// The alternate screen, the cursor hidden, no automatic wrap at the last column, cleared.
+constexpr std::string_view enter_screen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
+constexpr std::string_view leave_screen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr std::string_view kitty_delete_images = "\x1b_Ga=d\x1b\\";
+constexpr std::string_view begin_synchronized = "\x1b[?2026h";
+constexpr std::string_view end_synchronized = "\x1b[?2026l";
+
+// The questions asked at the start: does the kitty graphics protocol answer, is mode 2026
+// (synchronized output) known, and the device attributes last. Terminals answer in order
+// and every terminal answers the last one, so its answer ends the wait.
+constexpr std::string_view terminal_questions =
+    "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
+    "\x1b[?2026$p"
+    "\x1b[c";
+
+constexpr std::int64_t retraces_per_frame = 2;  // 35 frames a second
+
+std::string_view environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+TerminalSize terminal_size(int fd) {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return TerminalSize{80, 24, 0, 0};
+    return TerminalSize{size.ws_col, size.ws_row, size.ws_xpixel, size.ws_ypixel};
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
+    : options_(options),
+      io_(io),
+      start_ns_(monotonic_ns()),
+      speaker_(start_ns_, sleeper_),
+      writer_(io.output_fd),
+      frame_(std::make_unique<RgbFrame>()) {}
+
+TerminalHost::~TerminalHost() {
+    shutdown();
+}
+
+// --- The terminal taken and given back ----------------------------------------------------
+
+void TerminalHost::take_terminal() {
+    if (screen_taken_)
+        return;
+    if (keyboard_.take(io_.input_fd))
+        ask_terminal();
+    TerminalFacts facts;
+    facts.colorterm = environment("COLORTERM");
+    facts.term = environment("TERM");
+    read_terminal_database(facts);
+    facts.answers = input_.answers;
+    choice_ = choose_output(options_, facts);
+    picture_ = std::make_unique<ChafaPicture>(choice_);
+    writer_.write_now(enter_screen);
+    screen_taken_ = true;
+    drawn_ = {};
+    last_source_.clear();
+    last_size_ = {};
+}
+
+void TerminalHost::ask_terminal() {
+    writer_.write_now(terminal_questions);
+    const std::int64_t give_up_ms = now_ms() + io_.answer_wait_ms;
+    char bytes[256];
+    while (!input_.answers.primary_attributes && !writer_.failed()) {
+        const std::int64_t left_ms = give_up_ms - now_ms();
+        if (left_ms <= 0)
+            break;
+        pollfd ready{io_.input_fd, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left_ms)) <= 0)
+            continue;
+        const ssize_t got = read(io_.input_fd, bytes, sizeof bytes);
+        if (got <= 0)
+            break;
+        read_terminal_bytes(input_, std::string_view(bytes, static_cast<std::size_t>(got)),
+                            now_ms(), keys_);
+    }
+}
+
+void TerminalHost::give_terminal_back() {
+    if (!screen_taken_)
+        return;
+    std::string out;
+    if (choice_.picture == TerminalPicture::kitty)
+        out += kitty_delete_images;
+    out += leave_screen;
+    writer_.write_now(out);
+    keyboard_.restore();
+    screen_taken_ = false;
+}
+
+// --- Display ------------------------------------------------------------------------------
+
+bool TerminalHost::open_display(const VideoState& video) {
+    take_terminal();
+    video_ = &video;
+    if (player_ != nullptr)
+        start_sound();
+    return true;
+}
+
+void TerminalHost::set_display_mode(DisplayMode mode) {
+    mode_ = mode;
+}
+
+void TerminalHost::wait_retrace() {
+    speaker_.run_due_ticks();
+    const RetraceWait wait = next_retrace(retraces_, elapsed_ns());
+    if (wait.sleep)
+        sleeper_.sleep_until(start_ns_ + wait.until_ns);
+    speaker_.run_due_ticks();
+    if (wait.retrace >= last_sent_retrace_ + retraces_per_frame) {
+        last_sent_retrace_ = wait.retrace;
+        present();
+    }
+    pump_events();
+}
+
+void TerminalHost::present() {
+    if (!screen_taken_ || writer_.failed() || video_ == nullptr)
+        return;
+    if (writer_.busy()) {
+        ++stats_.frames_dropped;
+        return;
+    }
+    const TerminalSize size = terminal_size(io_.output_fd);
+    const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
+    // What the frame is made of; the same as last time on the same terminal size means the
+    // same frame, and nothing is sent.
+    std::string source;
+    if (shown) {
+        source.reserve(video_->screen.size() + video_->palette.size());
+        source.append(video_->screen.begin(), video_->screen.end());
+        source.append(video_->palette.begin(), video_->palette.end());
+    }
+    if (size == last_size_ && source == last_source_ && !drawn_.rows.empty())
+        return;
+    if (shown)
+        rgb_frame(*video_, *frame_);
+    else
+        frame_->fill(0);
+
+    // A sixel image that reaches the last row scrolls the screen: that row stays free.
+    const bool sixel = choice_.picture == TerminalPicture::sixel;
+    const CellRect place = fit_picture(size, sixel ? 1 : 0);
+    picture_->set_size(place, cell_pixels(size));
+    const std::string printed = picture_->print(*frame_);
+
+    std::string out;
+    if (choice_.synchronized_output)
+        out += begin_synchronized;
+    if (choice_.picture == TerminalPicture::symbols) {
+        const int rows = append_changed_rows(out, drawn_, place, split_rows(printed));
+        stats_.rows_sent += rows;
+    } else {
+        if (drawn_.place != place) {
+            out += "\x1b[0m\x1b[2J";
+            drawn_.place = place;
+        }
+        if (choice_.picture == TerminalPicture::kitty)
+            out += kitty_delete_images;
+        append_cursor_move(out, place.top, place.left);
+        out += printed;
+        drawn_.rows.assign(1, std::string());
+    }
+    if (choice_.synchronized_output)
+        out += end_synchronized;
+    last_source_ = std::move(source);
+    last_size_ = size;
+    if (writer_.submit(std::move(out)))
+        ++stats_.frames_sent;
+}
+
+// --- Keyboard and the end -----------------------------------------------------------------
+
+void TerminalHost::pump_events() {
+    if (keyboard_.is_raw()) {
+        char bytes[256];
+        for (;;) {
+            const ssize_t got = read(io_.input_fd, bytes, sizeof bytes);
+            if (got <= 0)
+                break;
+            read_terminal_bytes(input_, std::string_view(bytes, static_cast<std::size_t>(got)),
+                                now_ms(), keys_);
+        }
+        expire_terminal_input(input_, now_ms(), keys_);
+    }
+    if (input_.end_requested) {
+        input_.end_requested = false;
+        escape_pending_ = true;
+    }
+    if (end_signals_.take_request())
+        escape_pending_ = true;
+    // The terminal is gone or its output cannot be written: nobody watches the scene.
+    if (screen_taken_ && writer_.failed())
+        escape_pending_ = true;
+    // Kept until the buffer has room, so the request is never lost.
+    if (escape_pending_ && keys_.push(escape_key))
+        escape_pending_ = false;
+}
+
+bool TerminalHost::take_key(Key& key) {
+    speaker_.run_due_ticks();
+    pump_events();
+    return keys_.pop(key);
+}
+
+TimeOfDay TerminalHost::time_of_day() {
+    return local_time_of_day();
+}
+
+// --- Music timer --------------------------------------------------------------------------
+
+void TerminalHost::attach_music_player(MusicPlayer& player) {
+    player_ = &player;
+    if (video_ != nullptr)
+        start_sound();
+}
+
+void TerminalHost::start_sound() {
+    speaker_.start(*player_, options_.sound, SoundSettings{});
+}
+
+void TerminalHost::lock_timer() {
+    speaker_.lock();
+}
+
+void TerminalHost::unlock_timer() {
+    speaker_.unlock();
+}
+
+void TerminalHost::wait_timer_tick() {
+    speaker_.wait_tick([this] { pump_events(); });
+}
+
+// --- Text console and the end -------------------------------------------------------------
+
+void TerminalHost::show_text_console(const TextConsole& console) {
+    give_terminal_back();
+    write_text_console_to_fd(console, io_.output_fd);
+}
+
+bool TerminalHost::console_is_interactive() {
+    return terminal_is_interactive();
+}
+
+void TerminalHost::wait_for_key_if_interactive() {
+    if (terminal_is_interactive())
+        wait_for_terminal_key();
+}
+
+void TerminalHost::shutdown() {
+    give_terminal_back();
+    speaker_.close();
+}
+
+}  // namespace intro

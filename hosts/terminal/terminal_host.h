@@ -1,0 +1,118 @@
+// The terminal host: the program in the terminal it was started from, in real time.
+//
+// The clocks, the timer and the sound are the desktop host's: the emulated display retraces
+// 70 times a second by the monotonic clock, and the music's ticks run on the sound card's
+// sample clock when an SDL audio device opens (SDL's audio alone, no display), otherwise on
+// the monotonic clock with no sound. At every second retrace the screen as it stands is
+// converted (libchafa) and sent, only its changed rows, in one write, between synchronized
+// output markers where the terminal knows them; while the terminal is still taking a frame
+// the next ones are dropped, so the scene never waits for it.
+//
+// While the scene runs the terminal is on its alternate screen with the cursor hidden and
+// the keyboard raw. ESC ends the scene, and so do Ctrl-C, SIGINT, SIGTERM, SIGHUP and a
+// failed write; the terminal is given back before the closing screen (or the fatal report)
+// is written to the normal screen.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "hosts/os/end_signals.h"
+#include "hosts/os/precise_sleep.h"
+#include "hosts/sdl/host_clock.h"
+#include "hosts/sdl/speaker_timer.h"
+#include "hosts/terminal/chafa_picture.h"
+#include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/frame_writer.h"
+#include "hosts/terminal/output_choice.h"
+#include "hosts/terminal/raw_keyboard.h"
+#include "hosts/terminal/terminal_host_options.h"
+#include "hosts/terminal/terminal_input.h"
+#include "platform/platform.h"
+
+namespace intro {
+
+// The terminal's descriptors, and how long to wait for its answers at the start.
+struct TerminalIo {
+    int input_fd = 0;
+    int output_fd = 1;
+    std::int64_t answer_wait_ms = 300;
+};
+
+struct TerminalStats {
+    std::int64_t frames_sent = 0;
+    std::int64_t frames_dropped = 0;  // the terminal was still taking the one before
+    std::int64_t rows_sent = 0;
+};
+
+class TerminalHost : public Platform {
+  public:
+    explicit TerminalHost(const TerminalHostOptions& options, TerminalIo io = {});
+    ~TerminalHost() override;
+    TerminalHost(const TerminalHost&) = delete;
+    TerminalHost& operator=(const TerminalHost&) = delete;
+
+    // Platform.
+    bool open_display(const VideoState& video) override;
+    void set_display_mode(DisplayMode mode) override;
+    void wait_retrace() override;
+    TimeOfDay time_of_day() override;
+    bool take_key(Key& key) override;
+    void attach_music_player(MusicPlayer& player) override;
+    void lock_timer() override;
+    void unlock_timer() override;
+    void wait_timer_tick() override;
+    void show_text_console(const TextConsole& console) override;
+    bool console_is_interactive() override;
+    void wait_for_key_if_interactive() override;
+    void shutdown() override;
+
+    // For measurements and tests.
+    const OutputChoice& output_choice() const { return choice_; }
+    const TerminalStats& stats() const { return stats_; }
+    std::int64_t bytes_written() const { return writer_.bytes_written(); }
+    bool has_sound() const { return speaker_.has_sound(); }
+    bool holds_terminal() const { return screen_taken_; }
+
+  private:
+    std::int64_t elapsed_ns() const { return monotonic_ns() - start_ns_; }
+    std::int64_t now_ms() const { return elapsed_ns() / 1'000'000; }
+    void take_terminal();
+    void ask_terminal();
+    void give_terminal_back();
+    void present();
+    void pump_events();
+    void start_sound();
+
+    TerminalHostOptions options_;
+    TerminalIo io_;
+    EndSignals end_signals_;
+    PreciseSleeper sleeper_;
+    std::int64_t start_ns_ = 0;
+    SpeakerTimer speaker_;
+    MusicPlayer* player_ = nullptr;
+
+    // Display.
+    FrameWriter writer_;
+    RawKeyboard keyboard_;
+    bool screen_taken_ = false;
+    OutputChoice choice_;
+    std::unique_ptr<ChafaPicture> picture_;
+    std::unique_ptr<RgbFrame> frame_;
+    std::string last_source_;  // screen, palette and what was shown, as last sent
+    DrawnRows drawn_;
+    TerminalSize last_size_;
+    const VideoState* video_ = nullptr;
+    DisplayMode mode_ = DisplayMode::text;
+    RetraceSchedule retraces_;
+    std::int64_t last_sent_retrace_ = -2;
+    TerminalStats stats_;
+
+    // Keyboard.
+    TerminalInput input_;
+    KeyBuffer keys_;
+    bool escape_pending_ = false;  // an end request waiting for room in the key buffer
+};
+
+}  // namespace intro

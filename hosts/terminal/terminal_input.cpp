@@ -1,0 +1,330 @@
+#include "hosts/terminal/terminal_input.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+
+#include "hosts/sdl/key_translation.h"
+
+namespace intro {
+
+namespace {
+
+constexpr char escape = '\x1b';
+constexpr std::uint8_t code_enter = 13;
+constexpr std::uint8_t code_backspace = 8;
+constexpr std::uint8_t code_tab = 9;
+constexpr std::uint8_t scan_enter = 0x1C;
+constexpr std::uint8_t scan_backspace = 0x0E;
+constexpr std::uint8_t scan_tab = 0x0F;
+constexpr char ctrl_c = '\x03';
+
+// Scan codes by character, US layout: the key that types it, shifted or not.
+constexpr std::array<std::uint8_t, 128> scan_table = [] {
+    std::array<std::uint8_t, 128> table{};
+    const auto row = [&table](const char* plain, const char* shifted, std::uint8_t first) {
+        for (std::uint8_t i = 0; plain[i] != '\0'; ++i) {
+            table[static_cast<std::uint8_t>(plain[i])] = static_cast<std::uint8_t>(first + i);
+            table[static_cast<std::uint8_t>(shifted[i])] = static_cast<std::uint8_t>(first + i);
+        }
+    };
+    row("1234567890-=", "!@#$%^&*()_+", 0x02);
+    row("qwertyuiop[]", "QWERTYUIOP{}", 0x10);
+    row("asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E);
+    row("\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B);
+    table[' '] = 0x39;
+    return table;
+}();
+
+// Keys without a character: code 0 and their scan code.
+std::uint8_t scan_of_final(char final_byte) {
+    switch (final_byte) {
+        case 'A':
+            return 0x48;  // up
+        case 'B':
+            return 0x50;  // down
+        case 'C':
+            return 0x4D;  // right
+        case 'D':
+            return 0x4B;  // left
+        case 'H':
+            return 0x47;  // home
+        case 'F':
+            return 0x4F;  // end
+        case 'P':
+            return 0x3B;  // F1..F4
+        case 'Q':
+            return 0x3C;
+        case 'R':
+            return 0x3D;
+        case 'S':
+            return 0x3E;
+        case 'Z':
+            return 0x0F;  // shift+tab
+        default:
+            return 0;
+    }
+}
+
+std::uint8_t scan_of_tilde_key(int number) {
+    switch (number) {
+        case 1:
+        case 7:
+            return 0x47;  // home
+        case 2:
+            return 0x52;  // insert
+        case 3:
+            return 0x53;  // delete
+        case 4:
+        case 8:
+            return 0x4F;  // end
+        case 5:
+            return 0x49;  // page up
+        case 6:
+            return 0x51;  // page down
+        case 11:
+            return 0x3B;  // F1..F5 as some terminals send them
+        case 12:
+            return 0x3C;
+        case 13:
+            return 0x3D;
+        case 14:
+            return 0x3E;
+        case 15:
+            return 0x3F;
+        case 17:
+            return 0x40;  // F6..F10
+        case 18:
+            return 0x41;
+        case 19:
+            return 0x42;
+        case 20:
+            return 0x43;
+        case 21:
+            return 0x44;
+        default:
+            return 0;
+    }
+}
+
+int leading_number(std::string_view text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The parameters of "CSI ? p1 ; p2 ; ... c", the terminal's device attributes.
+void read_primary_attributes(TerminalAnswers& answers, std::string_view params) {
+    answers.primary_attributes = true;
+    while (!params.empty()) {
+        const std::size_t semicolon = params.find(';');
+        if (params.substr(0, semicolon) == "4")
+            answers.sixel = true;
+        if (semicolon == std::string_view::npos)
+            break;
+        params.remove_prefix(semicolon + 1);
+    }
+}
+
+void handle_csi(TerminalInput& input, std::string_view body, char final_byte, KeyBuffer& keys) {
+    // body: the bytes between "ESC [" and the final byte.
+    const bool private_marker = !body.empty() && body.front() == '?';
+    if (private_marker) {
+        const std::string_view params = body.substr(1);
+        if (final_byte == 'c') {
+            read_primary_attributes(input.answers, params);
+        } else if (final_byte == 'y' && !params.empty() && params.back() == '$') {
+            // "CSI ? 2026 ; state $ y": 0 is an unknown mode, 1..4 a known one.
+            const std::size_t semicolon = params.find(';');
+            if (semicolon != std::string_view::npos &&
+                leading_number(params.substr(0, semicolon)) == 2026) {
+                const int state = leading_number(params.substr(semicolon + 1));
+                input.answers.synchronized_output = state >= 1 && state <= 4;
+            }
+        }
+        return;
+    }
+    // F1..F4 end in P..S as SS3 sends them; after CSI only with a modifier ("1;5P"), as a
+    // report of the cursor's position ("12;40R") ends the same way.
+    const bool function_key = final_byte >= 'P' && final_byte <= 'S';
+    if (function_key && !(body.empty() || body.starts_with("1;")))
+        return;
+    const std::uint8_t scan =
+        final_byte == '~' ? scan_of_tilde_key(leading_number(body)) : scan_of_final(final_byte);
+    if (scan != 0)
+        keys.push(Key{0, scan});
+}
+
+void handle_string_sequence(TerminalInput& input, char kind, std::string_view body) {
+    // The kitty graphics answer: "ESC _ G i=<id>;OK ESC \".
+    if (kind == '_' && !body.empty() && body.front() == 'G') {
+        const std::size_t semicolon = body.find(';');
+        if (semicolon != std::string_view::npos && body.substr(semicolon + 1) == "OK")
+            input.answers.kitty_graphics = true;
+    }
+}
+
+// The length of the UTF-8 character that `lead` begins, 0 for a byte that begins none.
+std::size_t utf8_length(std::uint8_t lead) {
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
+std::uint32_t decode_utf8(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    std::uint32_t value = byte(0) & (0x7F >> bytes.size());
+    for (std::size_t i = 1; i < bytes.size(); ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+        value = value << 6 | (byte(i) & 0x3F);
+    }
+    return value;
+}
+
+void push_character(std::uint8_t c, KeyBuffer& keys) {
+    switch (c) {
+        case '\r':
+        case '\n':
+            keys.push(Key{code_enter, scan_enter});
+            return;
+        case 0x7F:
+        case 0x08:
+            keys.push(Key{code_backspace, scan_backspace});
+            return;
+        case '\t':
+            keys.push(Key{code_tab, scan_tab});
+            return;
+        default:
+            break;
+    }
+    if (c >= 1 && c <= 26) {  // Ctrl+letter
+        keys.push(Key{c, scan_table[static_cast<std::size_t>('a' + c - 1)]});
+        return;
+    }
+    if (c >= 0x20 && c < 0x7F)
+        keys.push(Key{c, scan_table[c]});
+}
+
+// How many bytes at the start of `data` make one complete item (0: incomplete), handling it.
+std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& keys) {
+    const auto c = static_cast<std::uint8_t>(data[0]);
+    if (data[0] == ctrl_c) {
+        input.end_requested = true;
+        return 1;
+    }
+    if (c >= 0x80) {
+        const std::size_t length = utf8_length(c);
+        if (length == 0)
+            return 1;  // not a character in UTF-8: dropped
+        if (data.size() < length)
+            return 0;
+        const std::uint8_t code = cp437_from_unicode(decode_utf8(data.substr(0, length)));
+        if (code != 0)
+            keys.push(Key{code, 0});
+        return length;
+    }
+    if (data[0] != escape) {
+        push_character(c, keys);
+        return 1;
+    }
+    if (data.size() < 2)
+        return 0;
+    const char kind = data[1];
+    if (kind == escape) {  // ESC typed twice: the first one stands alone
+        keys.push(escape_key);
+        return 1;
+    }
+    if (kind == '[') {
+        for (std::size_t i = 2; i < data.size(); ++i) {
+            const auto b = static_cast<std::uint8_t>(data[i]);
+            if (b >= 0x40 && b <= 0x7E) {
+                handle_csi(input, data.substr(2, i - 2), data[i], keys);
+                return i + 1;
+            }
+            if (b < 0x20 || b > 0x7E)
+                return i;  // a broken sequence: dropped up to the stray byte
+        }
+        return 0;
+    }
+    if (kind == 'O') {
+        if (data.size() < 3)
+            return 0;
+        if (data[2] == 'M')
+            keys.push(Key{code_enter, scan_enter});
+        else if (const std::uint8_t scan = scan_of_final(data[2]); scan != 0)
+            keys.push(Key{0, scan});
+        return 3;
+    }
+    if (kind == 'P' || kind == '_' || kind == ']' || kind == '^' || kind == 'X') {
+        // A string, up to the string terminator (ESC \) or, as many terminals end an
+        // operating system command, BEL.
+        for (std::size_t i = 2; i < data.size(); ++i) {
+            if (data[i] == '\a') {
+                handle_string_sequence(input, kind, data.substr(2, i - 2));
+                return i + 1;
+            }
+            if (data[i] == escape && i + 1 < data.size()) {
+                if (data[i + 1] == '\\')
+                    handle_string_sequence(input, kind, data.substr(2, i - 2));
+                return i + 2;
+            }
+        }
+        return 0;
+    }
+    // ESC and a character at once: Alt with that key. The keyboard buffer held Alt+letter
+    // as code 0 and the letter's scan code.
+    const auto alt_char = static_cast<std::uint8_t>(kind);
+    if (alt_char < 0x80) {
+        const char lower = static_cast<char>(alt_char | 0x20);
+        if (lower >= 'a' && lower <= 'z')
+            keys.push(Key{0, scan_table[static_cast<std::size_t>(lower)]});
+    }
+    return 2;
+}
+
+}  // namespace
+
+std::uint8_t scan_code_of_character(std::uint8_t character) {
+    return character < scan_table.size() ? scan_table[character] : 0;
+}
+
+void read_terminal_bytes(TerminalInput& input, std::string_view bytes, std::int64_t now_ms,
+                         KeyBuffer& keys) {
+    if (bytes.empty())
+        return;
+    const std::size_t old_pending = input.pending.size();
+    std::string data = input.pending + std::string(bytes);
+    std::size_t at = 0;
+    while (at < data.size()) {
+        const std::size_t used = take_one(input, std::string_view(data).substr(at), keys);
+        if (used == 0)
+            break;
+        at += used;
+    }
+    // What is left began with the old pending bytes (it keeps their time) or is new.
+    if (at >= old_pending)
+        input.pending_since_ms = now_ms;
+    input.pending = data.substr(at);
+}
+
+void expire_terminal_input(TerminalInput& input, std::int64_t now_ms, KeyBuffer& keys) {
+    if (input.pending.empty() || now_ms - input.pending_since_ms < escape_timeout_ms)
+        return;
+    if (input.pending == "\x1b")
+        keys.push(escape_key);
+    input.pending.clear();
+}
+
+std::int64_t terminal_input_wait_ms(const TerminalInput& input, std::int64_t now_ms) {
+    if (input.pending.empty())
+        return -1;
+    const std::int64_t left = input.pending_since_ms + escape_timeout_ms - now_ms;
+    return left > 0 ? left : 0;
+}
+
+}  // namespace intro

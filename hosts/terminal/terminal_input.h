@@ -1,0 +1,51 @@
+// The terminal's input bytes taken apart: typed keys for the program's key buffer, and the
+// terminal's answers to the questions the host asked at the start.
+//
+// ESC is both a key and the first byte of every escape sequence (cursor keys, function
+// keys, the terminal's answers). A sequence arrives in one burst, so an ESC that nothing
+// has followed for escape_timeout_ms is the ESC key; an ESC followed at once by a plain
+// character is Alt with that character, as the PC's keyboard buffer held it (code 0 and
+// the key's scan code). Ctrl-C ends the scene as ESC does. Pure: bytes and times in,
+// keys out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/key.h"
+
+namespace intro {
+
+inline constexpr std::int64_t escape_timeout_ms = 100;
+
+// What the terminal said about itself.
+struct TerminalAnswers {
+    bool primary_attributes = false;   // it answered the device attributes question
+    bool sixel = false;                // ... and listed sixel graphics (attribute 4)
+    bool kitty_graphics = false;       // it answered the kitty graphics query with OK
+    bool synchronized_output = false;  // it reported mode 2026 as known
+};
+
+struct TerminalInput {
+    std::string pending;  // an escape sequence begun and not yet complete
+    std::int64_t pending_since_ms = 0;
+    bool end_requested = false;  // Ctrl-C came; the host ends the scene as for ESC
+    TerminalAnswers answers;
+};
+
+// Takes `bytes`, read at `now_ms`. Complete keys go into `keys`.
+void read_terminal_bytes(TerminalInput& input, std::string_view bytes, std::int64_t now_ms,
+                         KeyBuffer& keys);
+
+// Time passed without input: an ESC on its own for escape_timeout_ms is the ESC key. An
+// unfinished sequence that old is dropped.
+void expire_terminal_input(TerminalInput& input, std::int64_t now_ms, KeyBuffer& keys);
+
+// The milliseconds until the waiting ESC becomes a key, or -1 when none waits.
+std::int64_t terminal_input_wait_ms(const TerminalInput& input, std::int64_t now_ms);
+
+// The PC scan code of the key that types `character` on a US keyboard, 0 for none.
+std::uint8_t scan_code_of_character(std::uint8_t character);
+
+}  // namespace intro

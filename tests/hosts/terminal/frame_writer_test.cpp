@@ -1,0 +1,67 @@
+// The frames written by a thread of their own: a frame that comes while the terminal is
+// still taking the one before is refused (the host drops it) rather than queued, and a
+// failed write is reported.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "hosts/terminal/frame_writer.h"
+
+namespace intro {
+namespace {
+
+TEST(FrameWriter, AFrameThatComesWhileTheTerminalIsBehindIsRefusedNotQueued) {
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const std::string big(1 << 20, 'x');  // far more than a pipe holds
+    {
+        FrameWriter writer(pipe_fds[1]);
+        EXPECT_TRUE(writer.submit(big));
+        // Nobody reads yet: the first frame is still being written.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(writer.busy());
+        EXPECT_FALSE(writer.submit("dropped"));
+
+        // The terminal catches up.
+        std::string received;
+        char buffer[65536];
+        while (received.size() < big.size()) {
+            const ssize_t got = read(pipe_fds[0], buffer, sizeof buffer);
+            ASSERT_GT(got, 0);
+            received.append(buffer, static_cast<std::size_t>(got));
+        }
+        writer.drain();
+        EXPECT_FALSE(writer.busy());
+        EXPECT_TRUE(writer.submit("next"));
+        writer.write_now("now");
+        EXPECT_EQ(writer.bytes_written(), static_cast<std::int64_t>(big.size() + 7));
+        EXPECT_FALSE(writer.failed());
+        EXPECT_EQ(received, big);
+    }
+    char rest[8] = {};
+    EXPECT_EQ(read(pipe_fds[0], rest, sizeof rest), 7);
+    EXPECT_EQ(std::string(rest, 7), "nextnow");
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
+TEST(FrameWriter, AFailedWriteIsReportedAndStopsTheWriting) {
+    const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    FrameWriter writer(full);
+    EXPECT_TRUE(writer.submit("frame"));
+    writer.drain();
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.submit("another"));
+    writer.write_now("more");
+    EXPECT_EQ(writer.bytes_written(), 0);
+    close(full);
+}
+
+}  // namespace
+}  // namespace intro

@@ -1,0 +1,99 @@
+// The form of the picture and its colours, from the terminal's answers, its environment and
+// the converter's database, unless the user forced them.
+#include <gtest/gtest.h>
+
+#include "hosts/terminal/output_choice.h"
+
+namespace intro {
+namespace {
+
+TEST(OutputChoice, TheTerminalsBestFormUnlessOneIsForced) {
+    using P = TerminalPicture;
+    using C = TerminalColours;
+    TerminalAnswers plain_answer;
+    plain_answer.primary_attributes = true;
+    TerminalAnswers sixel_answer = plain_answer;
+    sixel_answer.sixel = true;
+    TerminalAnswers kitty_answer;
+    kitty_answer.kitty_graphics = true;
+    TerminalAnswers synchronized = plain_answer;
+    synchronized.synchronized_output = true;
+
+    const struct {
+        const char* name;
+        TerminalHostOptions options;
+        TerminalFacts facts;
+        OutputChoice choice;
+    } cases[] = {
+        {"COLORTERM says 24-bit",
+         {},
+         {"truecolor", "xterm", false, false, false, false, plain_answer},
+         {P::symbols, C::full, false}},
+        {"COLORTERM=24bit",
+         {},
+         {"24bit", "", false, false, false, false, {}},
+         {P::symbols, C::full, false}},
+        {"a 256-colour TERM",
+         {},
+         {"", "screen-256color", false, false, false, false, {}},
+         {P::symbols, C::colours_256, false}},
+        {"the database knows 256 colours",
+         {},
+         {"", "screen", false, false, false, true, {}},
+         {P::symbols, C::colours_256, false}},
+        {"the database knows direct colour",
+         {},
+         {"", "xterm-direct", false, false, true, true, {}},
+         {P::symbols, C::full, false}},
+        {"nothing known",
+         {},
+         {"", "vt100", false, false, false, false, {}},
+         {P::symbols, C::colours_16, false}},
+        {"sixel in the answer",
+         {},
+         {"truecolor", "xterm", false, false, false, false, sixel_answer},
+         {P::sixel, C::full, false}},
+        {"kitty's answer",
+         {},
+         {"truecolor", "xterm-kitty", false, true, true, true, kitty_answer},
+         {P::kitty, C::full, false}},
+        {"an answer without sixel outweighs the database",
+         {},
+         {"", "foot", true, false, false, true, plain_answer},
+         {P::symbols, C::colours_256, false}},
+        {"no answer: the database's sixel",
+         {},
+         {"", "foot", true, false, false, true, {}},
+         {P::sixel, C::colours_256, false}},
+        {"no answer: the database's kitty",
+         {},
+         {"", "xterm-kitty", false, true, true, true, {}},
+         {P::kitty, C::full, false}},
+        {"synchronized output answered",
+         {},
+         {"", "", false, false, false, false, synchronized},
+         {P::symbols, C::colours_16, true}},
+        {"forced symbols and 16 colours",
+         {P::symbols, C::colours_16, true},
+         {"truecolor", "", false, false, false, false, sixel_answer},
+         {P::symbols, C::colours_16, false}},
+        {"forced sixel where none is known",
+         {P::sixel, C::automatic, true},
+         {"", "screen-256color", false, false, false, false, plain_answer},
+         {P::sixel, C::colours_256, false}},
+        {"forced kitty and full colour",
+         {P::kitty, C::full, true},
+         {"", "linux", false, false, false, false, {}},
+         {P::kitty, C::full, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OutputChoice choice = choose_output(c.options, c.facts);
+        EXPECT_EQ(choice.picture, c.choice.picture);
+        EXPECT_EQ(choice.colours, c.choice.colours);
+        EXPECT_EQ(choice.synchronized_output, c.choice.synchronized_output);
+    }
+}
+
+}  // namespace
+}  // namespace intro

@@ -1,0 +1,45 @@
+// The picture's place in the terminal: 4:3, as large as fits, centred.
+#include <gtest/gtest.h>
+
+#include "hosts/terminal/picture_fit.h"
+
+namespace intro {
+namespace {
+
+TEST(PictureFit, TheLargest4To3BlockOfCellsCentred) {
+    const struct {
+        const char* name;
+        TerminalSize size;
+        int rows_kept;
+        CellRect place;
+    } cases[] = {
+        // Cells of 1:2 when the terminal gives no pixel size: 4:3 is 8 columns to 3 rows.
+        {"120x40, height bound", {120, 40, 0, 0}, 0, {7, 1, 107, 40}},
+        {"240x67, height bound", {240, 67, 0, 0}, 0, {31, 1, 179, 67}},
+        {"80x24", {80, 24, 0, 0}, 0, {9, 1, 64, 24}},
+        {"a tall narrow terminal, width bound", {40, 50, 0, 0}, 0, {1, 18, 40, 15}},
+        {"the real cell shape, 8x16 pixels", {100, 30, 800, 480}, 0, {11, 1, 80, 30}},
+        {"square cells", {100, 30, 1000, 300}, 0, {31, 1, 40, 30}},
+        {"a row kept free for sixel", {120, 40, 0, 0}, 1, {9, 1, 104, 39}},
+        {"one cell", {1, 1, 0, 0}, 0, {1, 1, 1, 1}},
+        {"no terminal size", {0, 0, 0, 0}, 0, {1, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CellRect place = fit_picture(c.size, c.rows_kept);
+        EXPECT_EQ(place, c.place) << place.left << "," << place.top << " " << place.columns << "x"
+                                  << place.rows;
+        EXPECT_LE(place.left - 1 + place.columns, c.size.columns);
+        EXPECT_LE(place.top - 1 + place.rows, c.size.rows - c.rows_kept);
+    }
+}
+
+TEST(PictureFit, PixelSizesTheTerminalCannotMeanAreIgnored) {
+    // Fewer pixels than cells is no real report.
+    const CellPixels cell = cell_pixels(TerminalSize{120, 40, 100, 30});
+    EXPECT_EQ(cell.width, 10);
+    EXPECT_EQ(cell.height, 20);
+}
+
+}  // namespace
+}  // namespace intro

@@ -1,0 +1,203 @@
+// The terminal host on a pseudo-terminal: every way out of the scene (ESC, Ctrl-C, SIGTERM,
+// SIGHUP, the fatal report, a failed write) gives the terminal back as it was before the
+// text is written on the normal screen.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "hosts/terminal/terminal_host.h"
+#include "runtime/text_console.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace intro {
+namespace {
+
+// A pseudo-terminal whose screen side is read all the time, as a terminal would.
+class FakeTerminal {
+  public:
+    FakeTerminal() {
+        winsize size{};
+        size.ws_col = 120;
+        size.ws_row = 40;
+        if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0)
+            return;
+        reader_ = std::thread([this] {
+            char buffer[65536];
+            while (!stopping_.load()) {
+                pollfd ready{master_, POLLIN, 0};
+                if (poll(&ready, 1, 20) <= 0)
+                    continue;
+                const ssize_t got = read(master_, buffer, sizeof buffer);
+                if (got <= 0)
+                    break;
+                std::lock_guard lock(mutex_);
+                screen_.append(buffer, static_cast<std::size_t>(got));
+            }
+        });
+    }
+    ~FakeTerminal() {
+        stopping_ = true;
+        if (reader_.joinable())
+            reader_.join();
+        if (master_ >= 0)
+            close(master_);
+        if (slave_ >= 0)
+            close(slave_);
+    }
+    bool ok() const { return master_ >= 0; }
+    int slave() const { return slave_; }
+    void type(const std::string& bytes) const {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    std::string screen() {
+        std::lock_guard lock(mutex_);
+        return screen_;
+    }
+    termios settings() const {
+        termios now{};
+        tcgetattr(slave_, &now);
+        return now;
+    }
+
+  private:
+    int master_ = -1;
+    int slave_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::string screen_;
+    std::thread reader_;
+};
+
+bool line_mode(const termios& t) {
+    return (t.c_lflag & ECHO) != 0 && (t.c_lflag & ICANON) != 0 && (t.c_lflag & ISIG) != 0;
+}
+
+// Runs retraces and reads keys for up to two seconds, until ESC comes.
+bool escape_arrives(TerminalHost& host) {
+    for (int i = 0; i < 140; ++i) {
+        host.wait_retrace();
+        Key key;
+        if (host.take_key(key) && key.code == escape_key.code)
+            return true;
+    }
+    return false;
+}
+
+enum class WayOut { esc_key, ctrl_c, sigterm, sighup, fatal_report, full_disk };
+
+TEST(TerminalHost, EveryWayOutGivesTheTerminalBackBeforeTheText) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // the converter's thread pool is kept until the process ends
+#endif
+    const struct {
+        const char* name;
+        WayOut way;
+    } cases[] = {
+        {"ESC", WayOut::esc_key},
+        {"Ctrl-C", WayOut::ctrl_c},
+        {"SIGTERM", WayOut::sigterm},
+        {"SIGHUP", WayOut::sighup},
+        {"the fatal report", WayOut::fatal_report},
+        {"a full disk", WayOut::full_disk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        ASSERT_TRUE(line_mode(terminal.settings()));
+        const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        TerminalIo io;
+        io.input_fd = terminal.slave();
+        io.output_fd = c.way == WayOut::full_disk ? full : terminal.slave();
+        io.answer_wait_ms = 0;  // nobody answers on this terminal
+        TerminalHostOptions options;
+        options.sound = false;
+        options.picture = TerminalPicture::symbols;
+        options.colours = TerminalColours::full;
+        {
+            TerminalHost host(options, io);
+            VideoState video;
+            video.screen.fill(7);
+            video.palette.fill(40);
+            ASSERT_TRUE(host.open_display(video));
+            host.set_display_mode(DisplayMode::graphics_320x200);
+            EXPECT_TRUE(host.holds_terminal());
+            EXPECT_FALSE(line_mode(terminal.settings())) << "the keyboard is raw in the scene";
+            for (int i = 0; i < 4; ++i)
+                host.wait_retrace();
+
+            switch (c.way) {
+                case WayOut::esc_key:
+                    terminal.type("\x1b");
+                    EXPECT_TRUE(escape_arrives(host));
+                    break;
+                case WayOut::ctrl_c:
+                    terminal.type("\x03");
+                    EXPECT_TRUE(escape_arrives(host));
+                    break;
+                case WayOut::sigterm:
+                    std::raise(SIGTERM);
+                    EXPECT_TRUE(escape_arrives(host));
+                    break;
+                case WayOut::sighup:
+                    std::raise(SIGHUP);
+                    EXPECT_TRUE(escape_arrives(host));
+                    break;
+                case WayOut::fatal_report:
+                    break;
+                case WayOut::full_disk:
+                    EXPECT_TRUE(escape_arrives(host));
+                    break;
+            }
+            TextConsole console;
+            reset_text_screen(console);
+            print_text(console, "Disco DUCK and DIE!", true);
+            host.show_text_console(console);
+            EXPECT_FALSE(host.holds_terminal());
+            EXPECT_TRUE(line_mode(terminal.settings()));
+            host.shutdown();
+        }
+        EXPECT_TRUE(line_mode(terminal.settings()));
+        close(full);
+
+        if (c.way != WayOut::full_disk) {
+            // Give the reader a moment to take the last bytes.
+            std::string screen;
+            for (int i = 0; i < 100; ++i) {
+                screen = terminal.screen();
+                if (screen.find("Disco DUCK") != std::string::npos)
+                    break;
+                usleep(10'000);
+            }
+            const std::size_t entered = screen.find("\x1b[?1049h");
+            const std::size_t left = screen.find("\x1b[?1049l");
+            const std::size_t cursor_back = screen.find("\x1b[?25h");
+            const std::size_t text = screen.find("Disco DUCK");
+            ASSERT_NE(entered, std::string::npos);
+            ASSERT_NE(left, std::string::npos);
+            ASSERT_NE(cursor_back, std::string::npos);
+            ASSERT_NE(text, std::string::npos);
+            EXPECT_LT(entered, left);
+            EXPECT_LT(cursor_back, text);
+            EXPECT_LT(left, text) << "the text goes to the normal screen";
+            EXPECT_NE(screen.find("\x1b[38;2;"), std::string::npos) << "no picture was drawn";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace intro
