@@ -7,6 +7,8 @@ namespace intro {
 
 namespace {
 
+constexpr int converter_threads = 2;
+
 ChafaTermInfo* detect_term_info() {
     return chafa_term_db_detect(chafa_term_db_get_default(), environ);
 }
@@ -66,6 +68,9 @@ void rgb_frame(const VideoState& video, RgbFrame& out) {
 }
 
 ChafaPicture::ChafaPicture(const OutputChoice& choice) : choice_(choice) {
+    // Two threads keep 35 frames a second at 240x67 cells; more cost more CPU time in all
+    // for little gain, on a machine the user may share (a server they reached by SSH).
+    chafa_set_n_threads(converter_threads);
     term_info_ = detect_term_info();
     // A mode the user forces works whatever the database says of this terminal: the
     // sequences it lacks come from the converter's full set.

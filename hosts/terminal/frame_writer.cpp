@@ -34,6 +34,20 @@ bool FrameWriter::submit(std::string frame) {
     {
         std::lock_guard lock(mutex_);
         frame_ = std::move(frame);
+        make_ = nullptr;
+        busy_.store(true, std::memory_order_release);
+    }
+    wake_.notify_one();
+    return true;
+}
+
+bool FrameWriter::submit(std::function<std::string()> make) {
+    if (busy() || failed())
+        return false;
+    {
+        std::lock_guard lock(mutex_);
+        frame_.clear();
+        make_ = std::move(make);
         busy_.store(true, std::memory_order_release);
     }
     wake_.notify_one();
@@ -70,7 +84,11 @@ void FrameWriter::run() {
         wake_.wait(lock, [this] { return stopping_ || busy_.load(std::memory_order_acquire); });
         if (busy_.load(std::memory_order_acquire)) {
             std::string frame = std::move(frame_);
+            std::function<std::string()> make = std::move(make_);
+            make_ = nullptr;
             lock.unlock();
+            if (make)
+                frame = make();
             const bool ok = failed() || write_all(frame);
             lock.lock();
             if (!ok)

@@ -1,7 +1,7 @@
-// The frames' bytes written to the terminal by a thread of their own, so the scene never
-// waits for the terminal: a frame is handed over only while no other is being written,
-// and a frame that comes while the terminal is still taking the one before is dropped (the
-// host does not even convert it). The scene keeps its pace however slow the link is.
+// The frames made and written to the terminal by a thread of their own, so the scene never
+// waits for the converter or the terminal: a frame is handed over only while no other is
+// being made or written, and a frame that comes while the one before is still in hand is
+// dropped. The scene keeps its pace however slow the link or the conversion is.
 //
 // A failed write (a full disk, a terminal gone) stops the writing for good and is reported,
 // so the host can end the scene.
@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -25,11 +26,14 @@ class FrameWriter {
     FrameWriter(const FrameWriter&) = delete;
     FrameWriter& operator=(const FrameWriter&) = delete;
 
-    // Whether a frame is still being written: a new one would be dropped.
+    // Whether a frame is still being made or written: a new one would be dropped.
     bool busy() const { return busy_.load(std::memory_order_acquire); }
     // Hands `frame` to the thread (one write). False, and nothing taken, while busy or
     // after a failure.
     bool submit(std::string frame);
+    // The same for a frame that `make` makes, on the thread, just before it is written.
+    // Whatever `make` uses is the thread's until busy() is false again.
+    bool submit(std::function<std::string()> make);
     // Waits for the frame being written, then writes `bytes` at once, in this thread.
     void write_now(std::string_view bytes);
     // Waits until no frame is being written.
@@ -47,6 +51,7 @@ class FrameWriter {
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::string frame_;
+    std::function<std::string()> make_;
     bool stopping_ = false;
     std::atomic<bool> busy_{false};
     std::atomic<bool> failed_{false};

@@ -50,8 +50,8 @@ TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
       io_(io),
       start_ns_(monotonic_ns()),
       speaker_(start_ns_, sleeper_),
-      writer_(io.output_fd),
-      frame_(std::make_unique<RgbFrame>()) {}
+      frame_(std::make_unique<RgbFrame>()),
+      writer_(io.output_fd) {}
 
 TerminalHost::~TerminalHost() {
     shutdown();
@@ -76,6 +76,7 @@ void TerminalHost::take_terminal() {
     drawn_ = {};
     last_source_.clear();
     last_size_ = {};
+    sent_any_ = false;
 }
 
 void TerminalHost::ask_terminal() {
@@ -153,25 +154,32 @@ void TerminalHost::present() {
         source.append(video_->screen.begin(), video_->screen.end());
         source.append(video_->palette.begin(), video_->palette.end());
     }
-    if (size == last_size_ && source == last_source_ && !drawn_.rows.empty())
+    if (sent_any_ && size == last_size_ && source == last_source_)
         return;
     if (shown)
         rgb_frame(*video_, *frame_);
     else
         frame_->fill(0);
+    last_source_ = std::move(source);
+    last_size_ = size;
+    sent_any_ = true;
+    if (writer_.submit([this, size] { return make_frame(size); }))
+        ++stats_.frames_sent;
+}
 
+std::string TerminalHost::make_frame(const TerminalSize& size) {
     // A sixel image that reaches the last row scrolls the screen: that row stays free.
     const bool sixel = choice_.picture == TerminalPicture::sixel;
     const CellRect place = fit_picture(size, sixel ? 1 : 0);
-    picture_->set_size(place, cell_pixels(size));
+    picture_->set_size(place, picture_cell_pixels(choice_.picture, size, place));
     const std::string printed = picture_->print(*frame_);
 
     std::string out;
     if (choice_.synchronized_output)
         out += begin_synchronized;
     if (choice_.picture == TerminalPicture::symbols) {
-        const int rows = append_changed_rows(out, drawn_, place, split_rows(printed));
-        stats_.rows_sent += rows;
+        if (append_changed_rows(out, drawn_, place, split_rows(printed)) == 0)
+            return {};  // the cells came out as they were
     } else {
         if (drawn_.place != place) {
             out += "\x1b[0m\x1b[2J";
@@ -181,14 +189,10 @@ void TerminalHost::present() {
             out += kitty_delete_images;
         append_cursor_move(out, place.top, place.left);
         out += printed;
-        drawn_.rows.assign(1, std::string());
     }
     if (choice_.synchronized_output)
         out += end_synchronized;
-    last_source_ = std::move(source);
-    last_size_ = size;
-    if (writer_.submit(std::move(out)))
-        ++stats_.frames_sent;
+    return out;
 }
 
 // --- Keyboard and the end -----------------------------------------------------------------

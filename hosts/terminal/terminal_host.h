@@ -4,9 +4,10 @@
 // 70 times a second by the monotonic clock, and the music's ticks run on the sound card's
 // sample clock when an SDL audio device opens (SDL's audio alone, no display), otherwise on
 // the monotonic clock with no sound. At every second retrace the screen as it stands is
-// converted (libchafa) and sent, only its changed rows, in one write, between synchronized
-// output markers where the terminal knows them; while the terminal is still taking a frame
-// the next ones are dropped, so the scene never waits for it.
+// taken, then converted (libchafa) and sent by the frame writer's thread, only its changed
+// rows, in one write, between synchronized output markers where the terminal knows them;
+// while a frame is still being converted or taken by the terminal the next ones are
+// dropped, so the scene never waits for either.
 //
 // While the scene runs the terminal is on its alternate screen with the cursor hidden and
 // the keyboard raw. ESC ends the scene, and so do Ctrl-C, SIGINT, SIGTERM, SIGHUP and a
@@ -42,8 +43,7 @@ struct TerminalIo {
 
 struct TerminalStats {
     std::int64_t frames_sent = 0;
-    std::int64_t frames_dropped = 0;  // the terminal was still taking the one before
-    std::int64_t rows_sent = 0;
+    std::int64_t frames_dropped = 0;  // the one before was still being made or written
 };
 
 class TerminalHost : public Platform {
@@ -82,6 +82,8 @@ class TerminalHost : public Platform {
     void ask_terminal();
     void give_terminal_back();
     void present();
+    // On the frame writer's thread: the frame in frame_ for a terminal of `size`.
+    std::string make_frame(const TerminalSize& size);
     void pump_events();
     void start_sound();
 
@@ -93,16 +95,16 @@ class TerminalHost : public Platform {
     SpeakerTimer speaker_;
     MusicPlayer* player_ = nullptr;
 
-    // Display.
-    FrameWriter writer_;
+    // Display. picture_, frame_ and drawn_ are the frame writer's while it is busy.
     RawKeyboard keyboard_;
     bool screen_taken_ = false;
     OutputChoice choice_;
     std::unique_ptr<ChafaPicture> picture_;
     std::unique_ptr<RgbFrame> frame_;
-    std::string last_source_;  // screen, palette and what was shown, as last sent
     DrawnRows drawn_;
+    std::string last_source_;  // screen and palette as last sent, empty for black
     TerminalSize last_size_;
+    bool sent_any_ = false;
     const VideoState* video_ = nullptr;
     DisplayMode mode_ = DisplayMode::text;
     RetraceSchedule retraces_;
@@ -113,6 +115,9 @@ class TerminalHost : public Platform {
     TerminalInput input_;
     KeyBuffer keys_;
     bool escape_pending_ = false;  // an end request waiting for room in the key buffer
+
+    // Last, so that its thread has stopped before what its frames use goes.
+    FrameWriter writer_;
 };
 
 }  // namespace intro

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -39,13 +40,21 @@ TEST(FrameWriter, AFrameThatComesWhileTheTerminalIsBehindIsRefusedNotQueued) {
         EXPECT_FALSE(writer.busy());
         EXPECT_TRUE(writer.submit("next"));
         writer.write_now("now");
-        EXPECT_EQ(writer.bytes_written(), static_cast<std::int64_t>(big.size() + 7));
+        // A frame made on the writer's thread, after the one before has gone out.
+        std::thread::id maker;
+        EXPECT_TRUE(writer.submit(std::function<std::string()>([&maker] {
+            maker = std::this_thread::get_id();
+            return std::string("made");
+        })));
+        writer.drain();
+        EXPECT_NE(maker, std::this_thread::get_id());
+        EXPECT_EQ(writer.bytes_written(), static_cast<std::int64_t>(big.size() + 11));
         EXPECT_FALSE(writer.failed());
         EXPECT_EQ(received, big);
     }
-    char rest[8] = {};
-    EXPECT_EQ(read(pipe_fds[0], rest, sizeof rest), 7);
-    EXPECT_EQ(std::string(rest, 7), "nextnow");
+    char rest[16] = {};
+    EXPECT_EQ(read(pipe_fds[0], rest, sizeof rest), 11);
+    EXPECT_EQ(std::string(rest, 11), "nextnowmade");
     close(pipe_fds[0]);
     close(pipe_fds[1]);
 }

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "hosts/terminal/terminal_host.h"
+#include "runtime/music_player.h"
 #include "runtime/text_console.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -197,6 +198,45 @@ TEST(TerminalHost, EveryWayOutGivesTheTerminalBackBeforeTheText) {
             EXPECT_NE(screen.find("\x1b[38;2;"), std::string::npos) << "no picture was drawn";
         }
     }
+}
+
+// The sound as on the desktop: SDL's audio when a device opens, the clock otherwise, and
+// never a device tried with --no-sound. The music's ticks run either way.
+TEST(TerminalHost, TheMusicPlaysOnASoundDeviceOrOnTheClock) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // what SDL's drivers keep until the process ends is theirs
+#endif
+    const struct {
+        const char* driver;
+        bool sound_wanted;
+        bool has_sound;
+    } cases[] = {{"dummy", true, true}, {"no-such-driver", true, false}, {"dummy", false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + (c.sound_wanted ? "" : ", --no-sound"));
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        FakeTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        TerminalIo io;
+        io.input_fd = terminal.slave();
+        io.output_fd = terminal.slave();
+        io.answer_wait_ms = 0;
+        TerminalHostOptions options;
+        options.sound = c.sound_wanted;
+        TerminalHost host(options, io);
+        MusicPlayer player;
+        VideoState video;
+        host.attach_music_player(player);
+        ASSERT_TRUE(host.open_display(video));
+        EXPECT_EQ(host.has_sound(), c.has_sound);
+
+        // Ten notes of 16 ticks: the queue drains only if the ticks run.
+        play_music(player, host, "MB ML T255 L32 O2" + std::string(10, 'A'));
+        for (int i = 0; i < 100'000 && player.started.load(); ++i)
+            host.wait_timer_tick();
+        EXPECT_FALSE(player.started.load()) << "the queue never drained";
+        host.shutdown();
+    }
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

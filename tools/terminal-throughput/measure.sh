@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# What `intro --terminal` sends and what it costs: runs it in a detached tmux pane of the
+# given size, lets the scene start, then counts the bytes it writes (tmux pipe-pane) and
+# the CPU time it takes (/proc) over a number of seconds.
+# Usage: measure.sh path/to/intro COLUMNS ROWS MODE [SECONDS] [-- more intro options]
+#   MODE: symbols, sixel or kitty (passed as --terminal=MODE)
+set -euo pipefail
+
+intro=$1 columns=$2 rows=$3 mode=$4
+seconds=${5:-10}
+shift $(($# < 5 ? $# : 5))
+[ "${1:-}" = "--" ] && shift
+extra=("$@")
+
+work=$(mktemp -d)
+socket=$work/tmux.sock
+tm() { tmux -u -f /dev/null -S "$socket" "$@"; }
+trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+export LC_ALL=C.UTF-8
+
+tm new-session -d -s m -x "$columns" -y "$rows" \
+    "COLORTERM=truecolor exec '$intro' --terminal=$mode --no-sound ${extra[*]:-}"
+sleep 5  # the start-up and the first frames
+pid=$(tm display-message -p -t m '#{pane_pid}')
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+
+tm pipe-pane -t m -o "cat > '$work/bytes'"
+start_ticks=$(cpu_ticks)
+start_ns=$(date +%s%N)
+sleep "$seconds"
+end_ticks=$(cpu_ticks)
+end_ns=$(date +%s%N)
+tm pipe-pane -t m
+sleep 0.2
+
+bytes=$(stat -c %s "$work/bytes")
+# Frames sent: each image begins with its own introducer; the changed rows of a frame in
+# symbols have none, so there the count is left out.
+case $mode in
+    sixel) frames=$(grep -ao $'\eP[0-9;]*q' "$work/bytes" | wc -l) ;;
+    kitty) frames=$(grep -ao $'\e_Ga=d' "$work/bytes" | wc -l) ;;
+    *) frames=-1 ;;
+esac
+hz=$(getconf CLK_TCK)
+awk -v b="$bytes" -v t0="$start_ns" -v t1="$end_ns" -v c0="$start_ticks" -v c1="$end_ticks" \
+    -v hz="$hz" -v mode="$mode" -v size="${columns}x${rows}" -v f="$frames" 'BEGIN {
+        s = (t1 - t0) / 1e9
+        printf "%s %s: %.0f bytes/s (%.2f MB/s), CPU %.1f%% of one core", size, mode,
+               b / s, b / s / 1e6, 100 * (c1 - c0) / hz / s
+        if (f >= 0)
+            printf ", %.1f frames/s", f / s
+        printf "\n"
+    }'
