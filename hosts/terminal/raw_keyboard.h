@@ -20,6 +20,9 @@ class RawKeyboard {
     // Gives the settings back (once; later calls do nothing).
     void restore();
     bool is_raw() const { return fd_ >= 0; }
+    // The settings to give back, while raw.
+    const termios* saved() const { return fd_ >= 0 ? &saved_ : nullptr; }
+    int fd() const { return fd_; }
 
   private:
     int fd_ = -1;

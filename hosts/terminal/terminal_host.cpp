@@ -72,6 +72,7 @@ void TerminalHost::take_terminal() {
     choice_ = choose_output(options_, facts);
     picture_ = std::make_unique<ChafaPicture>(choice_);
     writer_.write_now(enter_screen);
+    crash_restore_.arm(io_.output_fd, leave_screen, keyboard_.fd(), keyboard_.saved());
     screen_taken_ = true;
     drawn_ = {};
     last_source_.clear();
@@ -106,6 +107,7 @@ void TerminalHost::give_terminal_back() {
         out += kitty_delete_images;
     out += leave_screen;
     writer_.write_now(out);
+    crash_restore_.disarm();
     keyboard_.restore();
     screen_taken_ = false;
 }

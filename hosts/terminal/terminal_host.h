@@ -12,7 +12,7 @@
 // While the scene runs the terminal is on its alternate screen with the cursor hidden and
 // the keyboard raw. ESC ends the scene, and so do Ctrl-C, SIGINT, SIGTERM, SIGHUP and a
 // failed write; the terminal is given back before the closing screen (or the fatal report)
-// is written to the normal screen.
+// is written to the normal screen, and by a crash before it takes its course.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "hosts/sdl/speaker_timer.h"
 #include "hosts/terminal/chafa_picture.h"
 #include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/crash_restore.h"
 #include "hosts/terminal/frame_writer.h"
 #include "hosts/terminal/output_choice.h"
 #include "hosts/terminal/raw_keyboard.h"
@@ -97,6 +98,7 @@ class TerminalHost : public Platform {
 
     // Display. picture_, frame_ and drawn_ are the frame writer's while it is busy.
     RawKeyboard keyboard_;
+    CrashRestore crash_restore_;
     bool screen_taken_ = false;
     OutputChoice choice_;
     std::unique_ptr<ChafaPicture> picture_;

@@ -1,0 +1,81 @@
+#include "hosts/terminal/crash_restore.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+
+namespace intro {
+
+namespace {
+
+constexpr int fatal_signals[5] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+struct RestoreState {
+    struct sigaction previous[5]{};
+    int output_fd = -1;
+    char leave[64] = {};
+    std::size_t leave_bytes = 0;
+    int keyboard_fd = -1;
+    termios keyboard{};
+    bool has_keyboard = false;
+};
+
+RestoreState restore_state;
+std::atomic<bool> restore_armed{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
+
+extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
+    // Only write, tcsetattr and sigaction: all are safe in a signal handler.
+    const RestoreState& s = restore_state;
+    if (restore_armed.exchange(false)) {
+        if (s.has_keyboard)
+            tcsetattr(s.keyboard_fd, TCSANOW, &s.keyboard);
+        if (s.output_fd >= 0 && s.leave_bytes > 0) [[maybe_unused]]
+            const ssize_t written = write(s.output_fd, s.leave, s.leave_bytes);
+    }
+    for (int i = 0; i < 5; ++i) {
+        if (fatal_signals[i] == signal)
+            sigaction(signal, &s.previous[i], nullptr);
+    }
+    // A fault comes again when the instruction runs again on return, now to the handler it
+    // had before; a signal that was sent (abort, kill) is sent again.
+    if (info == nullptr || info->si_code <= 0)
+        raise(signal);
+}
+
+}  // namespace
+
+void CrashRestore::arm(int output_fd, std::string_view leave_screen, int keyboard_fd,
+                       const termios* keyboard) {
+    disarm();
+    RestoreState& s = restore_state;
+    s.output_fd = output_fd;
+    s.leave_bytes = std::min(leave_screen.size(), sizeof s.leave - 1);
+    std::memcpy(s.leave, leave_screen.data(), s.leave_bytes);
+    s.keyboard_fd = keyboard_fd;
+    s.has_keyboard = keyboard != nullptr;
+    if (keyboard != nullptr)
+        s.keyboard = *keyboard;
+    restore_armed.store(true);
+
+    struct sigaction action {};
+    action.sa_sigaction = restore_on_crash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = static_cast<int>(SA_SIGINFO | SA_NODEFER);
+    for (int i = 0; i < 5; ++i)
+        sigaction(fatal_signals[i], &action, &s.previous[i]);
+    armed_ = true;
+}
+
+void CrashRestore::disarm() {
+    if (!armed_)
+        return;
+    restore_armed.store(false);
+    for (int i = 0; i < 5; ++i)
+        sigaction(fatal_signals[i], &restore_state.previous[i], nullptr);
+    armed_ = false;
+}
+
+}  // namespace intro

@@ -1,0 +1,36 @@
+// A crash in the scene (a fault, an abort) must not leave the user's terminal raw, on its
+// alternate screen and without a cursor: while armed, the fatal signals give the terminal
+// back (the saved keyboard settings, the normal screen, the cursor) and then take the
+// course they had before (the default, or a sanitizer's report), so the crash is still
+// reported as one.
+//
+// Signal handlers take no argument, so what they restore is the process's one piece of
+// global state, written before the handlers are armed and only read by them.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+namespace intro {
+
+class CrashRestore {
+  public:
+    CrashRestore() = default;
+    ~CrashRestore() { disarm(); }
+    CrashRestore(const CrashRestore&) = delete;
+    CrashRestore& operator=(const CrashRestore&) = delete;
+
+    // From now on a fatal signal writes `leave_screen` (at most 63 bytes) to `output_fd`
+    // and, when `keyboard` is given, sets `keyboard_fd` back to it.
+    void arm(int output_fd, std::string_view leave_screen, int keyboard_fd,
+             const termios* keyboard);
+    // The previous handlers come back.
+    void disarm();
+
+  private:
+    bool armed_ = false;
+};
+
+}  // namespace intro
