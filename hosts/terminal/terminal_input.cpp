@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstddef>
 
+#include "hosts/common/pc_scan_codes.h"
 #include "hosts/sdl/key_translation.h"
 
 namespace intro {
@@ -14,25 +15,44 @@ constexpr char escape = '\x1b';
 constexpr std::uint8_t code_enter = 13;
 constexpr std::uint8_t code_backspace = 8;
 constexpr std::uint8_t code_tab = 9;
-constexpr std::uint8_t scan_enter = 0x1C;
-constexpr std::uint8_t scan_backspace = 0x0E;
-constexpr std::uint8_t scan_tab = 0x0F;
 constexpr char ctrl_c = '\x03';
 
-// Scan codes by character, US layout: the key that types it, shifted or not.
-constexpr std::array<std::uint8_t, 128> scan_table = [] {
+// The keys are named by their USB usage, and the one key table of every host gives their
+// PC scan codes.
+namespace usage {
+constexpr int enter = 0x28;
+constexpr int backspace = 0x2A;
+constexpr int tab = 0x2B;
+constexpr int f1 = 0x3A;  // F1..F10 follow one another
+constexpr int insert = 0x49;
+constexpr int home = 0x4A;
+constexpr int page_up = 0x4B;
+constexpr int delete_key = 0x4C;
+constexpr int end = 0x4D;
+constexpr int page_down = 0x4E;
+constexpr int right = 0x4F;
+constexpr int left = 0x50;
+constexpr int down = 0x51;
+constexpr int up = 0x52;
+}  // namespace usage
+
+std::uint8_t scan(int usb_usage) {
+    return pc_scan_code_of_usb_usage(usb_usage);
+}
+
+// The key that types each character on a US keyboard, shifted or not, by USB usage.
+constexpr std::array<std::uint8_t, 128> usage_of_character = [] {
     std::array<std::uint8_t, 128> table{};
-    const auto row = [&table](const char* plain, const char* shifted, std::uint8_t first) {
-        for (std::uint8_t i = 0; plain[i] != '\0'; ++i) {
+    const auto keys = [&table](const char* plain, const char* shifted, int first) {
+        for (int i = 0; plain[i] != '\0'; ++i) {
             table[static_cast<std::uint8_t>(plain[i])] = static_cast<std::uint8_t>(first + i);
             table[static_cast<std::uint8_t>(shifted[i])] = static_cast<std::uint8_t>(first + i);
         }
     };
-    row("1234567890-=", "!@#$%^&*()_+", 0x02);
-    row("qwertyuiop[]", "QWERTYUIOP{}", 0x10);
-    row("asdfghjkl;'`", "ASDFGHJKL:\"~", 0x1E);
-    row("\\zxcvbnm,./", "|ZXCVBNM<>?", 0x2B);
-    table[' '] = 0x39;
+    keys("abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0x04);
+    keys("1234567890", "!@#$%^&*()", 0x1E);
+    keys(" -=[]\\", " _+{}|", 0x2C);
+    keys(";'`,./", ":\"~<>?", 0x33);
     return table;
 }();
 
@@ -40,27 +60,27 @@ constexpr std::array<std::uint8_t, 128> scan_table = [] {
 std::uint8_t scan_of_final(char final_byte) {
     switch (final_byte) {
         case 'A':
-            return 0x48;  // up
+            return scan(usage::up);
         case 'B':
-            return 0x50;  // down
+            return scan(usage::down);
         case 'C':
-            return 0x4D;  // right
+            return scan(usage::right);
         case 'D':
-            return 0x4B;  // left
+            return scan(usage::left);
         case 'H':
-            return 0x47;  // home
+            return scan(usage::home);
         case 'F':
-            return 0x4F;  // end
+            return scan(usage::end);
         case 'P':
-            return 0x3B;  // F1..F4
+            return scan(usage::f1);  // F1..F4
         case 'Q':
-            return 0x3C;
+            return scan(usage::f1 + 1);
         case 'R':
-            return 0x3D;
+            return scan(usage::f1 + 2);
         case 'S':
-            return 0x3E;
+            return scan(usage::f1 + 3);
         case 'Z':
-            return 0x0F;  // shift+tab
+            return scan(usage::tab);  // shift+tab
         default:
             return 0;
     }
@@ -70,38 +90,30 @@ std::uint8_t scan_of_tilde_key(int number) {
     switch (number) {
         case 1:
         case 7:
-            return 0x47;  // home
+            return scan(usage::home);
         case 2:
-            return 0x52;  // insert
+            return scan(usage::insert);
         case 3:
-            return 0x53;  // delete
+            return scan(usage::delete_key);
         case 4:
         case 8:
-            return 0x4F;  // end
+            return scan(usage::end);
         case 5:
-            return 0x49;  // page up
+            return scan(usage::page_up);
         case 6:
-            return 0x51;  // page down
+            return scan(usage::page_down);
         case 11:
-            return 0x3B;  // F1..F5 as some terminals send them
         case 12:
-            return 0x3C;
         case 13:
-            return 0x3D;
         case 14:
-            return 0x3E;
-        case 15:
-            return 0x3F;
+        case 15:  // F1..F5
+            return scan(usage::f1 + number - 11);
         case 17:
-            return 0x40;  // F6..F10
         case 18:
-            return 0x41;
         case 19:
-            return 0x42;
         case 20:
-            return 0x43;
-        case 21:
-            return 0x44;
+        case 21:  // F6..F10
+            return scan(usage::f1 + 5 + number - 17);
         default:
             return 0;
     }
@@ -190,24 +202,24 @@ void push_character(std::uint8_t c, KeyBuffer& keys) {
     switch (c) {
         case '\r':
         case '\n':
-            keys.push(Key{code_enter, scan_enter});
+            keys.push(Key{code_enter, scan(usage::enter)});
             return;
         case 0x7F:
         case 0x08:
-            keys.push(Key{code_backspace, scan_backspace});
+            keys.push(Key{code_backspace, scan(usage::backspace)});
             return;
         case '\t':
-            keys.push(Key{code_tab, scan_tab});
+            keys.push(Key{code_tab, scan(usage::tab)});
             return;
         default:
             break;
     }
     if (c >= 1 && c <= 26) {  // Ctrl+letter
-        keys.push(Key{c, scan_table[static_cast<std::size_t>('a' + c - 1)]});
+        keys.push(Key{c, scan_code_of_character(static_cast<std::uint8_t>('a' + c - 1))});
         return;
     }
     if (c >= 0x20 && c < 0x7F)
-        keys.push(Key{c, scan_table[c]});
+        keys.push(Key{c, scan_code_of_character(c)});
 }
 
 // How many bytes at the start of `data` make one complete item (0: incomplete), handling it.
@@ -255,7 +267,7 @@ std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& key
         if (data.size() < 3)
             return 0;
         if (data[2] == 'M')
-            keys.push(Key{code_enter, scan_enter});
+            keys.push(Key{code_enter, scan(usage::enter)});
         else if (const std::uint8_t scan = scan_of_final(data[2]); scan != 0)
             keys.push(Key{0, scan});
         return 3;
@@ -282,7 +294,7 @@ std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& key
     if (alt_char < 0x80) {
         const char lower = static_cast<char>(alt_char | 0x20);
         if (lower >= 'a' && lower <= 'z')
-            keys.push(Key{0, scan_table[static_cast<std::size_t>(lower)]});
+            keys.push(Key{0, scan_code_of_character(static_cast<std::uint8_t>(lower))});
     }
     return 2;
 }
@@ -290,7 +302,9 @@ std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& key
 }  // namespace
 
 std::uint8_t scan_code_of_character(std::uint8_t character) {
-    return character < scan_table.size() ? scan_table[character] : 0;
+    if (character >= usage_of_character.size() || usage_of_character[character] == 0)
+        return 0;
+    return scan(usage_of_character[character]);
 }
 
 void read_terminal_bytes(TerminalInput& input, std::string_view bytes, std::int64_t now_ms,
