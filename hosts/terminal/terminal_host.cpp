@@ -17,6 +17,9 @@ namespace {
 // The alternate screen, the cursor hidden, no automatic wrap at the last column, cleared.
 constexpr std::string_view enter_screen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr std::string_view leave_screen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+// After a crash, which may have cut a frame short inside an escape sequence or an image:
+// CAN ends whatever sequence the terminal is in the middle of.
+constexpr std::string_view leave_screen_after_crash = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kitty_delete_images = "\x1b_Ga=d\x1b\\";
 constexpr std::string_view begin_synchronized = "\x1b[?2026h";
 constexpr std::string_view end_synchronized = "\x1b[?2026l";
@@ -72,7 +75,7 @@ void TerminalHost::take_terminal() {
     choice_ = choose_output(options_, facts);
     picture_ = std::make_unique<ChafaPicture>(choice_);
     writer_.write_now(enter_screen);
-    crash_restore_.arm(io_.output_fd, leave_screen, keyboard_.fd(), keyboard_.saved());
+    crash_restore_.arm(io_.output_fd, leave_screen_after_crash, keyboard_.fd(), keyboard_.saved());
     screen_taken_ = true;
     drawn_ = {};
     last_source_.clear();
