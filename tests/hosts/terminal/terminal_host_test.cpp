@@ -200,6 +200,61 @@ TEST(TerminalHost, EveryWayOutGivesTheTerminalBackBeforeTheText) {
     }
 }
 
+// A terminal that takes nothing (a stalled link): the frames are dropped, the scene is never
+// held up, and the frame in hand is still there to be written when the link moves again.
+TEST(TerminalHost, AStalledTerminalDropsFramesAndNeverHoldsTheSceneUp) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    FakeTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    int stalled[2];
+    ASSERT_EQ(pipe(stalled), 0);
+    TerminalIo io;
+    io.input_fd = terminal.slave();
+    io.output_fd = stalled[1];
+    io.answer_wait_ms = 0;
+    TerminalHostOptions options;
+    options.sound = false;
+    options.picture = TerminalPicture::symbols;
+    options.colours = TerminalColours::full;
+    std::string drained;
+    {
+        TerminalHost host(options, io);
+        VideoState video;
+        for (std::size_t i = 0; i < video.palette.size(); ++i)
+            video.palette[i] = static_cast<std::uint8_t>(i * 7 % 64);
+        ASSERT_TRUE(host.open_display(video));
+        host.set_display_mode(DisplayMode::graphics_320x200);
+        // A second of retraces, every frame a different noise: a frame or two fill the
+        // pipe, and the one after is never written whole.
+        std::uint32_t noise = 1;
+        for (int retrace = 0; retrace < 70; ++retrace) {
+            for (std::uint8_t& pixel : video.screen) {
+                noise = noise * 1664525u + 1013904223u;
+                pixel = static_cast<std::uint8_t>(noise >> 24);
+            }
+            host.wait_retrace();
+        }
+        EXPECT_GE(host.stats().frames_sent, 1);
+        EXPECT_LE(host.stats().frames_sent, 3);
+        EXPECT_GE(host.stats().frames_dropped, 30);
+
+        // The link moves again: what was in hand goes out, and the end comes.
+        std::thread reader([&drained, fd = stalled[0]] {
+            char buffer[65536];
+            ssize_t got = 0;
+            while ((got = read(fd, buffer, sizeof buffer)) > 0)
+                drained.append(buffer, static_cast<std::size_t>(got));
+        });
+        host.shutdown();
+        close(stalled[1]);
+        reader.join();
+    }
+    close(stalled[0]);
+    EXPECT_NE(drained.find("\x1b[?1049l"), std::string::npos);
+}
+
 // The sound as on the desktop: SDL's audio when a device opens, the clock otherwise, and
 // never a device tried with --no-sound. The music's ticks run either way.
 TEST(TerminalHost, TheMusicPlaysOnASoundDeviceOrOnTheClock) {
