@@ -1,5 +1,6 @@
 #include "apps/intro/terminal_run.h"
 
+#include "apps/intro/settings_file.h"
 #include "demo/program_flow.h"
 #include "hosts/terminal/run_in_terminal.h"
 
@@ -39,7 +40,10 @@ int run_intro_in_terminal(const IntroOptions& options) {
     TerminalHostOptions terminal;
     terminal.picture = picture_of(options.terminal.value_or(TerminalDrawing::automatic));
     terminal.colours = colours_of(options.colors);
-    terminal.sound = !options.no_sound;
+    terminal.no_sound = options.no_sound;
+    // The voice, volume and mute the command line gives; the terminal has no sound keys,
+    // so there is nothing to remember, and the settings file is left alone.
+    terminal.sound = settings_for_run(IntroSettings{}, options).sound;
     return run_in_terminal(terminal, [](Platform& host) { return run_program(host); });
 }
 

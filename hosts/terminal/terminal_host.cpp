@@ -53,6 +53,7 @@ TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
       io_(io),
       start_ns_(monotonic_ns()),
       speaker_(start_ns_, sleeper_),
+      sound_(options.sound),
       frame_(std::make_unique<RgbFrame>()),
       writer_(io.output_fd) {}
 
@@ -218,6 +219,11 @@ void TerminalHost::pump_events() {
         input_.end_requested = false;
         escape_pending_ = true;
     }
+    for (const SoundControl control : input_.sound_controls) {
+        sound_ = controlled(sound_, control);
+        speaker_.set_sound(sound_);
+    }
+    input_.sound_controls.clear();
     if (end_signals_.take_request())
         escape_pending_ = true;
     // The terminal is gone or its output cannot be written: nobody watches the scene.
@@ -247,7 +253,7 @@ void TerminalHost::attach_music_player(MusicPlayer& player) {
 }
 
 void TerminalHost::start_sound() {
-    speaker_.start(*player_, options_.sound, SoundSettings{});
+    speaker_.start(*player_, !options_.no_sound, sound_);
 }
 
 void TerminalHost::lock_timer() {

@@ -74,6 +74,7 @@ class TerminalHost : public Platform {
     const TerminalStats& stats() const { return stats_; }
     std::int64_t bytes_written() const { return writer_.bytes_written(); }
     bool has_sound() const { return speaker_.has_sound(); }
+    SoundSettings sound_settings() const { return sound_; }
     bool holds_terminal() const { return screen_taken_; }
 
   private:
@@ -94,6 +95,7 @@ class TerminalHost : public Platform {
     PreciseSleeper sleeper_;
     std::int64_t start_ns_ = 0;
     SpeakerTimer speaker_;
+    SoundSettings sound_;  // at the start; the sound keys change it
     MusicPlayer* player_ = nullptr;
 
     // Display. picture_, frame_ and drawn_ are the frame writer's while it is busy.

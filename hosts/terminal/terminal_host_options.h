@@ -1,6 +1,8 @@
 // How the terminal host draws and sounds, as the command line chose it.
 #pragma once
 
+#include "runtime/sound_settings.h"
+
 namespace intro {
 
 // The form of the picture: cells of block symbols, or real pixels by a graphics protocol.
@@ -11,7 +13,8 @@ enum class TerminalColours { automatic, full, colours_256, colours_16 };
 struct TerminalHostOptions {
     TerminalPicture picture = TerminalPicture::automatic;
     TerminalColours colours = TerminalColours::automatic;
-    bool sound = true;  // false: no sound device is tried; the timer runs on the clock
+    bool no_sound = false;  // no sound device is tried: the timer runs on the clock
+    SoundSettings sound;    // the voice, volume and mute on a sound device
 };
 
 }  // namespace intro

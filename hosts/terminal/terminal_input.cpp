@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <optional>
 
 #include "hosts/common/pc_scan_codes.h"
 #include "hosts/sdl/key_translation.h"
@@ -119,6 +120,22 @@ std::uint8_t scan_of_tilde_key(int number) {
     }
 }
 
+// F7 to F10 are the host's sound keys, as in the window: F7 mutes and unmutes, F8 and F9
+// turn the volume down and up, F10 switches the voice. They never reach the key buffer.
+std::optional<SoundControl> sound_control_of_scan(std::uint8_t pc_scan) {
+    if (pc_scan == 0)
+        return std::nullopt;
+    if (pc_scan == scan(usage::f1 + 6))
+        return SoundControl::mute;
+    if (pc_scan == scan(usage::f1 + 7))
+        return SoundControl::volume_down;
+    if (pc_scan == scan(usage::f1 + 8))
+        return SoundControl::volume_up;
+    if (pc_scan == scan(usage::f1 + 9))
+        return SoundControl::switch_voice;
+    return std::nullopt;
+}
+
 int leading_number(std::string_view text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -163,6 +180,10 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
         return;
     const std::uint8_t scan =
         final_byte == '~' ? scan_of_tilde_key(leading_number(body)) : scan_of_final(final_byte);
+    if (const std::optional<SoundControl> control = sound_control_of_scan(scan)) {
+        input.sound_controls.push_back(*control);
+        return;
+    }
     if (scan != 0)
         keys.push(Key{0, scan});
 }

@@ -1,6 +1,8 @@
 // The terminal's input bytes taken apart: typed keys for the program's key buffer, and the
 // terminal's answers to the questions the host asked at the start.
 //
+// F7 to F10 are the host's sound keys, as in the desktop's window, and never keys.
+//
 // ESC is both a key and the first byte of every escape sequence (cursor keys, function
 // keys, the terminal's answers). A sequence arrives in one burst, so an ESC that nothing
 // has followed for escape_timeout_ms is the ESC key; an ESC followed at once by a plain
@@ -12,8 +14,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key.h"
+#include "runtime/sound_controls.h"
 
 namespace intro {
 
@@ -31,6 +35,8 @@ struct TerminalInput {
     std::string pending;  // an escape sequence begun and not yet complete
     std::int64_t pending_since_ms = 0;
     bool end_requested = false;  // Ctrl-C came; the host ends the scene as for ESC
+    // F7 to F10, the host's sound keys, in the order they came; the host takes them.
+    std::vector<SoundControl> sound_controls;
     TerminalAnswers answers;
 };
 

@@ -7,6 +7,13 @@
 namespace intro {
 namespace {
 
+TerminalHostOptions forced(TerminalPicture picture, TerminalColours colours) {
+    TerminalHostOptions options;
+    options.picture = picture;
+    options.colours = colours;
+    return options;
+}
+
 TEST(OutputChoice, TheTerminalsBestFormUnlessOneIsForced) {
     using P = TerminalPicture;
     using C = TerminalColours;
@@ -74,15 +81,15 @@ TEST(OutputChoice, TheTerminalsBestFormUnlessOneIsForced) {
          {"", "", false, false, false, false, synchronized},
          {P::symbols, C::colours_16, true}},
         {"forced symbols and 16 colours",
-         {P::symbols, C::colours_16, true},
+         forced(P::symbols, C::colours_16),
          {"truecolor", "", false, false, false, false, sixel_answer},
          {P::symbols, C::colours_16, false}},
         {"forced sixel where none is known",
-         {P::sixel, C::automatic, true},
+         forced(P::sixel, C::automatic),
          {"", "screen-256color", false, false, false, false, plain_answer},
          {P::sixel, C::colours_256, false}},
         {"forced kitty and full colour",
-         {P::kitty, C::full, true},
+         forced(P::kitty, C::full),
          {"", "linux", false, false, false, false, {}},
          {P::kitty, C::full, false}},
     };

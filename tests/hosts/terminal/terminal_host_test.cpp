@@ -126,7 +126,7 @@ TEST(TerminalHost, EveryWayOutGivesTheTerminalBackBeforeTheText) {
         io.output_fd = c.way == WayOut::full_disk ? full : terminal.slave();
         io.answer_wait_ms = 0;  // nobody answers on this terminal
         TerminalHostOptions options;
-        options.sound = false;
+        options.no_sound = true;
         options.picture = TerminalPicture::symbols;
         options.colours = TerminalColours::full;
         {
@@ -215,7 +215,7 @@ TEST(TerminalHost, AStalledTerminalDropsFramesAndNeverHoldsTheSceneUp) {
     io.output_fd = stalled[1];
     io.answer_wait_ms = 0;
     TerminalHostOptions options;
-    options.sound = false;
+    options.no_sound = true;
     options.picture = TerminalPicture::symbols;
     options.colours = TerminalColours::full;
     std::string drained;
@@ -255,6 +255,40 @@ TEST(TerminalHost, AStalledTerminalDropsFramesAndNeverHoldsTheSceneUp) {
     EXPECT_NE(drained.find("\x1b[?1049l"), std::string::npos);
 }
 
+// F7 to F10 change the sound as in the window, and the program never sees them.
+TEST(TerminalHost, TheSoundKeysChangeTheSoundAndNeverReachTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    FakeTerminal terminal;
+    ASSERT_TRUE(terminal.ok());
+    TerminalIo io;
+    io.input_fd = terminal.slave();
+    io.output_fd = terminal.slave();
+    io.answer_wait_ms = 0;
+    TerminalHostOptions options;
+    options.no_sound = true;
+    options.sound.volume = 50;
+    TerminalHost host(options, io);
+    VideoState video;
+    ASSERT_TRUE(host.open_display(video));
+    terminal.type("\x1b[18~\x1b[20~\x1b[21~a");  // F7, F9, F10, then a key
+    Key key;
+    bool got = false;
+    for (int i = 0; i < 100 && !got; ++i) {
+        host.wait_retrace();
+        got = host.take_key(key);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(key.code, 'a');
+    EXPECT_FALSE(host.take_key(key));
+    const SoundSettings sound = host.sound_settings();
+    EXPECT_FALSE(sound.muted) << "F9 sounds again after F7";
+    EXPECT_EQ(sound.volume, 60);
+    EXPECT_EQ(sound.voice, other_voice(SoundSettings{}.voice));
+    host.shutdown();
+}
+
 // The sound as on the desktop: SDL's audio when a device opens, the clock otherwise, and
 // never a device tried with --no-sound. The music's ticks run either way.
 TEST(TerminalHost, TheMusicPlaysOnASoundDeviceOrOnTheClock) {
@@ -276,7 +310,7 @@ TEST(TerminalHost, TheMusicPlaysOnASoundDeviceOrOnTheClock) {
         io.output_fd = terminal.slave();
         io.answer_wait_ms = 0;
         TerminalHostOptions options;
-        options.sound = c.sound_wanted;
+        options.no_sound = !c.sound_wanted;
         TerminalHost host(options, io);
         MusicPlayer player;
         VideoState video;

@@ -57,7 +57,7 @@ TEST(TerminalInput, BytesBecomeTheKeysThePcKeyboardBufferHeld) {
         {"a cursor key with a modifier", "\x1b[1;5C", {{0, 0x4D}}},
         {"F1 and F4 (SS3)", "\x1bOP\x1bOS", {{0, 0x3B}, {0, 0x3E}}},
         {"F1 with Shift", "\x1b[1;2P", {{0, 0x3B}}},
-        {"F5 and F10", "\x1b[15~\x1b[21~", {{0, 0x3F}, {0, 0x44}}},
+        {"F5 and F6", "\x1b[15~\x1b[17~", {{0, 0x3F}, {0, 0x40}}},
         {"insert, delete, page keys",
          "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
          {{0, 0x52}, {0, 0x53}, {0, 0x49}, {0, 0x51}}},
@@ -123,6 +123,16 @@ TEST(TerminalInput, TheWaitOfAPendingEscCountsFromItsOwnArrival) {
     expire_terminal_input(input, 100 + escape_timeout_ms, keys);
     EXPECT_EQ(keys.count, 0);
     EXPECT_TRUE(input.pending.empty());
+}
+
+TEST(TerminalInput, F7ToF10AreTheHostsSoundKeysAndNeverKeys) {
+    TerminalInput input;
+    KeyBuffer keys;
+    read_terminal_bytes(input, "\x1b[18~\x1b[19~\x1b[20~\x1b[21~\x1b[1;2Aq", 0, keys);
+    EXPECT_EQ(input.sound_controls,
+              (std::vector<SoundControl>{SoundControl::mute, SoundControl::volume_down,
+                                         SoundControl::volume_up, SoundControl::switch_voice}));
+    EXPECT_EQ(describe(drain(keys)), describe({{0, 0x48}, {'q', 0x10}}));
 }
 
 TEST(TerminalInput, CtrlCAsksForTheEndInsteadOfBeingAKey) {
