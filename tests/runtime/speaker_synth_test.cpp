@@ -11,6 +11,8 @@
 #include <numbers>
 #include <vector>
 
+#include "tools/sound-bands/fft.h"
+
 namespace intro {
 namespace {
 
@@ -75,28 +77,7 @@ std::vector<double> spectrum(const std::vector<double>& x) {
             0.35875 - 0.48829 * std::cos(p) + 0.14128 * std::cos(2 * p) - 0.01168 * std::cos(3 * p);
         a[i] = x[i] * w;
     }
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double angle = -2.0 * std::numbers::pi / static_cast<double>(len);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<double> w(1.0);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> u = a[i + k];
-                const std::complex<double> v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
+    fft_in_place(a);
     std::vector<double> magnitude(n / 2);
     for (std::size_t i = 0; i < n / 2; ++i)
         magnitude[i] = std::abs(a[i]);

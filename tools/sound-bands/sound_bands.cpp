@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/sound-bands/fft.h"
+
 namespace {
 
 bool read_wav(const char* path, std::vector<double>& samples, int& rate_hz) {
@@ -38,26 +40,7 @@ std::vector<double> power_spectrum(const std::vector<double>& x) {
     std::vector<std::complex<double>> a(n);
     for (std::size_t i = 0; i < x.size(); ++i)
         a[i] = x[i];
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const double angle = -2.0 * std::numbers::pi / static_cast<double>(len);
-        for (std::size_t i = 0; i < n; i += len) {
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const std::complex<double> w = std::polar(1.0, angle * static_cast<double>(k));
-                const std::complex<double> u = a[i + k];
-                const std::complex<double> v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
-    }
+    intro::fft_in_place(a);
     std::vector<double> power(n / 2 + 1);
     for (std::size_t i = 0; i <= n / 2; ++i)
         power[i] = std::norm(a[i]) * (i == 0 || i == n / 2 ? 1.0 : 2.0);
