@@ -89,15 +89,15 @@ std::optional<TerminalColors> parse_terminal_colors(std::string_view text) {
 }
 
 // How --help shows an option's name: "-f, --fullscreen", "--scale N", "--terminal[=MODE]".
-std::string option_label(const OptionSpec& spec) {
+std::string option_label(const OptionSpec& opt) {
     std::string label;
-    if (spec.short_name != 0)
-        label.append({'-', spec.short_name, ',', ' '});
-    label.append("--").append(spec.name);
-    if (spec.value == OptionValue::required)
-        label.append(" ").append(spec.value_name);
-    else if (spec.value == OptionValue::optional)
-        label.append("[=").append(spec.value_name).append("]");
+    if (opt.short_name != 0)
+        label.append({'-', opt.short_name, ',', ' '});
+    label.append("--").append(opt.name);
+    if (opt.value == OptionValue::required)
+        label.append(" ").append(opt.value_name);
+    else if (opt.value == OptionValue::optional)
+        label.append("[=").append(opt.value_name).append("]");
     return label;
 }
 
@@ -121,13 +121,13 @@ const OptionSpec* find_long(std::string_view name, std::string& error) {
     const OptionSpec* prefix_match = nullptr;
     int prefix_matches = 0;
     std::string candidates;
-    for (const OptionSpec& spec : option_table) {
-        if (spec.name == name)
-            return &spec;
-        if (!name.empty() && spec.name.starts_with(name)) {
-            prefix_match = &spec;
+    for (const OptionSpec& opt : option_table) {
+        if (opt.name == name)
+            return &opt;
+        if (!name.empty() && opt.name.starts_with(name)) {
+            prefix_match = &opt;
             ++prefix_matches;
-            candidates += " --" + std::string(spec.name);
+            candidates += " --" + std::string(opt.name);
         }
     }
     if (prefix_matches == 1)
@@ -142,9 +142,9 @@ const OptionSpec* find_long(std::string_view name, std::string& error) {
 }
 
 const OptionSpec* find_short(char name) {
-    for (const OptionSpec& spec : option_table) {
-        if (spec.short_name == name)
-            return &spec;
+    for (const OptionSpec& opt : option_table) {
+        if (opt.short_name == name)
+            return &opt;
     }
     return nullptr;
 }
@@ -194,7 +194,7 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
             options_ended = true;
             continue;
         }
-        const OptionSpec* spec = nullptr;
+        const OptionSpec* opt = nullptr;
         std::optional<std::string_view> value;
         std::string error;
         if (arg[1] == '-') {
@@ -204,16 +204,16 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                 value = name.substr(equals + 1);
                 name = name.substr(0, equals);
             }
-            spec = find_long(name, error);
-            if (spec == nullptr)
+            opt = find_long(name, error);
+            if (opt == nullptr)
                 return fail(error);
         } else {
-            spec = arg.size() == 2 ? find_short(arg[1]) : nullptr;
-            if (spec == nullptr)
+            opt = arg.size() == 2 ? find_short(arg[1]) : nullptr;
+            if (opt == nullptr)
                 return fail(with_see_help("unknown option '" + std::string(arg) + "'"));
         }
-        const std::string shown = "--" + std::string(spec->name);
-        switch (spec->value) {
+        const std::string shown = "--" + std::string(opt->name);
+        switch (opt->value) {
             case OptionValue::none:
                 if (value)
                     return fail(with_see_help(shown + " takes no value"));
@@ -222,7 +222,7 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                 if (!value) {
                     if (i + 1 >= args.size())
                         return fail(with_see_help(shown + " needs a value (" +
-                                                  std::string(spec->value_name) + ")"));
+                                                  std::string(opt->value_name) + ")"));
                     value = args[++i];
                 }
                 break;
@@ -232,7 +232,7 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
         const std::string bad_value =
             value ? shown + ": '" + std::string(*value) + "' is not " : std::string();
         int number = 0;
-        switch (spec->id) {
+        switch (opt->id) {
             case OptionId::help:
                 o.help = true;
                 break;
@@ -303,14 +303,14 @@ std::string intro_usage() {
         "closing screen in the terminal. The window's and the sound's settings are\n"
         "remembered from one run to the next.\n";
     std::string_view group = "\x01";
-    for (const OptionSpec& spec : option_table) {
-        if (spec.group != group) {
+    for (const OptionSpec& opt : option_table) {
+        if (opt.group != group) {
             out += "\n";
-            if (!spec.group.empty())
-                out += std::string(spec.group) + "\n";
-            group = spec.group;
+            if (!opt.group.empty())
+                out += std::string(opt.group) + "\n";
+            group = opt.group;
         }
-        append_entry(out, option_label(spec), spec.help);
+        append_entry(out, option_label(opt), opt.help);
     }
     out += "\nKeys in the window:\n";
     for (const WindowKey& key : window_keys)

@@ -15,10 +15,10 @@ TEST(IntroDocs, TheGuideDescribesEveryOptionAndKey) {
     std::ifstream file(INTRO_DOCS_DIR "/desktop.md");
     ASSERT_TRUE(file) << "docs/desktop.md is missing";
     const std::string docs{std::istreambuf_iterator<char>(file), {}};
-    for (const OptionSpec& spec : intro_option_table()) {
-        const std::string option = "`--" + std::string(spec.name);
+    for (const OptionSpec& opt : intro_option_table()) {
+        const std::string option = "`--" + std::string(opt.name);
         EXPECT_NE(docs.find(option), std::string::npos)
-            << "--" << spec.name << " is in intro's option table but not in docs/desktop.md";
+            << "--" << opt.name << " is in intro's option table but not in docs/desktop.md";
     }
     for (const WindowKey& key : intro_window_keys()) {
         EXPECT_NE(docs.find(std::string(key.keys)), std::string::npos)

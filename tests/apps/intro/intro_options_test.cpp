@@ -188,16 +188,16 @@ TEST(IntroOptions, HelpListsEveryOptionOfTheTableAndTheWindowsKeys) {
     const std::string usage = intro_usage();
     const std::vector<std::string> lines = lines_of(usage);
     EXPECT_EQ(lines.front(), "usage: intro [options]");
-    for (const OptionSpec& spec : intro_option_table()) {
+    for (const OptionSpec& opt : intro_option_table()) {
         std::string label;
-        if (spec.short_name != 0)
-            label.append({'-', spec.short_name, ',', ' '});
-        label.append("--").append(spec.name);
-        if (spec.value == OptionValue::required)
-            label.append(" ").append(spec.value_name);
-        else if (spec.value == OptionValue::optional)
-            label.append("[=").append(spec.value_name).append("]");
-        EXPECT_TRUE(has_entry(lines, label, spec.help.substr(0, spec.help.find('\n')))) << label;
+        if (opt.short_name != 0)
+            label.append({'-', opt.short_name, ',', ' '});
+        label.append("--").append(opt.name);
+        if (opt.value == OptionValue::required)
+            label.append(" ").append(opt.value_name);
+        else if (opt.value == OptionValue::optional)
+            label.append("[=").append(opt.value_name).append("]");
+        EXPECT_TRUE(has_entry(lines, label, opt.help.substr(0, opt.help.find('\n')))) << label;
     }
     for (const WindowKey& key : intro_window_keys())
         EXPECT_TRUE(has_entry(lines, std::string(key.keys), key.action)) << key.keys;

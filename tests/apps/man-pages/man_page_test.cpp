@@ -30,14 +30,14 @@ TEST(ManPage, EveryOptionOfTheTableIsAnEntryWithItsText) {
     EXPECT_TRUE(page.find(".TH INTRO 6 \"\" \"grumflax\\-intro 1.0\" \"Games\"\n") !=
                 std::string::npos)
         << page;
-    for (const OptionSpec& spec : intro_option_table()) {
-        const std::string name = "\\fB\\-\\-" + roff(spec.name) + "\\fR";
+    for (const OptionSpec& opt : intro_option_table()) {
+        const std::string name = "\\fB\\-\\-" + roff(opt.name) + "\\fR";
         const std::size_t entry = page.find(name);
-        ASSERT_NE(entry, std::string::npos) << spec.name;
+        ASSERT_NE(entry, std::string::npos) << opt.name;
         const std::size_t line_start = page.rfind('\n', entry) + 1;
-        EXPECT_EQ(page.substr(line_start - 4, 4), ".TP\n") << spec.name << ": not an entry";
-        const std::string_view first_line = spec.help.substr(0, spec.help.find('\n'));
-        EXPECT_NE(page.find(roff(first_line), entry), std::string::npos) << spec.name;
+        EXPECT_EQ(page.substr(line_start - 4, 4), ".TP\n") << opt.name << ": not an entry";
+        const std::string_view first_line = opt.help.substr(0, opt.help.find('\n'));
+        EXPECT_NE(page.find(roff(first_line), entry), std::string::npos) << opt.name;
     }
     for (const WindowKey& key : intro_window_keys())
         EXPECT_NE(page.find(".TP\n\\fB" + roff(key.keys) + "\\fR\n"), std::string::npos);

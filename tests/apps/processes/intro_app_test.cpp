@@ -35,8 +35,8 @@ TEST(IntroCommandLine, HelpAndVersionPrintAndExitWithNothingRun) {
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_EQ(help.out, intro_usage());
     EXPECT_EQ(help.err, "");
-    for (const OptionSpec& spec : intro_option_table())
-        EXPECT_NE(help.out.find("--" + std::string(spec.name)), std::string::npos) << spec.name;
+    for (const OptionSpec& opt : intro_option_table())
+        EXPECT_NE(help.out.find("--" + std::string(opt.name)), std::string::npos) << opt.name;
 
     const ProcessResult version = run_process(INTRO_PATH, {"-V"}, quiet_environment(home), true);
     EXPECT_EQ(version.exit_code, 0);
