@@ -24,8 +24,7 @@ int main() {
                         speaker_voice_name(before.voice).data(), before.volume,
                         before.muted ? "true" : "false", control_names[c],
                         speaker_voice_name(after.voice).data(), after.volume,
-                        after.muted ? "true" : "false",
-                        sound_note(after, controls[c]).c_str());
+                        after.muted ? "true" : "false", sound_note(after, controls[c]).c_str());
                 }
             }
         }
