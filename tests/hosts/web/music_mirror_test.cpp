@@ -46,16 +46,39 @@ class OnePlayer : public NoDevices {
     }
 };
 
-// The program's player and the audio side's, joined as the web host joins them: messages go
-// out when the timer lock is let go and arrive at the next wait; the audio side ticks
-// `ticks_per_wait` times a wait and its report comes back a wait later.
-class Link : public NoDevices {
+// The program's player and the audio side's, and the messages between them: what both links
+// below share. A message posted is on its way until the audio side's next timer step.
+class LinkEnds : public NoDevices {
   public:
     MusicPlayer program;
     MusicMirror mirror;
     SoundingPlayer audio;
     NoDevices audio_timer;
     std::vector<AudioMessage> on_the_way;
+
+    void deliver() {
+        for (const AudioMessage& message : on_the_way) {
+            if (message.stop)
+                stop_sounding(audio);
+            receive_entries(audio, message.entries.bytes.data(), message.entries.entries,
+                            audio_timer);
+        }
+        on_the_way.clear();
+    }
+    void run_dry() {
+        for (int i = 0; i < 100000 && program.started.load(); ++i)
+            wait_timer_tick();
+    }
+
+  protected:
+    int locks_ = 0;
+};
+
+// The program's player and the audio side's, joined as the web host joins them: messages go
+// out when the timer lock is let go and arrive at the next wait; the audio side ticks
+// `ticks_per_wait` times a wait and its report comes back a wait later.
+class Link : public LinkEnds {
+  public:
     SpeakerReport late_report;
     std::vector<QueueEntry> sounded;
     int ticks_per_wait = 1;
@@ -76,22 +99,6 @@ class Link : public NoDevices {
         late_report = report_of(audio);
         audio_never_fuller = audio_never_fuller && audio.player.bytes_used <= program.bytes_used;
     }
-    void deliver() {
-        for (const AudioMessage& message : on_the_way) {
-            if (message.stop)
-                stop_sounding(audio);
-            receive_entries(audio, message.entries.bytes.data(), message.entries.entries,
-                            audio_timer);
-        }
-        on_the_way.clear();
-    }
-    void run_dry() {
-        for (int i = 0; i < 100000 && program.started.load(); ++i)
-            wait_timer_tick();
-    }
-
-  private:
-    int locks_ = 0;
 };
 
 // More entries than the queue holds, with gaps (normal articulation) among legato notes and
@@ -203,17 +210,12 @@ TEST(MusicMirror, TheProgramsStopSilencesTheAudioSideAndTheBooksStayStraight) {
 // runs the timer on the program's player, without sound, as the web host does; then it hands
 // the music back. Every entry is taken once, whoever takes it, at the tick it would be taken
 // on one player.
-class LinkWithGap : public NoDevices {
+class LinkWithGap : public LinkEnds {
   public:
     struct Taken {
         QueueEntry entry;
         long tick;
     };
-    MusicPlayer program;
-    MusicMirror mirror;
-    SoundingPlayer audio;
-    NoDevices audio_timer;
-    std::vector<AudioMessage> on_the_way;
     std::optional<Handover> handover;
     std::optional<SpeakerReport> late_report;
     std::vector<Taken> taken;
@@ -266,22 +268,8 @@ class LinkWithGap : public NoDevices {
         ++tick;
         late_report = report_of(audio);
     }
-    void deliver() {
-        for (const AudioMessage& message : on_the_way) {
-            if (message.stop)
-                stop_sounding(audio);
-            receive_entries(audio, message.entries.bytes.data(), message.entries.entries,
-                            audio_timer);
-        }
-        on_the_way.clear();
-    }
-    void run_dry() {
-        for (int i = 0; i < 100000 && program.started.load(); ++i)
-            wait_timer_tick();
-    }
 
   private:
-    int locks_ = 0;
     bool own_timer_ = false;
 };
 

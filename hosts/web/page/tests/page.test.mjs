@@ -1,15 +1,14 @@
 // The page in Debian's Chromium: started with a click, the scene shows its faces and its
 // fire and moves on; ESC brings the closing screen in its colours. Also without sound, and
 // the page's size.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readdir, stat } from 'node:fs/promises';
 import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import {
+  withSiteAndBrowser,
   siteDir,
-  serveSite,
-  launchBrowser,
   openPage,
   introStatus,
   canvasPixels,
@@ -21,15 +20,9 @@ mkdirSync(shots, { recursive: true });
 
 let site;
 let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
+withSiteAndBrowser((s, b) => {
+  site = s;
+  browser = b;
 });
 
 function pixelAt(pixels, x, y) {

@@ -2,11 +2,10 @@
 // came late, a click made while the page still loads, a phone (tap to start, the touch end,
 // no swipe away), the keys after the end and a second run, what the page says when it runs
 // silent or cannot load, and its icon.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  serveSite,
-  launchBrowser,
+  withSiteAndBrowser,
   openPage,
   closePage,
   introStatus,
@@ -17,15 +16,9 @@ import {
 
 let site;
 let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
+withSiteAndBrowser((s, b) => {
+  site = s;
+  browser = b;
 });
 
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };

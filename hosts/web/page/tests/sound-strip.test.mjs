@@ -2,21 +2,15 @@
 // the audio side's sound and never reach the program, the settings come back after a
 // reload, a bad saved value falls back to its default with one warning, and the strip
 // fades when the pointer is still.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchBrowser, openPage, introStatus } from './harness.mjs';
+import { withSiteAndBrowser, openPage, introStatus } from './harness.mjs';
 
 let site;
 let browser;
-
-before(async () => {
-  site = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await site?.close();
+withSiteAndBrowser((s, b) => {
+  site = s;
+  browser = b;
 });
 
 // The settings as the strip shows them, and as localStorage holds them.
