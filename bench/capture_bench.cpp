@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What intro-capture spends per written frame: a frame as a PNG at scale 1 and 4 (the
 // screens of the running scene, written to /dev/null), and a frame as the RGB picture the
 // video pipe takes. The whole capture is measured as a process (see the README).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a frame of the scene costs against the floor of its largest part: one whole frame
 // on the headless host (no capture, no output), the fire pass alone, and a bare loop doing
 // the same diffusion arithmetic over the same grid. Prints whole frame / floor at the end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's sound must cost little: one second of audio in the speaker voice (the cone's
 // filters included) under 0.5% of a second of one core (a realtime factor above 200). Each
 // iteration renders one second at 48 kHz, the way a host does it: in blocks, with a tone

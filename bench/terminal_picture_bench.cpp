@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the terminal host's picture costs per frame and how many bytes it sends: 35 recorded
 // frames of the running scene converted in turn, each to the changed rows against the one
 // before (symbols) or to a whole image (sixel, kitty), at 120x40 and 240x67 cells of 10x20

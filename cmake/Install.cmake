@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # What `cmake --install` puts where. On Linux and the like: the two programs in bin/, the
 # desktop entry, the icons in the hicolor theme, the AppStream metainfo, the manual pages
 # (gzipped, as made by apps/man-pages) and the documents under share/doc/grumflax-intro/.

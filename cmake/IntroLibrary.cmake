@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # intro_library(<name> DEPS <targets...>): a static library of every .cpp in the calling
 # folder (not its subfolders), with the project root as the include root, so that code
 # includes "runtime/numbers.h", "graphics/graphics_kit.h" and so on.

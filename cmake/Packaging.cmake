@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The packages `cmake --build --preset release --target package` writes with CPack: on
 # Linux a Debian package, grumflax-intro_<version>_amd64.deb (its dependencies computed by
 # dpkg-shlibdeps, a copyright file, a changelog, and maintainer scripts that move the

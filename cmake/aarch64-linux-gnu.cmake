@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux on 64-bit ARM, cross-built with Debian's g++-aarch64-linux-gnu and run under
 # qemu-user (qemu-aarch64), which finds the target's C library through -L. long double is
 # binary128 there, where x86-64 has the 80-bit format.

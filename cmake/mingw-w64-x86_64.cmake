@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for 64-bit Windows with Debian's mingw-w64 (the POSIX-threads variant, for
 # std::thread), with the C and C++ run-times linked into each program, so that nothing has
 # to be installed beside it. Programs and tests run here under wine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data stream reader. Every read works on a copy of the cursor and commits it only when
 // the item has been taken whole, so a failed read leaves the cursor where the item began.
 // Every byte is fetched through byte_at, which reads the image's end as the end of a block's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data stream: numbered blocks of comma-separated items, read through one cursor.
 // The stream is held in its reference layout: for each block its number as a 16-bit
 // little-endian word, its text bytes and a zero byte; after the last block the number

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's data, carried inside it in the stream's reference layout: the master
 // palette, the three pictures, the wire object and the music score.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/advance_angles.h"
 
 #include "demo/fire_setup.h"

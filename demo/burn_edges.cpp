@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/burn_edges.h"
 
 #include <utility>

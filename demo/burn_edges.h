@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame step 2 of the fire cube: every triangle edge burnt into the heat grid as a line
 // of 255s between the projected points of its two vertices.
 #pragma once

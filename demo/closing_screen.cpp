@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/closing_screen.h"
 
 namespace intro {

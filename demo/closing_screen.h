@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The closing screen's four coloured lines, written to the text console.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module-level state of the program and the services it runs on, in one struct owned
 // by the program flow. Tests make as many of these as they like, each on its own host.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/diffuse_heat.h"
 
 #include "demo/fire_setup.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame step 5 of the fire cube: one pass of the fire over its 101 x 101 cells, in place,
 // drawing each cell on the screen and feeding the music after each.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/effect_loop.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's loop in its parts: the set-up, one frame, the clock-gated tick and the
 // release. run_scene strings them together; tests and benchmarks run them one by one.
 #pragma once

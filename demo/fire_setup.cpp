@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/fire_setup.h"
 
 #include <cmath>

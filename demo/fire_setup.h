@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire cube's constants and its set-up: the rotation matrix, the sine and heat
 // tables, the wire object read from the data stream, and the empty heat grid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's colours: heat 15 is colour 15, heats 1..14 are colours 30 down to 17.
 // A pixel of colour 0 or 15..30 is the fire's own; the fire draws only there.
 #pragma once

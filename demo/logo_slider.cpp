@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/logo_slider.h"
 
 #include "runtime/numbers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The logo slider: the two logos take turns sliding from the right edge across the top of
 // the screen at 32 pixels per second of clock time.
 #pragma once

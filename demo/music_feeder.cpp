@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/music_feeder.h"
 
 namespace intro {

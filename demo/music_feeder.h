@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music feeder: keeps the player's queue topped up with the score's strings, read one
 // by one from the data stream, and starts the score again at its end marker. It runs after
 // every fire cell, so the check that usually ends it is one atomic load.

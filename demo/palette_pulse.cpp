@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/palette_pulse.h"
 
 #include "runtime/numbers.h"

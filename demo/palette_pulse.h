@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The palette pulse: entries 1..30, the fire's colours among them, loaded every frame
 // dimmed by an amount that climbs and falls between 0 and 100 in steps of 10 per tick.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/program_flow.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program from start to end: the error trap, the display check, the palette and the
 // three pictures prepared with the display blanked, the scene, and the closing screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // round_to_int for a value held in a single, without the extended-precision library calls:
 // the edge burner rounds two singles for every cell it burns. Same results, same
 // "Overflow": nearest integer, halves to even, -32768..32767.

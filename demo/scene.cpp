@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/scene.h"
 
 #include "demo/effect_loop.h"

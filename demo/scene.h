@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene: set-up, then frames until ESC, then release of the scene's tables.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scene's own state: everything run_scene creates in its set-up and releases when it
 // returns. The star table is not here; it lives in Demo and outlives the scene.
 #pragma once

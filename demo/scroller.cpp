@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/scroller.h"
 
 #include <string_view>

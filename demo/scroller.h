@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scroller: one line of text along the bottom of the screen, moving about 10
 // characters per second of clock time and starting again after its end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/starfield.h"
 
 #include "runtime/numbers.h"

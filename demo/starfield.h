@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The starfield: 128 two-pixel stars falling down the screen behind everything else. A
 // star draws only on black and erases only pixels that still show its own colours.
 #pragma once

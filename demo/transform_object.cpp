@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "demo/transform_object.h"
 
 #include "demo/fire_setup.h"

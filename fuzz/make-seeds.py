@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Writes the fuzz targets' seed corpora from the embedded stream.
 
 stream_reader_fuzz: a few images cut from the real stream (each a run of its blocks and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the music notation: any strings handed to play_music one after another,
 // with the settings carried from one to the next as in the scene.
 //

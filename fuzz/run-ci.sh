@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz preset and runs each fuzz target for a while (60 s by default, or the
 # seconds given as the first argument) on a copy of its seed corpus, so the committed seeds
 # stay as they are. Any crash, leak, hang or undefined behaviour fails the script; the input

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the data stream reader: any bytes as a stream image, read in any order.
 //
 // Input: bytes 0-1, a block number (little-endian) for the first restore_to; bytes 2-3, a

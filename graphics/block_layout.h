@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The block layout inside the graphics kit: width - 1 and height - 1 as little-endian 16-bit
 // signed integers, then the pixels row by row; and how one pixel is combined by a raster mode.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/default_palette.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/font_8x14.h"
 
 #include <span>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 8x14 bitmap font of draw_text: one glyph for each of the 256 byte values, 14 row bytes
 // from the top, the most significant bit of a row byte being its leftmost pixel.
 //

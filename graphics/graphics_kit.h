@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics kit: the 320x200x256 screen memory, the display palette, blanking, pixels,
 // boxes, blocks, sprites, palette loads and bitmap text, with exact clipping rules.
 // Only the palette loads wait (two vertical retraces each, through the platform).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "graphics/default_palette.h"
 #include "graphics/graphics_kit.h"
 #include "runtime/text_console.h"

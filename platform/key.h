@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A key as the keyboard buffer held it: a character code, or code 0 and a scan code for
 // keys without a character (function keys, cursor keys).
 #pragma once

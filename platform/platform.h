@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one door between the portable program and the machine it runs on. The program
 // never sleeps, spins, reads a clock or touches a device itself: it asks the platform.
 // A host (headless, desktop, browser) implements this interface in platform/<host>/.

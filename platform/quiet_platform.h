@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform that offers nothing: no display, no clock (always midnight), no keys, and a
 // timer that nobody else holds. The base of platforms that need only a part of the
 // interface: a test's fake, or the browser's audio side, where the timer is the caller.

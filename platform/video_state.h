@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the emulated display shows: the screen memory, the display palette as loaded and
 // the blanking state. The graphics kit owns and writes it; a host reads it at every
 // vertical retrace to present it.

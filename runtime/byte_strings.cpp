@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/byte_strings.h"
 
 #include <algorithm>

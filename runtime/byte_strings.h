@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strings are byte strings of 0..32767 bytes, held in std::string (bytes, not text).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/clock.h"
 
 namespace intro {

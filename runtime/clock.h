@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The time-of-day clock in seconds since midnight, as a single.
 #pragma once
 

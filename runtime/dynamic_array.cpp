@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/dynamic_array.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dynamic arrays: one or two dimensions with inclusive bounds, 16-bit integer or single
 // elements, zero-filled at creation, at most 65536 bytes.
 #pragma once

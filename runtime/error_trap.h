@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error trap: whether a resume point is armed, and whether an error is being handled.
 // The trap's catch itself is the program flow's; these are its state and the fatal report.
 #pragma once

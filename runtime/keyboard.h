@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading keys without waiting.
 #pragma once
 

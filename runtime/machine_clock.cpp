@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/machine_clock.h"
 
 #include <cmath>

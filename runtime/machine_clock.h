@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated machine's time, kept exactly in integers, and its conversions to the units
 // every host counts in. Two clocks run from one origin t0:
 //   the display's retraces, 70 a second:         retrace m ends at t0 + m/70 s;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/music_notation.h"
 
 #include <algorithm>

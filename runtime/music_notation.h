@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pieces of the music-macro notation that do not touch the queue: reading the text
 // (blanks skipped everywhere, letters folded to upper case, numbers with their odd rules),
 // and the pitch and duration arithmetic. Every failure is "Illegal function call".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The background music player: music-macro strings become timed entries in a small ring
 // queue; player_tick, run by the host at 1193182/2048 ticks a second, takes them out and
 // sets the speaker's tone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The numeric model: 16-bit integers that wrap, singles in every variable, extended
 // precision (long double, the 80-bit format on x86-64) inside expressions.
 #pragma once

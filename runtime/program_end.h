@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orderly end of the program: the music cut off, the timer and the speaker given back,
 // the closing text left on screen as it stands.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 24-bit linear congruential generator the stars are placed with.
 #pragma once
 

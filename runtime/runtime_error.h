@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Run-time errors: every failure of the program is one of these, carrying the number and
 // the text the run-time reports. The program flow's error trap is the one place that
 // catches them; everything between the failing operation and the trap is abandoned.

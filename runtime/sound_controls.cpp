@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/sound_controls.h"
 
 namespace intro {

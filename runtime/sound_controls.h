@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the sound's controls do, the same in every host: the window's keys and the page's
 // keys and strip. Volume keys move in steps of volume_key_step and unmute; the note is the
 // short text a host shows for a moment after a press ("volume 70 %").

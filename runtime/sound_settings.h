@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the speaker sounds to the person listening: which voice, how loud, muted or not.
 // These are host settings (keys in the window, a strip in the page, options and the
 // settings file): the program never sees them, and the music plays the same under all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small cone speaker of a PC case as a filter: a 3rd-order Butterworth high-pass at
 // 120 Hz (the cone moves no air below it) and a 3rd-order Butterworth low-pass at 4.3 kHz
 // (nor does it follow faster), both designed by the bilinear transform with the cut-offs

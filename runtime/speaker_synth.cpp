@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/speaker_synth.h"
 
 #include <algorithm>

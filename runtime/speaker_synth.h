@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC speaker as sound: a square wave of 1193182/divisor Hz while the speaker is on,
 // rest while it is off, rendered band-limited (every edge a tabulated band-limited step at
 // its exact sub-sample time), DC-blocked, about -12 dBFS peak. Every host renders with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "runtime/text_console.h"
 
 #include "runtime/runtime_error.h"

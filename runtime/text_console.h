@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 80x25 colour text console of the closing screen, as a model of cells. Hosts show it
 // (platform/terminal writes it to the terminal the program was started from).
 // Rows and columns count from 1; rows 1..24 are the viewport that clears and scrolls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music timer's steps, as every host runs them: the ticks that have come since the last
 // run, in order, each at its own index. A started player is ticked; a stopped one lets the
 // timer tick past (the original's timer ran whether music played or not).

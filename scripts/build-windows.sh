@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows release on Debian: intro.exe and intro-capture.exe for 64-bit Windows,
 # cross-built with mingw-w64 (C and C++ run-times linked in), the test suite run under wine,
 # and build/windows/grumflax-intro-<version>-windows-x86_64.zip packed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages named on the command line that are missing: with apt-get as
 # root, through sudo otherwise; when neither can be done, names them and fails.
 set -euo pipefail

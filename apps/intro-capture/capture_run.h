@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro-capture's run: the program on the headless host with the chosen outputs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stretch of frames a capture writes, and its span in virtual time.
 //
 // Every frame of the scene lasts two retraces (2/70 s): frame k is drawn in the span

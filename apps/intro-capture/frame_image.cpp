@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro-capture/frame_image.h"
 
 #include <cstring>

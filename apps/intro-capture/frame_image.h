@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A frame as the capture writes it: the screen's colour indices scaled to the output size,
 // and the display palette as 8-bit red, green, blue.
 //

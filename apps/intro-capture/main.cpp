@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro-capture: the intro on the headless host, in virtual time, with its frames, sound,
 // video and notes written to files.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro-capture/notes_capture.h"
 
 #include <cstdio>

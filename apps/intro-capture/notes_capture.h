@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music entries the player took in the written stretch, one line each:
 // "tick kind duration divisor", tick counted from 1 at the start of the run.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files that appear whole or not at all: an output is written under a temporary name in the
 // same directory and renamed to its own name only when everything was written. A device or a
 // pipe (an existing path that is not a regular file, such as /dev/null) is written directly.

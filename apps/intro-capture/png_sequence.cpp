@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro-capture/png_sequence.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frames as DIR/frame-000001.png ..., encoded by a few threads while the program runs on.
 // The files get their names in frame order: after a failure the names written are those of
 // the frames before the one that failed, and no temporary file is left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing a frame as a PNG with its palette: 8-bit colour indices and the 256 colours the
 // display showed, which is exact and a third of the size of RGB.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress of a capture on standard error: on a terminal one line redrawn in place
 // ("\r") about ten times a second; elsewhere (a log, a pipe) only the summary at the end.
 #pragma once

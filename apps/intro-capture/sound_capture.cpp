@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro-capture/sound_capture.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's sound of the written stretch as a WAV (see capture_stretch.h for the span).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro-capture/video_encoder.h"
 
 #include <cctype>

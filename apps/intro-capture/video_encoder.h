@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The video: frames piped as raw RGB into ffmpeg (a child process, no shell), muxed with the
 // sound from a WAV file, written under a temporary name and renamed when ffmpeg succeeded.
 //

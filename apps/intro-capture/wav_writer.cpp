@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro-capture/wav_writer.h"
 
 #include <array>

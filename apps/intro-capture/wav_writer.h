@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A 16-bit mono PCM WAV written as it goes; the sizes in the header are filled in at the end,
 // then the file gets its own name.
 #pragma once

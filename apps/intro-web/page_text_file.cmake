@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # One of the page's text files (HTML, JavaScript) as the site serves it: without the lines
 # that hold only a // comment, without indentation and blank lines, which only the source's
 # readers need. The page's files keep no multi-line strings, where either would matter.

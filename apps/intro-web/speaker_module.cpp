@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio side's module, run by hosts/web/page/speaker-worklet.js inside the page's AudioWorklet:
 // the music player's timer on the audio clock, 1193182/2048 ticks a second of samples, and the
 // speaker rendered band-limited by the same SpeakerSynth as every host, in the voice and at

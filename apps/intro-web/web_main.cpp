@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intro in the browser: the page (hosts/web/page/intro.js) starts this once the user has
 // clicked or pressed a key, and the program runs to its closing screen on the web host.
 #include "demo/program_flow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro/intro_options.h"
 
 #include <array>

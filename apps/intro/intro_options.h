@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of intro: one table of options, which drives the parser, --help and the
 // manual page alike.
 #pragma once

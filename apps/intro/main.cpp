@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro: the program itself, in a window of its own (or, built without a desktop host, its
 // closing screen only), with a GNU-style command line.
 #include <cstdio>

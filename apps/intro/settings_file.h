@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings that stay from one run of intro to the next: the window's fullscreen state
 // and scale, and the sound's voice, volume and mute, in an INI file under the user's
 // configuration directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro/terminal_run.h"
 
 #include "apps/intro/settings_file.h"

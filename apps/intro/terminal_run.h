@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro in the terminal (--terminal): built in when the terminal host is, which defines
 // INTRO_HAVE_TERMINAL for the program.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/intro/window_run.h"
 
 #include <cstdio>

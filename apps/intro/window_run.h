@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro in its desktop window: the settings file read, the window run, what the person
 // changed in it saved.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/make-icons/icon_files.h"
 
 #include "apps/make-icons/png_image.h"

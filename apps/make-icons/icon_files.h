@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon's files: an indexed PNG (colour 0 transparent) and a Windows ICO holding PNGs.
 // Both are the same to the byte on every machine: the PNGs come from the project's own PNG
 // writer (the one the page's icon is written with), no compression library's version.

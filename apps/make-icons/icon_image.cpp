@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/make-icons/icon_image.h"
 
 #include "platform/video_state.h"

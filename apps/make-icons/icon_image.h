@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icon, drawn from the face picture through the master palette: the face as
 // the old monitors showed it (pixels 6/5 as tall as wide, at 4:3), as tall as the square
 // icon, centred, every pixel taken from its nearest source pixel so the edges stay crisp.

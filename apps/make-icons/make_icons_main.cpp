@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-icons <source folder> <icon folder>: draws the program's icons from the face and the
 // master palette and writes them under the icon folder (apps/intro/icons). A file is
 // rewritten only when its content changes.

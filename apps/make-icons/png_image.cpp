@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/make-icons/png_image.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A paletted PNG image, written without a library: the picture's colour indices through a
 // palette of at most 256 colours, with one of them transparent, compressed by a small
 // deflate coder of its own (fixed Huffman codes, matches found by plain search).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-man-page intro|intro-capture <output file>: writes the program's manual page from its
 // --help text, which its option table makes.
 #include <fstream>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "apps/man-pages/man_page.h"
 
 #include <cctype>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A manual page (man(7) markup) made from a program's --help text, so that the page and
 // --help come from the same option table and never disagree.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/generator/block_source.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Block texts as they stand in the stream: one block per line, its number and right after it
 // its text, which begins with one blank: "623 9" is block 623 with the text " 9". The text is
 // kept exactly, trailing blanks included. Blank lines and lines beginning with '#' are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/generator/image_source_file.h"
 
 #include <cstdint>

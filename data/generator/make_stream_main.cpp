@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-stream <source folder> <output file>: lays out the data stream from its sources and
 // writes it as the C++ array body that embedded_stream.cpp includes. The file is rewritten
 // only when its content changes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/generator/palette_source.h"
 
 #include "data/generator/source_error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The master palette's source: one line per entry, "k r g b" with k counting 0 to 255 in
 // order and each channel 0..63; '#' starts a comment that runs to the end of the line.
 #pragma once

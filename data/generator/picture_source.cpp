@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/generator/picture_source.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture's source, a text drawing:
 //   # comment lines, and blank lines, before the pixels
 //   size W H

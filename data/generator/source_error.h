@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A fault in one of the stream's source files, reported with the file and the line (line 0:
 // the file as a whole, for instance when it cannot be read).
 #pragma once

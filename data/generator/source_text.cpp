@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/generator/source_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the source parsers: reading a file, splitting lines, whole numbers.
 #pragma once
 

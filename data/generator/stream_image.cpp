@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "data/generator/stream_image.h"
 
 #include <stdexcept>

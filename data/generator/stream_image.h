@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stream's blocks and their reference layout: for each block its number as a 16-bit
 // little-endian word, its text and a zero byte; then the end mark, 0xFFFF and a byte 1.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's stream, laid out from its sources by the map of its blocks:
 //   48-303   the master palette, one entry per block: " r,g,b"
 //   304-411  the face, 49 x 65 pixels, then 48 items of 255

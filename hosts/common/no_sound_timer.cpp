@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/no_sound_timer.h"
 
 #include "runtime/machine_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music timer on a host's own clock, for a host without a sound device to run it (none
 // could be had, or it went away). The ticks the clock says are due run when the host looks
 // (in its waits and key checks), in order, and none while the program holds the timer lock.

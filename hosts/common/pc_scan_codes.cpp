@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/common/pc_scan_codes.h"
 
 #include <array>

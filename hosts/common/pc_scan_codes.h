@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PC keyboard's scan codes (set 1, as its keyboard buffer reported them) by the physical
 // key's USB usage (keyboard page), the numbering that both SDL's scancodes and the browser's
 // KeyboardEvent.code follow. One table for every host.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless host: the program in virtual time. Nothing takes time except waiting, so a
 // run is the same to the byte on every machine.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program run as a child process (no shell), with a pipe to its standard input, its
 // standard output on the null device and its standard error into a file.
 #pragma once

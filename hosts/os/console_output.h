@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bytes to standard output or another descriptor, as the system's console needs them.
 #pragma once
 

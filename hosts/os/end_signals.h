@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End requests from outside ask the program to end as ESC would: SIGINT, SIGTERM and SIGHUP
 // on POSIX; Ctrl-C, Ctrl-Break, closing the console window, logging off and shutting down on
 // Windows. The handler only records the request, and the host turns it into an ESC in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files named by UTF-8 paths, on every system (Windows: through its wide-character calls, so
 // a path with letters outside ASCII works). Failures are errno codes, as from the C library.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether a descriptor is a terminal, for the choice between the terminal's screen and plain
 // lines of text.
 #pragma once

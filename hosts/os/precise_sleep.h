@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sleeping until a moment on the monotonic clock (clock_gettime's CLOCK_MONOTONIC), to well
 // under a millisecond. Windows has no absolute sleep on that clock (winpthreads'
 // clock_nanosleep takes only CLOCK_REALTIME, and fails at once for the monotonic clock), so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Finding a program as the shell would, in the directories of PATH.
 #pragma once
 

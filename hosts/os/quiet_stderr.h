@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard error pointed at the null device for as long as this lives: the libraries behind
 // SDL print their failures to find a sound card or a Wayland compositor straight to it, and
 // they are no news to the user, who gets a silent intro or none of it.

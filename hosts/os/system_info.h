@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the program asks of the system around it: its arguments, its environment, its CPUs
 // and the local time.
 #pragma once

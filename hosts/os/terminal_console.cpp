@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/terminal_console.h"
 
 #include <cstdint>

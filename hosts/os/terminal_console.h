@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console written to a terminal or, redirected, as plain lines of text.
 #pragma once
 

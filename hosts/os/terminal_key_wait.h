@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fatal report's "Hit any key" on the terminal or console the program was started from.
 #pragma once
 

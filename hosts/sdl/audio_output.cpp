@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/audio_output.h"
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker on the desktop: an SDL audio device at 48 kHz mono whose callback runs the
 // music player's timer ticks on the sample clock and renders the square wave. The device's
 // lock is the timer lock: the program holds it while it queues music.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated display's picture as 32-bit pixels: every screen byte through the display
 // palette (6-bit values widened to 8 bits), or black while the display is blanked.
 #pragma once

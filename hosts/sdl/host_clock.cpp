@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/host_clock.h"
 
 #include "hosts/os/system_info.h"

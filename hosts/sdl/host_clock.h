@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host's clock: the monotonic clock in nanoseconds, and the display's retrace
 // schedule as the program meets it on that clock. The machine's time itself (when retrace m
 // ends, when tick j comes, on which sample) is runtime/machine_clock.h.

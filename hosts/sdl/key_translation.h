@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key presses of the desktop window turned into what the PC's keyboard buffer held: a
 // character code for keys that have one (ESC 27, Enter 13, letters and symbols as typed,
 // Ctrl+letter 1..26), otherwise code 0 and the key's PC scan code (F1 0x3B, Up 0x48 ...).

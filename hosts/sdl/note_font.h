@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A short note as a small picture, for the host to lay over the intro's picture ("volume
 // 70 %"): a 5x7 font of lower-case letters, digits and a little punctuation, one column
 // between characters and a margin of two round the text. Pure, so the tests read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/note_overlay.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's short note over the picture (what a sound key did: "volume 70 %"), drawn by
 // the renderer over the picture's top left corner for a moment after each present, never
 // into the screen memory, so the intro's picture and every capture stay as they are. The

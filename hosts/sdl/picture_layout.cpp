@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/picture_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 320x200 picture goes in the window: shown at 4:3 (as the old monitors showed
 // it, 320 wide to 240 high), as large as fits, centred on black.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/sample_clock_player.h"
 
 #include "runtime/machine_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music player run on the sound card's sample clock: rendering a block of samples first
 // runs every timer tick that falls inside it (1193182/2048 ticks a second, each at its exact
 // sub-sample time) and then renders the speaker's sound for the block. The audio callback

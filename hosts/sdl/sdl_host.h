@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host: the program in a window of its own, in real time.
 //
 // The emulated display retraces 70 times a second by the monotonic clock, whatever the

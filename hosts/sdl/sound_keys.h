@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's sound keys: F7 mutes and unmutes, F8 turns the volume down, F9 up, F10
 // switches the voice. Like F11 and Alt+Enter they belong to the window and never reach the
 // program's key buffer (the program acts on ESC alone, so it misses nothing). They have no

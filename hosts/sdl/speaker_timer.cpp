@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/sdl/speaker_timer.h"
 
 #include "hosts/sdl/host_clock.h"

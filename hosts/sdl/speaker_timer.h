@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music's timer and the speaker, as the desktop and the terminal hosts run them: the
 // timer ticks run on the sound card's sample clock when an SDL audio device opens (SDL's
 // audio alone, no display needed), otherwise on the monotonic clock with no sound (the

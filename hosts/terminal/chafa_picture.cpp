@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/chafa_picture.h"
 
 #include <chafa.h>

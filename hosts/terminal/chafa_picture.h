@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated display's frame converted for the terminal by the converter library: the
 // screen through the display palette as 24-bit RGB (black while blanked), scaled to the
 // cells it is given (a 4:3 block, so the 320x200 picture is shown as the old monitors

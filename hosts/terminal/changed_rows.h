@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A picture in cells sent as only what changed: the rows of the new frame that differ from
 // the rows last drawn, each after a cursor move to its start. Each row as the converter
 // prints it stands alone (it sets its own colours and ends with an attribute reset), so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/crash_restore.h"
 
 #include <unistd.h>

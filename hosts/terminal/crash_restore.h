@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A crash in the scene (a fault, an abort) must not leave the user's terminal raw, on its
 // alternate screen and without a cursor: while armed, the fatal signals give the terminal
 // back (the saved keyboard settings, the normal screen, the cursor) and then take the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/frame_writer.h"
 
 #include <pthread.h>

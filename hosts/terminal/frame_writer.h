@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames made and written to the terminal by a thread of their own, so the scene never
 // waits for the converter or the terminal: a frame is handed over only while no other is
 // being made or written, and a frame that comes while the one before is still in hand is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's best form of picture and colours, from what it answered, what its
 // environment says (COLORTERM, TERM), what the converter's terminal database knows of it,
 // and what the user forced.

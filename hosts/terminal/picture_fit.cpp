@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/picture_fit.h"
 
 #include <algorithm>

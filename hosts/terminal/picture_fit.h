@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the 320x200 picture goes in the terminal: at 4:3 (as the old monitors showed it),
 // as large as the terminal allows, centred. A cell is about twice as tall as it is wide;
 // when the terminal reports its size in pixels the real cell shape is used.

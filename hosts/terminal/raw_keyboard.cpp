@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/raw_keyboard.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's keyboard taken raw for the scene and given back as it was: no echo, no
 // line editing, no signal keys (Ctrl-C arrives as a byte, and the host ends the scene as
 // ESC does, rather than the process dying with the terminal left raw), reads that return at

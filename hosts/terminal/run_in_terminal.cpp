@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/run_in_terminal.h"
 
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `intro --terminal`: a program run on the terminal host, when standard output is a
 // terminal.
 #pragma once

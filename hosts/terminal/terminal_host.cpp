@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/terminal/terminal_host.h"
 
 #include <poll.h>

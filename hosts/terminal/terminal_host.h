@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal host: the program in the terminal it was started from, in real time.
 //
 // The clocks, the timer and the sound are the desktop host's: the emulated display retraces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the terminal host draws and sounds, as the command line chose it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's input bytes taken apart: typed keys for the program's key buffer, and the
 // terminal's answers to the questions the host asked at the start.
 //

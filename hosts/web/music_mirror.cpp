@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/web/music_mirror.h"
 
 #include <algorithm>

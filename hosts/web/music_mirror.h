@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music queue split between the program and the page's audio side.
 //
 // In the browser the player's timer runs on the audio clock, in an AudioWorklet that can

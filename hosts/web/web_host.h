@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser host. The program runs on the page's main thread, built with Asyncify: a wait
 // unwinds the program's stack back to the browser, lets the page draw, take keys and hear
 // from the audio side, and rewinds to go on where it stopped. Only the waits yield.

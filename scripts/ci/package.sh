@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Debian package, built and checked as a user would meet it: built with CPack
 # (build/release/grumflax-intro_<version>_amd64.deb); its desktop entry, metainfo and manual
 # pages validated; lintian, whose errors fail the stage; unpacked into a scratch root, where

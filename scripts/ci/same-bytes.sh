@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The same bytes on every build: intro-capture built for Linux x86-64 (the reference),
 # compiled to WebAssembly and run by node (long double is binary128 there), and cross-built
 # for Linux aarch64 and run under qemu-user (binary128 too), and cross-built for Windows

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # CI's Windows stage: the Windows build from nothing (its libraries from Debian's sources,
 # mingw-w64, wine), its whole suite under wine with the desktop smoke test on a virtual X
 # display, and the release zip. That intro-capture.exe writes the Linux build's bytes is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Makes `apt-get source` work: adds a deb-src entry for each Debian archive that the
 # machine's own package sources already use (the stanzas and lines for this release's
 # suites), then updates the package lists. Nothing is added when the entries are there.

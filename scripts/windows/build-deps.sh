@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows builds' libraries, cross-built once with mingw-w64 into a cache:
 #   SDL2 and libpng from Debian's source packages, GoogleTest from /usr/src/googletest,
 #   all static, installed into <cache>/prefix (zlib is libz-mingw-w64-dev's static libz.a).

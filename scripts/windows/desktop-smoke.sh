@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # intro.exe under wine in a window on a virtual X display: the window shows the scene, and
 # ESC, closing the window (Alt+F4, as Windows' close does) and Ctrl-C each end it with the
 # closing screen's four lines and exit code 0.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Packs the Windows build in <build dir> as <build dir>/grumflax-intro-<version>-windows-x86_64.zip
 # with CPack (cmake/Packaging.cmake): the two programs, and README, LICENSE and the Windows
 # notes as Windows text files, in one folder of that name.

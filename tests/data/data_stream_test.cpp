@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The data stream reader on small images: item syntax, blanks, empty items, the cursor across
 // blocks, restore_to, the three failures with the cursor left in place, and images that are
 // cut short or hold arbitrary bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The embedded stream as the program reads it: the committed image against its sources, the
 // block map with the items of every block, and the counts and positions at which the
 // palette, the pictures, the wire object and the score are read.

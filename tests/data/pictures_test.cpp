@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three pictures as drawn in data/sources: their sizes, colours, the rows that must stand
 // exactly as given, and where the glyphs of the two logos lie.
 #include <gtest/gtest.h>

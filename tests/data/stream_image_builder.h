@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stream images for the tests, in the reference layout: for each block its number as a
 // little-endian word, its text and a zero byte, then the end mark 0xFFFF and a byte 1.
 #pragma once

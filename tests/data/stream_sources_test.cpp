@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parsers of the stream's sources and the layout of the blocks: what they accept, and
 // that every fault is reported with its file and line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The closing screen: four plain lines in their colours, the cursor below them.
 #include "demo/closing_screen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults the program must come through whole: a damaged stream at every point where the
 // scene reads it (the wire object, the triangles, the score), and a flood of keys. Each
 // ends in the closing screen with exit code 0, in the frame where the fault shows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire cube: its tables, the wire object as read, the projection, the burnt lines and
 // the in-place fire pass with the cells held cold under foreign pixels.
 #include <gtest/gtest.h>

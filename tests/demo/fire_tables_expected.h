@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's two tables as the x86-64 build fills them, value for value: the sines of 0..450
 // degrees as the bits of each single, and the heat for each heat sum 0..1285. A C library
 // whose sinl, or a long double whose rounding, differs enough to change one single shows

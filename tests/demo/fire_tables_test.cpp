@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fire's sine and heat tables against the values the x86-64 build fills them with, on
 // whatever machine and C library the tests run: every build must draw the same fire.
 #include <gtest/gtest.h>

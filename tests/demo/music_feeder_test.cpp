@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music feeder: one string per call while fewer than 10 notes wait, read on from the
 // stream, and the score started over at its end marker, which is never played.
 #include <gtest/gtest.h>

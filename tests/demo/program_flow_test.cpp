@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program flow from start to the closing screen on the headless host: the closing
 // screen in every case, the trap taking every run-time error silently, and the blocks
 // prepared at start-up.

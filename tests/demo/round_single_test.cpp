@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The edge burner's rounding of singles agrees with round_to_int everywhere, "Overflow"
 // included.
 #include <gtest/gtest.h>

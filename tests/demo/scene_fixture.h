@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scene on the headless host in virtual time, with the embedded data, for the tests of
 // the effects and the loop.
 #pragma once

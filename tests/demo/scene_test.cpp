@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole scene on the headless host: ESC before the first frame, other keys dropped,
 // the music starting in the first frame, the faces in front of the fire, the ticks past
 // midnight, and one run hashed frame by frame.

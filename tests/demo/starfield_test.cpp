@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stars: their placement, pace and colours, and the rules that keep them behind
 // everything else: drawn only on black, erased only where their own colour still shows.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The effects the tick drives: the logo slider with its switch and trail box, the scroller
 // with its rounding and wrap, and the palette pulse with its cycle of 20 ticks.
 #include <gtest/gtest.h>

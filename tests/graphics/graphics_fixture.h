@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A graphics kit on the recording platform, detected and switched to 320x200.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform for the graphics tests: it records the display mode switches and, at every
 // retrace wait, the display palette as it stands at that moment.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The dependency rule of the tree, checked on its sources: each folder of the core includes
 # only the folders below it and the C++ standard library; the hosts never include the
 # program (demo/) or a program's main; nothing in the core names a host, SDL, emscripten or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display's DAC: each 6-bit palette value shows as the 8-bit level every host uses
 // (the desktop's pixels, the capture's images and the page's canvas).
 #include "platform/video_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform for the run-time tests: keys from a queue, a set time of day, and a log of the
 // calls the run-time makes.
 #pragma once

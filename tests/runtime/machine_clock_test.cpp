@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The machine's time in every host's units: the retraces and the timer ticks in virtual
 // units, nanoseconds, milliseconds and samples at any rate, exact from the first event to a
 // year on; and the time of day in whole hundredths, across midnight.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music player used as on the desktop: a second thread runs player_tick in bursts, the
 // way the sound card's callback does, holding a mutex that stands in for the audio device's
 // lock, while the program's thread queues strings, reads music_queue_count and waits. Run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intro's tune, played string after string the way the music feeder hands it over, and
 // checked step by step against its bars.
 #include <gtest/gtest.h>

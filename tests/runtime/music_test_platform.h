@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A platform for the music player's tests: no display, no clock, and a timer that runs one
 // player tick whenever the player waits for one. It records the entries the ticks take and
 // checks that the timer lock is used in balanced, non-nested pairs.

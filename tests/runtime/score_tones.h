@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intro's tune as the speaker hears it: the tone after every player tick of one pass of
 // the score, fed string by string as the music feeder does, for the sound's tests.
 #pragma once

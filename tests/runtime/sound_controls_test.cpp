@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound's controls: what each press does to the settings and the note it shows.
 #include "runtime/sound_controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound settings' text forms and the volume scale in decibels.
 #include "runtime/sound_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The speaker's two voices and its volume: the cone's filters against the Butterworth
 // response, the voices equally loud over the tune and never clipping, silence at volume 0
 // and muted, and no click when any of it changes while a tone sounds.

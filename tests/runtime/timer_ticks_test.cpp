@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The timer's steps: every due tick once, in order, the player ticked only while started.
 #include "runtime/timer_ticks.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the closing screen must show, as plain lines: the tests' expectation, written out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Setting and clearing environment variables in tests, on POSIX and Windows alike (Windows
 // has no setenv; _putenv_s changes both the C library's copy and the process's).
 #pragma once

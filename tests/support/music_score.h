@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intro's score, its thirteen strings as the data stream carries them: for the tests
 // that play it without the stream.
 #pragma once

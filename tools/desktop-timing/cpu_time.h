@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CPU time of the whole process, user and system, for the measuring tools.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures the intro in its window: runs the whole program on the desktop host, and after
 // a warm-up of two seconds takes SECONDS (default 10) of frames, retraces, CPU time and
 // sound callbacks; then ends the program with SIGTERM (as a user's kill would) and prints

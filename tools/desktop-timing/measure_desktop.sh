@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Measures the intro's window on a virtual X display of 1920x1080 (its window then opens at
 # 1280x960) against the floor of a bare program presenting as often into as large a
 # window. Usage: measure_desktop.sh BUILD_DIR [SECONDS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor of the intro's display cost: a bare SDL program that does nothing but present a
 // 320x200 streaming texture, scaled nearest-neighbour into a window of WxH (default
 // 1280x960), 70 times a second by the monotonic clock, for SECONDS after a warm-up of two.

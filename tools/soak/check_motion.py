@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Compares how the clock-driven parts of the scene move in two stretches of frames.
 
 Reads frame dumps of intro-capture (--dump-frames: per frame the 320x200 screen, then the

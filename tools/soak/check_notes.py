@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks a note log of intro-capture (--dump-notes) for the score's steady loop.
 
 The log has one line per queue entry the player took: "tick kind duration divisor". In

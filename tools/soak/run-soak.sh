@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # An hour of the scene in virtual time, twice: from noon and across midnight (23:30 to
 # 00:30). Reports the peak memory against a ten-second run, checks the note log for the
 # score's exact loop (check_notes.py), and compares how the last ten seconds move with the

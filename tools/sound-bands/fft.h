@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A radix-2 fast Fourier transform in place, for measuring sound: the speaker's tests and
 // the sound_bands tool read their spectra through it. a.size() must be a power of two.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures where a WAV's sound lies: its RMS level, and the energy below 60 Hz and above
 // 10 kHz against the whole, from the power spectrum of the whole file (zero-padded to a power
 // of two, so every frequency counts once). For comparing the speaker's voices:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What `intro --terminal` sends and what it costs: runs it in a detached tmux pane of the
 # given size, lets the scene start, then counts the bytes it writes (tmux pipe-pane) and
 # the CPU time it takes (/proc) over a number of seconds.

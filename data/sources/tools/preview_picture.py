@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Render a text picture of data/sources through the master palette to a PNG.
 
     python3 data/sources/tools/preview_picture.py data/sources/face.txt face.png [--scale 4]

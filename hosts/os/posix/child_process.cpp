@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/child_process.h"
 
 #include <fcntl.h>

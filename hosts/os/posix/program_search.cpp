@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/program_search.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/system_info.h"
 
 #include <sched.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/terminal_key_wait.h"
 
 #include <termios.h>

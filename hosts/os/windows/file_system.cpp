@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/file_system.h"
 
 #include <fcntl.h>

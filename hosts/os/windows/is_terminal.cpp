@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/is_terminal.h"
 
 #include <io.h>

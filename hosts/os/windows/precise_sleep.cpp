@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/precise_sleep.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosts/os/quiet_stderr.h"
 
 #include <fcntl.h>

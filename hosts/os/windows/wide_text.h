@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // UTF-8 to and from Windows' UTF-16, and Windows' error codes as errno codes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: loads the program (intro-core.wasm, run on this thread by the web host,
 // hosts/web/web_host.cpp), waits for a click or a key, since sound may only start after
 // one, then runs it; after the closing screen a click or a key runs it again, afresh. The

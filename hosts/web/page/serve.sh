@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the page (the web preset, into build/web/site/) and serves it on 127.0.0.1.
 #   hosts/web/page/serve.sh            port 8070
 #   PORT=9000 hosts/web/page/serve.sh  another port

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound's settings on the page and their control strip.
 //
 // The settings: the voice, the volume 0..100 and the mute, kept in localStorage between

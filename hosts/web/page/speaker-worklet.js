@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The audio side of the page: the music player's timer and the PC speaker, run on the audio
 // clock by intro-speaker.wasm (apps/intro-web/speaker_module.cpp). The page passes on
 // the entries the program queues; this side reports what its player has taken. It never

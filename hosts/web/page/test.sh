@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The page's tests: builds the web preset (build/web/site/), installs the test's npm
 # dependencies (playwright-core only, which never downloads a browser) and runs the tests in
 # Debian's Chromium, headless. Installs the Debian packages it needs first: emscripten and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The capture's reference (docs/capture.md) against the options its --help prints: every
 // option of the usage text is in the reference's table, and every option the table lists
 // is one the program has.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Outputs that appear whole or not at all, ffmpeg's command line and the progress texts.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of intro-capture: good lines and what they set, bad lines and what the
 // one-line error says.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scaling the screen for PNGs and video: nearest by pixel centres, and the 4:3 picture.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro's guide (docs/desktop.md) against its option table and its window's keys: each one
 // the program has is described there, so the guide cannot fall behind --help.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of intro: good lines and what they set (repeated and `--opt=value` forms
 // among them), bad lines and their one-line errors, and --help listing the whole table.
 #include "apps/intro/intro_options.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro's settings file: where it is, the round trip, malformed and unreadable files, a
 // directory that cannot be written, and which settings a run saves.
 #include "apps/intro/settings_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's icons: the committed files are what the generator draws from the face
 // today, they decode as PNGs of the theme's sizes, their every pixel is one of the face's
 // colours or transparent (nearest source pixel, nothing blended), and the ICO holds them all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Manual pages from --help: every option of the table is an entry of the page, what groff
 // would take as markup is escaped, and the made pages pass groff's warnings.
 #include "apps/man-pages/man_page.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro-capture and intro run as the user runs them.
 #include <gtest/gtest.h>
 

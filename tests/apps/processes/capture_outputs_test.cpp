@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What intro-capture writes, run as the user runs it: PNGs at their sizes, the sound of the
 // written stretch, videos as ffprobe sees them, the progress line, and the errors a user can
 // act on, with no half-written file left under an output's name.

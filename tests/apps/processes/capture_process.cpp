@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/apps/processes/capture_process.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro-capture as a child process with the conditions the capture tests need: a PATH of
 // their choosing, a limit on the size of the files it writes (a disk that fills up), and
 // standard error on a terminal.

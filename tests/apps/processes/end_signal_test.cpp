@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop intro on a virtual X display (Xvfb), its output on a terminal of its own (a
 // pseudo-terminal), ended by SIGINT, SIGTERM or SIGHUP: during start-up, in the middle of
 // the scene, and a second signal while the closing screen is being written. Every time the

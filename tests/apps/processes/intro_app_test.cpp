@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // intro's command line as a process: --help and --version on standard output and exit 0
 // with nothing run, a bad line as one error line and exit 2, and the settings file's
 // troubles as warnings of a program that still runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/apps/processes/run_process.h"
 
 #include <filesystem>

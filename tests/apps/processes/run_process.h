@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program as a child process (no shell) and collects its output and exit code.
 #pragma once
 

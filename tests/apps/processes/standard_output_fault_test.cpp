@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two programs with a standard output that cannot be written: closed (`>&-`) or a pipe
 // whose reader has gone (`| head -c 0`). The closing screen's write fails quietly and the
 // program still ends with exit code 0, and nothing it writes elsewhere is touched.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `intro --terminal` needs a terminal on standard output: without one it says so in one line
 // and exits with 2, writing nothing else.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scan code table by USB usage and by the browser's key names: the keys the page knew,
 // the keys only the desktop knew before, and the keys the keyboard buffer never saw.
 #include "hosts/common/pc_scan_codes.h"

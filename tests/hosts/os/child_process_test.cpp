@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A child process with a pipe to its standard input: its arguments arrive exactly as given
 // (on Windows through the command line's quoting), the input whole, its messages in the
 // log, its exit code back; a child that stopped reading makes writes fail, not the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files by UTF-8 path: exclusive creation, publishing over an existing file in one step,
 // devices and directories told from files, and the name's place in a path.
 #include <gtest/gtest.h>

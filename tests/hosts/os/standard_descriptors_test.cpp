@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program started with its standard output (or input, or error) closed gets /dev/null in
 // its place, so the files it opens later never take the standard numbers.
 #include <gtest/gtest.h>

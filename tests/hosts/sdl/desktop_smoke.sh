@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The intro in its window on a virtual X display (Xvfb, 1920x1080), as a user runs it:
 #   1. the scene shows at 4:3 in a 1280x960 window (faces, fire), also when resized; ESC
 #      ends it with the closing lines and exit 0; the sound recorded by SDL's disk driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The display's retrace schedule as the program meets it on the monotonic clock.
 #include "hosts/sdl/host_clock.h"
 

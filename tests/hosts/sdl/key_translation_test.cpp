@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key events and text events of the window turned into the keyboard buffer's keys.
 #include "hosts/sdl/key_translation.h"
 

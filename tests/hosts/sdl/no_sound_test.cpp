@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host on a machine without a sound card: SDL's dummy sound driver (a device
 // that plays into nothing at the sound card's pace) and a driver that does not exist (no
 // device at all, the timer on the clock). Either way the host runs, and the music's queue

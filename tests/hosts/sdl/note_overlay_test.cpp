@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The note over the picture: the font covers every note the sound keys show, and the
 // overlay draws over the picture's corner while the note lasts, leaving the rest alone.
 #include "hosts/sdl/note_overlay.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture in the window: 4:3, as large as fits, centred; the window's first size; the
 // display palette's 6-bit values and the frame through it.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music player's ticks on the sample clock: the notes at their ticks' samples, the same
 // sound however the samples are cut into buffers.
 #include "hosts/sdl/sample_clock_player.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop host on SDL's offscreen video driver (asked for by name, so it counts as a
 // display) and its disk sound driver: the display check, the window, the key buffer fed
 // from window events, the end requests, the clocks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame as the converter prints it, in each form and colour depth, forced on a terminal
 // the converter's database knows nothing of: every form still comes out whole.
 #include <gtest/gtest.h>

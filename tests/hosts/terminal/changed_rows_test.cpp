@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture sent as only what changed since the last frame.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A crash while the terminal is taken gives it back before the crash takes its course: the
 // keyboard's settings, the normal screen and the cursor, in a child process on a
 // pseudo-terminal that aborts or takes a fatal signal.

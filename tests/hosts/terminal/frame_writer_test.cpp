@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frames written by a thread of their own: a frame that comes while the terminal is
 // still taking the one before is refused (the host drops it) rather than queued, and a
 // failed write is reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form of the picture and its colours, from the terminal's answers, its environment and
 // the converter's database, unless the user forced them.
 #include <gtest/gtest.h>

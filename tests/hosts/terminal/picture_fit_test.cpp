@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture's place in the terminal: 4:3, as large as fits, centred.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal host on a pseudo-terminal: every way out of the scene (ESC, Ctrl-C, SIGTERM,
 // SIGHUP, the fatal report, a failed write) gives the terminal back as it was before the
 // text is written on the normal screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's input bytes: keys as the PC's keyboard buffer held them, a lone ESC told
 // from the start of an escape sequence by the time that follows it, and the terminal's
 // answers to the host's questions.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `intro --terminal` in a tmux pane of 120x40, seen through capture-pane: the scene is
 # drawn (the faces' own colours as 24-bit escapes) and moves, a resize re-lays it, and ESC,
 # SIGTERM and SIGHUP each end it with the four closing lines, exit code 0 and the terminal's

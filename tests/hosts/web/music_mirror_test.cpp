@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The music queue split between the program and the page's audio side: every entry reaches
 // the audio side whole and in order and sounds as it would on one player, the program's
 // counts follow the audio side's reports, and the program's player stops only when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's sound controls against the program's: reads the JSON lines that
 // sound_controls_table prints (the C++ rules) on standard input and checks that the page's
 // controlled() and soundNote() give the same for each. Exit 1 on the first that differs.

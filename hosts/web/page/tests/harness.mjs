@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page's tests share: a static server for the built page on 127.0.0.1 and Debian's
 // Chromium, headless, driven by playwright-core (which never downloads a browser of its own).
 import { createServer } from 'node:http';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page in Debian's Chromium: started with a click, the scene shows its faces and its
 // fire and moves on; ESC brings the closing screen in its colours. Also without sound, and
 // the page's size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as people use it: sound that comes back after the audio device stood still or
 // came late, a click made while the page still loads, a phone (tap to start, the touch end,
 // no swipe away), the keys after the end and a second run, what the page says when it runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's sound settings without a browser: what the keys do, and localStorage's round
 // trip, a bad saved value falling back to its default with one warning.
 import { test } from 'node:test';

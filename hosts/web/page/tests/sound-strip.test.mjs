@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound's controls on the page in Debian's Chromium: the strip and the keys F7..F10 set
 // the audio side's sound and never reach the program, the settings come back after a
 // reload, a bad saved value falls back to its default with one warning, and the strip

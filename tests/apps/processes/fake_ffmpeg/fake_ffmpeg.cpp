@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in for ffmpeg that gives up early: it reads 1000 bytes of its input, says why on
 // standard error and exits with 1, as an encoder that fails part-way does.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The children of the process tests on POSIX: posix_spawn and fork with the standard
 // descriptors, the environment, a file size limit, a pseudo-terminal and signals.
 #include <fcntl.h>

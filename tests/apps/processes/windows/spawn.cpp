@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The children of the process tests on Windows: CreateProcessW with the standard handles a
 // file, none (closed), or a pipe whose reader has gone, and the environment changed.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A child for the process tests: writes its arguments (each ended by a zero byte), then all
 // of its standard input, to the file named by its first argument, and exits with the code
 // its second argument gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop smoke test needs beside xdotool and xwd:
 //   desktop_probe close WINDOW_ID         asks the window to close, as a window manager does
 //                                         when its close button is pressed (WM_DELETE_WINDOW)
