@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target of the settings file: any bytes as intro's settings.ini.
 //
-// The bytes are written to a file in a directory of the target's own (under TMPDIR) and read
-// back as intro reads its settings. Beyond the sanitizers' findings: the file is found, a
-// warning is one line, the settings are in their ranges; and what the program would save is
-// read back to the very same settings and kept lines, without a warning, and saves to the
-// same text again.
+// The bytes are written to a file in a directory of the target's own (in /dev/shm, else
+// under TMPDIR) and read back as intro reads its settings. Beyond the sanitizers' findings:
+// the file is found, a warning is one line, the settings are in their ranges; and what the
+// program would save is read back to the very same settings and kept lines, without a
+// warning, and saves to the same text again.
 #include <unistd.h>
 
 #include <cstddef>
@@ -56,7 +56,14 @@ void check_ranges(const intro::IntroSettings& settings) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "settings-fuzz.XXXXXX");
+    // Every input is written and read back twice: in memory where the system has a place
+    // for that, as a disk would set the pace.
+    std::error_code error;
+    const std::filesystem::path in_memory = "/dev/shm";
+    const std::filesystem::path parent = std::filesystem::is_directory(in_memory, error)
+                                             ? in_memory
+                                             : std::filesystem::temp_directory_path();
+    std::string pattern = parent / "settings-fuzz.XXXXXX";
     check(mkdtemp(pattern.data()) != nullptr);
     work_directory = pattern;
     std::atexit(remove_work_directory);
