@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

@@ -40,6 +40,11 @@ class VirtualClock {
         return now_units_ * nanoseconds_per_second / virtual_units_per_second;
     }
     std::int64_t ticks_run() const { return ticks_done_; }
+    // Back (or on) to a time and count saved before, with the program's own state.
+    void restore(std::int64_t now_units, std::int64_t ticks_done) {
+        now_units_ = now_units;
+        ticks_done_ = ticks_done;
+    }
 
   private:
     // on_tick(j, entry taken) after every tick j that ran the player.

@@ -17,10 +17,9 @@
 EM_JS(double, page_now_ms, (), {
     return performance.now();
 });
-EM_JS(double, page_ms_since_midnight, (), {
+EM_JS(void, page_local_time, (int* fields), {
     const d = new Date();
-    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
-           d.getMilliseconds();
+    HEAP32.set([d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds()], fields >> 2);
 });
 EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
     await Module.introPage.sleep(ms);
@@ -95,6 +94,14 @@ constexpr double key_poll_ms = 20;
 // What the program yields while the audio side runs the timer: about one tick.
 const double tick_period_ms = ms_from_ns(tick_time_ns(1));
 
+// The local time now, as the system clock shows it, to the hundredth.
+TimeOfDay local_time() {
+    int fields[4] = {};
+    page_local_time(fields);
+    return time_of_day_reading(fields[0], fields[1], fields[2],
+                               static_cast<std::int64_t>(fields[3]) * 1'000'000);
+}
+
 }  // namespace
 
 WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
@@ -105,9 +112,7 @@ WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
     }
     std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
     page_moment(moment);
-    start_ = moment[0] >= 0
-                 ? time_of_day_from_hundredths(moment[0])
-                 : time_of_day_at_ms(static_cast<std::int64_t>(page_ms_since_midnight()));
+    start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();
     page_started(static_cast<double>(hundredths_since_midnight(start_)));
     if (moment[1] > 0) {
         seek_.emplace(start_);
