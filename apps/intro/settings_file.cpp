@@ -6,14 +6,13 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <random>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "apps/intro/intro_options.h"
 #include "hosts/os/file_system.h"
 #include "hosts/os/file_update_lock.h"
+#include "hosts/os/safe_publish.h"
 #include "hosts/os/system_info.h"
 
 namespace intro {
@@ -263,33 +262,6 @@ FileText read_whole(const std::filesystem::path& path) {
     return file;
 }
 
-std::string temporary_suffix() {
-    std::random_device random;
-    std::ostringstream suffix;
-    suffix << ".tmp-" << std::hex << random() << random();
-    return suffix.str();
-}
-
-// Written whole or not at all: a temporary file in the same directory, renamed over the
-// old one. Empty on success, else why not.
-std::string replace_with(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::path temporary = path;
-    temporary += temporary_suffix();
-    std::FILE* out = open_file(path_text(temporary), "wb");
-    if (out == nullptr)
-        return "its directory cannot be written";
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) != 0 || !written) {
-        remove_file(path_text(temporary));
-        return "the file could not be written whole";
-    }
-    if (const int error = replace_file(path_text(temporary), path_text(path)); error != 0) {
-        remove_file(path_text(temporary));
-        return std::generic_category().message(error);
-    }
-    return {};
-}
-
 }  // namespace
 
 bool operator==(const IntroSettings& a, const IntroSettings& b) {
@@ -433,8 +405,10 @@ std::string save_settings(const std::filesystem::path& path, const IntroSettings
                 return {};
             break;
     }
-    if (const std::string reason = replace_with(path, text); !reason.empty())
-        return failed + reason;
+    // Whole or not at all, a link kept a link, the file's permissions kept, a read-only
+    // file refused.
+    if (const int error = publish_file(path_text(path), text); error != 0)
+        return failed + publish_error_text(error);
     return {};
 }
 

@@ -82,8 +82,10 @@ std::string settings_text_with_changes(std::string_view text, const IntroSetting
 // Saves what a run changed: under the lock the programs saving this file share, the file
 // is read again and the settings that differ between `before` (as the run read them) and
 // `after` are set in it; it is written only when its text changes (a missing file is
-// written whole, with `after`). A file that cannot be read whole is left as it is. Empty on
-// success, else one line saying what went wrong.
+// written whole, with `after`), through SafePublish: whole or not at all, a symbolic link
+// kept a link, the file's permissions and hard links kept, a read-only file refused. A file
+// that cannot be read whole is left as it is. Empty on success, else one line saying what
+// went wrong.
 std::string save_settings(const std::filesystem::path& path, const IntroSettings& before,
                           const IntroSettings& after);
 

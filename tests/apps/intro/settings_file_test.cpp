@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -18,6 +19,13 @@ namespace intro {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string read_file_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class SettingsFileTest : public ::testing::Test {
   protected:
@@ -36,12 +44,7 @@ class SettingsFileTest : public ::testing::Test {
         fs::create_directories(path_.parent_path());
         std::ofstream(path_, std::ios::binary) << text;
     }
-    std::string read_text() const {
-        std::ifstream in(path_, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string read_text() const { return read_file_text(path_); }
 
     fs::path directory_;
     fs::path path_;
@@ -180,15 +183,70 @@ TEST(SettingsText, OnlyTheValuesThatChangedAreRewrittenAndEveryOtherByteStays) {
 TEST_F(SettingsFileTest, AnUnchangedFileIsNotWritten) {
     const std::string text = "[intro]\nvolume = 50 # quieter\n";
     write_text(text);
-    const fs::path link = directory_ / "link";
-    fs::create_hard_link(path_, link);
+    // Written, in place or renamed onto, the file would have a new time.
+    const fs::file_time_type long_ago = fs::last_write_time(path_) - std::chrono::hours(24 * 365);
+    fs::last_write_time(path_, long_ago);
     const SettingsFile file = read_settings(path_);
     EXPECT_EQ(file.settings.sound.volume, 50);
     EXPECT_EQ(save_settings(path_, file.settings, file.settings), "");
-    // Written, the file would be a new one: the hard link shows it is still the same.
-    EXPECT_EQ(fs::hard_link_count(path_), 2u);
+    EXPECT_EQ(fs::last_write_time(path_), long_ago);
     EXPECT_EQ(read_text(), text);
 }
+
+#ifndef _WIN32
+TEST_F(SettingsFileTest, SavingKeepsWhatThePersonSetOnTheFile) {
+    const std::string text = "[intro]\nvolume = 50\n";
+    const std::string saved = "[intro]\nvolume = 70\n";
+    IntroSettings louder;
+    louder.sound.volume = 70;
+    const fs::path elsewhere = directory_ / "kept" / "mine.ini";
+    const fs::perms private_file = fs::perms::owner_read | fs::perms::owner_write;
+    const fs::perms shared_file = private_file | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms read_only = fs::perms::owner_read | fs::perms::group_read;
+    enum class Name { file, symbolic_link, hard_link };  // how `elsewhere` names the file
+    struct Case {
+        const char* what;
+        fs::perms mode;
+        Name name;
+        bool written;  // else refused and left as it was
+    };
+    const Case cases[] = {
+        {"a private file", private_file, Name::file, true},
+        {"a file others may read", shared_file, Name::file, true},
+        {"a file made read-only", read_only, Name::file, false},
+        {"the target of a symbolic link", private_file, Name::symbolic_link, true},
+        {"a file with a second name", shared_file, Name::hard_link, true},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(path_.parent_path());
+        fs::remove_all(elsewhere.parent_path());
+        fs::create_directories(path_.parent_path());
+        fs::create_directories(elsewhere.parent_path());
+        const fs::path file = c.name == Name::symbolic_link ? elsewhere : path_;
+        std::ofstream(file, std::ios::binary) << text;
+        fs::permissions(file, c.mode);
+        if (c.name == Name::symbolic_link)
+            fs::create_symlink(elsewhere, path_);
+        if (c.name == Name::hard_link)
+            fs::create_hard_link(path_, elsewhere);
+        const std::string error = save_settings(path_, read_settings(path_).settings, louder);
+        if (c.written) {
+            EXPECT_EQ(error, "") << c.what;
+        } else {
+            EXPECT_NE(error.find("could not save the settings to " + path_.string()),
+                      std::string::npos)
+                << c.what << ": " << error;
+        }
+        const std::string expected = c.written ? saved : text;
+        EXPECT_EQ(read_text(), expected) << c.what;
+        if (c.name != Name::file) {
+            EXPECT_EQ(read_file_text(elsewhere), expected) << c.what;
+        }
+        EXPECT_EQ(fs::status(path_).permissions(), c.mode) << c.what;
+        EXPECT_EQ(fs::is_symlink(path_), c.name == Name::symbolic_link) << c.what;
+    }
+}
+#endif
 
 TEST_F(SettingsFileTest, TwoRunsSavingEachKeepWhatTheOtherChanged) {
     write_text("[intro]\nvolume = 50\n");
