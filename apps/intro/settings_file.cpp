@@ -150,8 +150,8 @@ struct Layout {
     ParsedSettings parsed;
     // The value of the last line in [intro] that names each of our keys, good or not.
     std::array<ValueSpot, all_keys.size()> values;
-    // Where a setting the text lacks goes: the end of the last line of [intro] (before its
-    // line end), or nowhere when there is no [intro].
+    // Where a setting the text lacks goes: the end of the last line of [intro] that is not
+    // blank or a comment (before its line end), or nowhere when there is no [intro].
     std::size_t end_of_section = nowhere;
     std::string_view newline = "\n";  // the file's own line end
 };
@@ -167,6 +167,9 @@ Layout lay_out(std::string_view text, const std::string& file) {
     while (position < text.size()) {
         ++line_number;
         const std::size_t line_end = std::min(text.find('\n', position), text.size());
+        // Where the line's text ends: before its line end, its trailing blanks kept on it.
+        const std::size_t text_end =
+            line_end > position && text[line_end - 1] == '\r' ? line_end - 1 : line_end;
         std::size_t from = position;
         std::size_t to = line_end;
         position = line_end + 1;
@@ -181,14 +184,14 @@ Layout lay_out(std::string_view text, const std::string& file) {
                 std::size_t name_to = to - 1;
                 section = std::string(trimmed(text, name_from, name_to));
                 if (section == our_section)
-                    layout.end_of_section = to;
+                    layout.end_of_section = text_end;
                 continue;
             }
             problem = "a section's name is in [brackets]";
         } else if (const std::size_t equals = line.find('='); equals != nowhere) {
             if (!in_our_section)
                 continue;
-            layout.end_of_section = to;
+            layout.end_of_section = text_end;
             std::size_t key_from = from;
             std::size_t key_to = from + equals;
             const std::optional<Key> key = key_named(trimmed(text, key_from, key_to));
@@ -212,7 +215,7 @@ Layout lay_out(std::string_view text, const std::string& file) {
             // Someone else's section holds what it likes.
             if (!in_our_section)
                 continue;
-            layout.end_of_section = to;
+            layout.end_of_section = text_end;
             problem = "a setting is a line key = value";
         }
         if (layout.parsed.warning.empty()) {

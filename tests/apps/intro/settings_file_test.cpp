@@ -155,8 +155,8 @@ TEST(SettingsText, OnlyTheValuesThatChangedAreRewrittenAndEveryOtherByteStays) {
         {bom + "[intro]\r\nmuted = false\r\nvolume=50 ;old", louder,
          bom + "[intro]\r\nmuted = false\r\nvolume=70 ;old"},
         // A setting the file lacks goes at the end of [intro], in the file's line ends.
-        {"[intro]\r\nmuted = false\r\n\r\n[other]\r\nx = 1\r\n", louder,
-         "[intro]\r\nmuted = false\r\nvolume = 70\r\n\r\n[other]\r\nx = 1\r\n"},
+        {"[intro]\r\nmuted = false \r\n\r\n[other]\r\nx = 1\r\n", louder,
+         "[intro]\r\nmuted = false \r\nvolume = 70\r\n\r\n[other]\r\nx = 1\r\n"},
         {"volume = 50", louder, "volume = 70"},
         {"muted = true", louder, "muted = false\nvolume = 70"},
         // No [intro] at all: one at the end.
