@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 
