@@ -22,7 +22,7 @@ for target in stream_reader_fuzz music_notation_fuzz; do
     mkdir -p "$work/$target" "$findings"
     cp fuzz/corpus/"$target"/* "$work/$target/"
     echo "== $target, ${seconds} s"
-    if build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if build/fuzz/bin/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work/$target" \
         >"$findings/log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units|^stat::peak_rss' "$findings/log"

@@ -4,11 +4,10 @@
 # drawn (the faces' own colours as 24-bit escapes) and moves, a resize re-lays it, and ESC,
 # SIGTERM and SIGHUP each end it with the four closing lines, exit code 0 and the terminal's
 # line mode back (stty -a). A pane killed under it (a closed SSH session) ends it too.
-# Usage: terminal_smoke.sh path/to/intro. Exits 77 (skipped) without tmux.
+# Usage: terminal_smoke.sh path/to/intro path/to/intro-capture. Exits 77 (skipped) without tmux.
 set -euo pipefail
 
-intro=$1
-capture=$(dirname "$intro")/../intro-capture/intro-capture
+intro=$1 capture=$2
 source "$(dirname "$0")/tmux_pane.sh"
 
 # The faces' colours as the display palette has them (entries 208..223, 6-bit values
