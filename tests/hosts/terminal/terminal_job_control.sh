@@ -47,7 +47,9 @@ check_ending "ESC after fg"
 start
 picture_drawn "stty sane"
 tty=$(tm display-message -p -t intro '#{pane_tty}')
-stty sane <"$tty"
+# stty checks what it set by reading it back, and the program may already have set raw
+# again in between: its complaint then is the behaviour under test, not a failure.
+stty sane <"$tty" 2>/dev/null || true
 deadline=$((SECONDS + 10))
 until stty -a <"$tty" | grep -qE '(^| )-icanon( |$)'; do
     [ $SECONDS -lt $deadline ] || fail "stty sane: the keyboard was not set raw again"
