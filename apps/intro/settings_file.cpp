@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "apps/intro/settings_file.h"
 
-#include <charconv>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -10,6 +9,7 @@
 
 #include "apps/intro/intro_options.h"
 #include "hosts/os/system_info.h"
+#include "platform/whole_number.h"
 
 namespace intro {
 
@@ -46,13 +46,7 @@ std::optional<bool> parse_bool(std::string_view text) {
 }
 
 std::optional<int> parse_scale(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value < 0 ||
-        value > max_window_scale)
-        return std::nullopt;
-    return value;
+    return whole_number_in(text, 0, max_window_scale);
 }
 
 // Sets the key's setting; false when the key is ours but its value is no such value, with
