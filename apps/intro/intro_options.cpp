@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+#include "study/study_time.h"
+
 #ifndef INTRO_VERSION
 #error "INTRO_VERSION comes from the project's version in CMakeLists.txt"
 #endif
@@ -40,6 +42,14 @@ constexpr std::array option_table{
     OptionSpec{OptionId::colors, "colors", 0, OptionValue::required, "COLORS", "The terminal:",
                "with --terminal: full, 256 or 16 colours\n"
                "(default: what the terminal says it has)"},
+    OptionSpec{OptionId::study, "study", 0, OptionValue::none, "", "Study mode:",
+               "open paused in study mode: step, seek, look inside\n"
+               "the frame (F5 leaves it for the live run)"},
+    OptionSpec{OptionId::start, "start", 0, OptionValue::required, "HH:MM:SS.hh", "Study mode:",
+               "the time of day study mode's run starts at, as\n"
+               "intro-capture --start (default: now)"},
+    OptionSpec{OptionId::frame, "frame", 0, OptionValue::required, "N",
+               "Study mode:", "the frame study mode opens at (default 1)"},
     OptionSpec{OptionId::no_settings, "no-settings", 0, OptionValue::none, "", "",
                "neither read nor save the settings file"},
     OptionSpec{OptionId::help, "help", 'h', OptionValue::none, "", "", "show this text and exit"},
@@ -53,6 +63,7 @@ constexpr std::array window_keys{
     WindowKey{"F7", "mute, or sound again"},
     WindowKey{"F8, F9", "volume down, up (by 10; sound again if muted)"},
     WindowKey{"F10", "switch the voice: speaker, clean"},
+    WindowKey{"F5", "study mode, or back to the live run"},
 };
 
 std::string with_see_help(std::string message) {
@@ -154,6 +165,10 @@ const OptionSpec* find_short(char name) {
 std::string conflict_of(const IntroOptions& o) {
     if (o.colors && !o.terminal)
         return "--colors applies to --terminal";
+    if ((o.start || o.frame) && !o.study)
+        return o.start ? "--start applies to --study" : "--frame applies to --study";
+    if (o.study && o.terminal)
+        return "--study opens in the window, not in --terminal";
     if (o.terminal) {
         if (o.fullscreen)
             return *o.fullscreen ? "--fullscreen applies to the window, not to --terminal"
@@ -283,6 +298,24 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                         return fail(with_see_help(bad_value + "a mode: symbols, sixel or kitty"));
                 }
                 break;
+            case OptionId::study:
+                o.study = true;
+                break;
+            case OptionId::start:
+                o.start = parse_time_of_day_text(*value);
+                if (!o.start)
+                    return fail(with_see_help(bad_value + "a time of day HH:MM:SS.hh"));
+                break;
+            case OptionId::frame: {
+                long frame = 0;
+                const char* end = value->data() + value->size();
+                const auto [stop, error] = std::from_chars(value->data(), end, frame);
+                if (value->empty() || error != std::errc{} || stop != end || frame < 1 ||
+                    frame > max_study_frame)
+                    return fail(with_see_help(bad_value + "a frame number from 1 to 100000000"));
+                o.frame = frame;
+                break;
+            }
             case OptionId::colors:
                 o.colors = parse_terminal_colors(*value);
                 if (!o.colors)

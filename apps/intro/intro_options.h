@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "runtime/sound_settings.h"
 
 namespace intro {
@@ -16,6 +17,7 @@ namespace intro {
 inline constexpr int min_window_scale = 1;
 inline constexpr int max_window_scale = 16;
 inline constexpr int max_display = 63;
+inline constexpr long max_study_frame = 100000000;
 
 // How the terminal shows the picture (--terminal[=...]); automatic: as the terminal says.
 enum class TerminalDrawing { automatic, symbols, sixel, kitty };
@@ -37,6 +39,9 @@ struct IntroOptions {
     bool no_settings = false;
     std::optional<TerminalDrawing> terminal;  // given: the scene in the terminal
     std::optional<TerminalColors> colors;
+    bool study = false;              // --study: open in study mode
+    std::optional<TimeOfDay> start;  // study mode's start time of day
+    std::optional<long> frame;       // the frame study mode opens at, paused
 };
 
 enum class OptionValue {
@@ -56,6 +61,9 @@ enum class OptionId {
     no_sound,
     terminal,
     colors,
+    study,
+    start,
+    frame,
     no_settings,
     help,
     version,
