@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "runtime/sound_settings.h"
-#include "runtime/speaker_synth.h"
+#include "sound/sound_settings.h"
+#include "sound/speaker_synth.h"
 #include "study/study_machine.h"
 
 namespace intro {

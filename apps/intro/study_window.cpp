@@ -10,7 +10,7 @@
 #include "apps/intro/study_sound.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/sound_keys.h"
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 #include "study/study_canvas.h"
 
 namespace intro {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 #include "study/study_session.h"
 
 namespace intro {

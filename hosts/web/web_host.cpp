@@ -17,10 +17,9 @@
 EM_JS(double, page_now_ms, (), {
     return performance.now();
 });
-EM_JS(double, page_ms_since_midnight, (), {
+EM_JS(void, page_local_time, (int* fields), {
     const d = new Date();
-    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
-           d.getMilliseconds();
+    HEAP32.set([d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds()], fields >> 2);
 });
 EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
     await Module.introPage.sleep(ms);
@@ -114,7 +113,10 @@ void WebHost::frame_finished() {
 
 TimeOfDay WebHost::time_of_day() {
     // Whole hundredths, as every host reads the time of day.
-    return time_of_day_at_ms(static_cast<std::int64_t>(page_ms_since_midnight()));
+    int fields[4] = {};
+    page_local_time(fields);
+    return time_of_day_reading(fields[0], fields[1], fields[2],
+                               static_cast<std::int64_t>(fields[3]) * 1'000'000);
 }
 
 bool WebHost::take_key(Key& key) {

@@ -3,7 +3,7 @@
 //
 // The settings: the voice, the volume 0..100 and the mute, kept in localStorage between
 // visits, and what the sound keys and the strip do to them. The same rules as the
-// desktop's (runtime/sound_controls.cpp): F7 mutes and unmutes, F8 and F9 move the volume
+// desktop's (sound/sound_controls.cpp): F7 mutes and unmutes, F8 and F9 move the volume
 // by 10 and unmute, F10 switches the voice. Only createSoundStrip touches the page, so node
 // runs the tests of the rest.
 //

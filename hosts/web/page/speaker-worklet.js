@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The audio side of the page: the music player's timer and the PC speaker, run on the audio
-// clock by intro-speaker.wasm (apps/intro-web/speaker_module.cpp). The page passes on
+// clock by intro-speaker.wasm (apps/intro-web/audio_engine.cpp). The page passes on
 // the entries the program queues; this side reports what its player has taken. It never
 // waits for the program: with nothing queued it renders silence. After the audio clock
 // stood still the page hands the music back with a 'handover': the player's state and its
