@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/time_of_day.h"
 #include "sound/sound_settings.h"
 
 namespace intro {
