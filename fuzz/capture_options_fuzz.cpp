@@ -48,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(o.frames >= 1);
     }
     check(!o.lossless || video == ".mkv");
-    const intro::TimeOfDay& t = o.start;
-    check(t.hours >= 0 && t.hours < 24 && t.minutes >= 0 && t.minutes < 60 && t.seconds >= 0 &&
-          t.seconds < 60 && t.hundredths >= 0 && t.hundredths < 100);
+    check(intro::fuzz::is_time_of_day(o.start));
     return 0;
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/time_of_day.h"
+
 namespace intro::fuzz {
 
 inline std::vector<std::string_view> arguments_of(const std::uint8_t* data, std::size_t size) {
@@ -36,6 +38,11 @@ inline bool one_line_unless_quoted(std::string_view error,
             return true;
     }
     return false;
+}
+
+inline bool is_time_of_day(const TimeOfDay& t) {
+    return t.hours >= 0 && t.hours < 24 && t.minutes >= 0 && t.minutes < 60 && t.seconds >= 0 &&
+           t.seconds < 60 && t.hundredths >= 0 && t.hundredths < 100;
 }
 
 inline void check(bool condition) {

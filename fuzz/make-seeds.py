@@ -107,14 +107,18 @@ def write_seeds(target, seeds):
 
 
 def write_settings_seeds():
+    # A header of three bytes, the settings the run ends with: flags (1 fullscreen, 2 muted,
+    # 4 the clean voice), a scale and a volume.
     write_seeds("settings_file_fuzz", {
-        "saved": b"# saved\n[intro]\nfullscreen = false\nscale = 2\nvoice = speaker\n"
-                 b"volume = 100\nmuted = false\n",
-        "edited": b"\xef\xbb\xbf; mine\r\n[intro]\r\nscale=0\r\nvoice = clean\r\n"
-                  b"volume = 50 # quieter\r\nfuture = yes\r\n\r\n[other]\r\nkey = value\r\n"
-                  b"free text\r\n",
-        "bad": b"[intro\nfullscreen = maybe\nscale = 17\nvolume = -1\nmuted\n[ intro ]\n"
-               b"muted = true\n[]\n= x\n",
+        "saved": b"\x00\x02\x64# saved\n[intro]\nfullscreen = false\nscale = 2\n"
+                 b"voice = speaker\nvolume = 100\nmuted = false\n",
+        "edited": b"\x07\x00\x32\xef\xbb\xbf; mine\r\n[intro]\r\nscale=0\r\n"
+                  b"voice = clean\r\nvolume = 50 # quieter\r\nfuture = yes\r\n\r\n"
+                  b"[other]\r\nkey = value\r\nfree text\r\n",
+        "bad": b"\x05\x10\x00[intro\nfullscreen = maybe\nscale = 17\nvolume = -1\nmuted\n"
+               b"[ intro ]\nmuted = true\n[]\n= x\nvolume = 7\nvolume = 8",
+        "empty": b"\x01\x03\x0a",
+        "other_section_only": b"\x02\x01\x01[other]\nscale = 3\n",
     })
 
 
@@ -145,6 +149,7 @@ def write_command_line_seeds():
         "terminal": arguments("--terminal=sixel", "--colors=256", "--mute", "--no-settings"),
         "short_and_prefix": arguments("-f", "--vol", "40", "--term", "--", "extra"),
         "bad": arguments("--scale", "99", "--terminal", "kitty", "--nope"),
+        "study": arguments("--study", "--start=23:59:58.00", "--frame", "700"),
     })
     write_seeds("capture_options_fuzz", {
         "wav": arguments("-q", "--frames", "35", "--wav", "out.wav", "--sound", "clean",

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the fuzz preset and runs each fuzz target for a while (60 s by default, or the
 # seconds given as the first argument) on a copy of its seed corpus, so the committed seeds
-# stay as they are; JOBS targets at a time (2 by default), each on one core. Any crash, leak, hang or undefined behaviour fails the script; the input
-# that caused it is left in build/fuzz/findings/<target>/ and the log beside it.
+# stay as they are; JOBS targets at a time (2 by default), each on one core. Any crash,
+# leak, hang or undefined behaviour fails the script; the input that caused it is left in
+# build/fuzz/findings/<target>/ and the log beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,7 @@ fuzz_one() {
     rm -rf "$findings"
     mkdir -p "$work/$target" "$findings"
     cp fuzz/corpus/"$target"/* "$work/$target/"
-    build/fuzz/fuzz/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    build/fuzz/bin/"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$findings/" "$work/$target" \
         >"$findings/log" 2>&1
 }

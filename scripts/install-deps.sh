@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages named on the command line that are missing: with apt-get as
-# root, through sudo otherwise; when neither can be done, names them and fails.
+# root, through sudo otherwise (asking for the password when run from a terminal); when
+# neither can be done, names them and fails. Nothing missing: nothing asked, no sudo.
 set -euo pipefail
 
 missing=()
@@ -15,6 +16,10 @@ done
 if [ "$(id -u)" -eq 0 ]; then
     sudo_cmd=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    sudo_cmd=(sudo)
+elif command -v sudo >/dev/null 2>&1 && [ -t 0 ] && [ -t 2 ]; then
+    # A sudo that asks for a password: a person at a terminal can give it.
+    echo "Missing Debian packages: ${missing[*]}; installing them through sudo." >&2
     sudo_cmd=(sudo)
 else
     echo "These Debian packages are needed; install them and run again:" >&2

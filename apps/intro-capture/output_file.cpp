@@ -14,20 +14,11 @@ std::string error_text(int code) {
 }
 
 std::string create_temp_beside(const std::string& path, const std::string& suffix) {
-    const std::size_t name_start = file_name_start(path);
-    const std::string dir = path.substr(0, name_start);
-    const std::string name = path.substr(name_start);
-    const std::string stem = dir + "." + name + "." + std::to_string(process_id());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate =
-            stem + (attempt == 0 ? "" : "-" + std::to_string(attempt)) + suffix;
-        const int error = create_file_exclusively(candidate);
-        if (error == 0)
-            return candidate;
-        if (error != EEXIST)
-            throw OutputError(path, error_text(error));
-    }
-    throw OutputError(path, "no free temporary name beside it");
+    std::string created;
+    if (const int error = intro::create_temp_beside(path, suffix, false, created); error != 0)
+        throw OutputError(path,
+                          error == EEXIST ? "no free temporary name beside it" : error_text(error));
+    return created;
 }
 
 OutputFile::~OutputFile() {
@@ -37,16 +28,15 @@ OutputFile::~OutputFile() {
 void OutputFile::fail(int code) {
     const std::string path = path_;
     discard();
-    throw OutputError(path, error_text(code));
+    throw OutputError(path, publish_error_text(code));
 }
 
 void OutputFile::open(const std::string& path) {
     discard();
     path_ = path;
-    temp_path_.clear();
-    if (!is_special_file(path))
-        temp_path_ = create_temp_beside(path, ".part");
-    file_ = open_file(written_path(), "wb");
+    if (const int error = publication_.begin(path, ".part"); error != 0)
+        fail(error);
+    file_ = open_file(publication_.write_path(), "wb");
     if (file_ == nullptr)
         fail(errno);
     // Large writes (a frame dump) go out in few system calls.
@@ -76,11 +66,8 @@ void OutputFile::close() {
 }
 
 void OutputFile::rename_into_place() {
-    if (temp_path_.empty())
-        return;
-    if (const int error = replace_file(temp_path_, path_); error != 0)
+    if (const int error = publication_.commit(); error != 0)
         fail(error);
-    temp_path_.clear();
 }
 
 void OutputFile::discard() {
@@ -88,10 +75,7 @@ void OutputFile::discard() {
         std::fclose(file_);
         file_ = nullptr;
     }
-    if (!temp_path_.empty()) {
-        remove_file(temp_path_);
-        temp_path_.clear();
-    }
+    publication_.abandon();
 }
 
 }  // namespace intro

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Files that appear whole or not at all: an output is written under a temporary name in the
-// same directory and renamed to its own name only when everything was written. A device or a
-// pipe (an existing path that is not a regular file, such as /dev/null) is written directly.
+// Files that appear whole or not at all, published through SafePublish (hosts/os/
+// safe_publish.h): an output is written under a temporary name beside the file it finally
+// names and renamed onto it only when everything was written, keeping its permissions and its
+// links. A device or a pipe (/dev/null, /dev/stdout) is written in place, and a read-only file
+// is refused.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "hosts/os/file_system.h"
+#include "hosts/os/safe_publish.h"
 
 namespace intro {
 
@@ -49,14 +51,14 @@ class OutputFile {
 
     bool is_open() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }
-    // Where the bytes go now: the temporary name, or the path itself for a device.
-    const std::string& written_path() const { return temp_path_.empty() ? path_ : temp_path_; }
+    // Written in place (a device, a pipe): what was written cannot be gone back to.
+    bool in_place() const { return publication_.in_place(); }
 
   private:
     [[noreturn]] void fail(int code);
 
     std::string path_;
-    std::string temp_path_;  // empty when writing the path directly
+    SafePublish publication_;
     std::FILE* file_ = nullptr;
 };
 

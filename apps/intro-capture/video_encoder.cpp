@@ -80,15 +80,17 @@ VideoEncoder::VideoEncoder(const std::string& ffmpeg, VideoSettings settings,
 
 void VideoEncoder::start(const std::string& ffmpeg, const std::string& sound_path) {
     const std::string& path = settings_.path;
-    if (is_special_file(path))
-        throw OutputError(path, "not a regular file");
-    temp_path_ = create_temp_beside(path, ".part");
+    if (const int error = publication_.begin(path, ".part"); error != 0)
+        fail(publish_error_text(error));
+    // ffmpeg seeks back to write the file's index: a device or a pipe will not do.
+    if (publication_.in_place())
+        fail("not a regular file");
 
     log_ = open_temporary_log();
     if (log_ == nullptr)
         fail("no temporary file for ffmpeg's messages: " + error_text(errno));
-    const int error =
-        ffmpeg_.start(ffmpeg, ffmpeg_arguments(settings_, sound_path, temp_path_), log_);
+    const int error = ffmpeg_.start(
+        ffmpeg, ffmpeg_arguments(settings_, sound_path, publication_.write_path()), log_);
     if (error != 0)
         fail("cannot start " + ffmpeg + ": " + error_text(error));
 }
@@ -103,10 +105,7 @@ void VideoEncoder::release() {
         std::fclose(log_);
         log_ = nullptr;
     }
-    if (!temp_path_.empty()) {
-        remove_file(temp_path_);
-        temp_path_.clear();
-    }
+    publication_.abandon();
 }
 
 void VideoEncoder::fail(const std::string& reason) {
@@ -157,9 +156,8 @@ void VideoEncoder::finish() {
     // exit code 0.
     if (!message.empty())
         fail("ffmpeg: " + message);
-    if (const int error = replace_file(temp_path_, settings_.path); error != 0)
+    if (const int error = publication_.commit(); error != 0)
         fail(error_text(error));
-    temp_path_.clear();
 }
 
 }  // namespace intro

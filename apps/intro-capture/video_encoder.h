@@ -64,7 +64,7 @@ class VideoEncoder {
     std::string ffmpeg_message() const;
 
     VideoSettings settings_;
-    std::string temp_path_;     // removed unless renamed
+    SafePublish publication_;   // ffmpeg's file, removed unless published
     std::FILE* log_ = nullptr;  // ffmpeg's standard error
     ChildProcess ffmpeg_;
     std::vector<std::uint8_t> rgb_;

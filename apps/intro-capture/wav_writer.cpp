@@ -61,7 +61,7 @@ void WavWriter::write(const std::int16_t* samples, std::size_t count) {
 
 void WavWriter::finish() {
     // A device or a pipe keeps the header as first written: it cannot be gone back to.
-    if (file_.written_path() != file_.path()) {
+    if (!file_.in_place()) {
         const auto header = wav_header(sample_rate_hz_, samples_);
         file_.seek(0);
         file_.write(header.data(), header.size());

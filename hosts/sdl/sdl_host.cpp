@@ -12,6 +12,7 @@
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/sound_keys.h"
+#include "hosts/sdl/window_fit.h"
 
 namespace intro {
 
@@ -49,6 +50,15 @@ bool video_driver_is_a_display() {
     return driver_named_in(name, SDL_getenv("SDL_VIDEODRIVER"));
 }
 
+// A display's usable area (without the desktop's panels), if SDL can tell.
+std::optional<DesktopArea> usable_area(int display) {
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0)
+        return std::nullopt;
+    return DesktopArea{usable.x, usable.y, usable.w, usable.h};
+}
+
 bool is_fullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -62,6 +72,7 @@ SdlHost::SdlHost(const SdlHostOptions& options)
       speaker_(start_ns_, sleeper_) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
+    study_pending_ = options.study_at_start;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
     SDL_SetMainReady();
     // The host handles SIGINT and SIGTERM itself (EndSignals).
@@ -125,17 +136,18 @@ bool SdlHost::create_window() {
         display = 0;
         options_.display = 0;
     }
-    // A window the person resized (or asked a size for) opens at that size again.
-    WindowSize size{640, 480};
-    if (window_state_.scale > 0) {
-        size = scaled_window_size(window_state_.scale);
-    } else {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
-            size = default_window_size(usable.w, usable.h);
+    // A window the person resized (or asked a size for) opens at that size again, as far as
+    // it fits the desktop.
+    WindowSize size = scaled_window_size(window_state_.scale > 0 ? window_state_.scale : 2);
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    if (const std::optional<DesktopArea> area = usable_area(display)) {
+        const WindowPlace place = window_place(window_state_.scale, *area);
+        size = place.size;
+        x = place.x;
+        y = place.y;
     }
-    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                               SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.width, size.height,
+    window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr)
         return false;
@@ -219,9 +231,27 @@ void SdlHost::wait_retrace() {
         timing_log_->retrace_shown_ns.push_back(start_ns_ + met_ns);
     }
     pump_events();
+    if (study_pending_ && mode_ == DisplayMode::graphics_320x200 && window_shown_)
+        enter_study();
+}
+
+void SdlHost::enter_study() {
+    study_pending_ = false;
+    if (!on_study)
+        return;
+    speaker_.pause(true);
+    const bool end = on_study();
+    speaker_.pause(false);
+    // The live run goes on from the real clock's present: the retraces missed are skipped.
+    next_retrace(retraces_, elapsed_ns());
+    if (end)
+        escape_pending_ = true;
+    else if (window_shown_)
+        present();
 }
 
 void SdlHost::frame_finished() {
+    ++frames_finished_;
     if (timing_log_ != nullptr)
         timing_log_->frame_ns.push_back(monotonic_ns());
 }
@@ -277,7 +307,10 @@ void SdlHost::note_resize(int width, int height) {
     if (size == windowed_size_)
         return;
     windowed_size_ = size;
-    window_state_.scale = window_scale_of(width, height);
+    // Saved no larger than fits the desktop the window is on.
+    const int scale = window_scale_of(width, height);
+    const std::optional<DesktopArea> area = usable_area(SDL_GetWindowDisplayIndex(window_));
+    window_state_.scale = area ? scale_that_fits(scale, *area) : scale;
 }
 
 void SdlHost::update_cursor(int x, int y) {
@@ -348,6 +381,13 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
         finish_key_events(translation_);
         if (event.repeat == 0)
             toggle_fullscreen();
+        return;
+    }
+    if (key.sym == SDLK_F5) {
+        // Study mode's key: entered from the next retrace, outside the event loop.
+        finish_key_events(translation_);
+        if (event.repeat == 0 && on_study)
+            study_pending_ = true;
         return;
     }
     if (const std::optional<SoundControl> control = sound_control_of_key(key.sym)) {

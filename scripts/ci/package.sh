@@ -51,7 +51,7 @@ lintian --fail-on error --info "$deb" || fail "lintian found errors"
 echo "== the packaged intro-capture against the build's"
 "$root/usr/bin/intro-capture" --quiet --frames 70 --dump-frames "$scratch/packaged.bin" \
     --wav "$scratch/packaged.wav" >"$scratch/packaged.out" || fail "packaged intro-capture"
-"$build/apps/intro-capture/intro-capture" --quiet --frames 70 --dump-frames "$scratch/built.bin" \
+"$build/bin/intro-capture" --quiet --frames 70 --dump-frames "$scratch/built.bin" \
     --wav "$scratch/built.wav" >"$scratch/built.out" || fail "built intro-capture"
 for file in bin wav out; do
     cmp "$scratch/packaged.$file" "$scratch/built.$file" || fail "the packaged program's .$file differs"

@@ -30,14 +30,14 @@ build_linux() {
     cmake --preset release >/dev/null
     cmake --build --preset release -j"$jobs" --target intro-capture
 }
-run_linux() { build/release/apps/intro-capture/intro-capture "$@"; }
+run_linux() { build/release/bin/intro-capture "$@"; }
 
 build_node() {
     cmake --preset node >/dev/null
     cmake --build --preset node -j"$jobs"
     ctest --preset node -j"$jobs" --no-tests=error
 }
-run_node() { node build/node/apps/intro-capture/intro-capture.js "$@"; }
+run_node() { node build/node/bin/intro-capture.js "$@"; }
 
 build_aarch64() {
     cmake --preset aarch64 >/dev/null
@@ -45,7 +45,7 @@ build_aarch64() {
     ctest --preset aarch64 -j"$jobs" --no-tests=error
 }
 run_aarch64() {
-    qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/apps/intro-capture/intro-capture "$@"
+    qemu-aarch64 -L /usr/aarch64-linux-gnu build/aarch64/bin/intro-capture "$@"
 }
 
 # The Windows build's suite runs under wine in its own CI stage (scripts/ci/windows.sh),
@@ -56,7 +56,7 @@ build_windows() {
     source scripts/windows/wine-server.sh
     hold_wine_server "$PWD/build/windows-wine"
 }
-run_windows() { /usr/lib/wine/wine64 build/windows/apps/intro-capture/intro-capture.exe "$@"; }
+run_windows() { /usr/lib/wine/wine64 build/windows/bin/intro-capture.exe "$@"; }
 
 known_builds=("${builds[@]}")
 [ $# -gt 0 ] && builds=("$@")

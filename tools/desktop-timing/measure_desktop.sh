@@ -15,5 +15,5 @@ export DISPLAY=:$(head -n1 "$work/display")
 export LP_NUM_THREADS=${LP_NUM_THREADS:-0}
 # No sound card on a build machine: SDL's disk driver plays in real time into a file.
 SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-disk} SDL_DISKAUDIOFILE=/dev/null \
-    "$build/tools/desktop-timing/desktop_timing" "$seconds" | tail -n +5
-"$build/tools/desktop-timing/sdl_present_floor" "$seconds"
+    "$build/bin/desktop_timing" "$seconds" | tail -n +5
+"$build/bin/sdl_present_floor" "$seconds"

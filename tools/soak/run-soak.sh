@@ -6,11 +6,11 @@
 # first ten (check_motion.py); across midnight also the ten seconds around 00:00.
 # A measurement, not a test: a few minutes of work, best on a release build.
 #
-# Usage: tools/soak/run-soak.sh [INTRO_CAPTURE] (default build/release/apps/intro-capture,
+# Usage: tools/soak/run-soak.sh [INTRO_CAPTURE] (default build/release/bin/intro-capture,
 # built first with the release preset when missing)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-capture="${1:-$root/build/release/apps/intro-capture}"
+capture="${1:-$root/build/release/bin/intro-capture}"
 if [ ! -x "$capture" ]; then
     (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release -j2 --target intro-capture)
 fi
