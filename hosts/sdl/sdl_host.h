@@ -47,7 +47,7 @@ struct SdlHostOptions {
     int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
     int display = 0;          // which monitor, by SDL's display number
     bool no_sound = false;    // no audio device opened: the timer runs by the clock
-    SoundSettings sound;      // at the start; the sound keys change it (sound_keys.h)
+    SoundSettings sound;      // at the start; the sound keys change it (hosts/common/key_table.h)
 };
 
 // The window's state as the person left it, for saving: fullscreen or not, and its size as
