@@ -88,7 +88,7 @@ std::string capture_usage() {
            "  --start HH:MM:SS.hh    time of day at start (default 12:00:00.00)\n"
            "\n"
            "What is written (frames F..N and their sound, 35 frames to 48000 samples):\n"
-           "  --png DIR              each frame as DIR/frame-000001.png ...\n"
+           "  --png DIR              each frame as DIR/frame-000001.png ... (DIR made if missing)\n"
            "  --video FILE           a video at 35 frames/s with the sound, through ffmpeg:\n"
            "                         .mp4 H.264 + AAC (plays everywhere), .mkv H.264 + FLAC\n"
            "  --wav FILE             the speaker's sound, 48 kHz mono 16-bit\n"

@@ -17,7 +17,8 @@ std::string png_frame_path(const std::string& dir, long frame) {
 
 PngSequence::PngSequence(std::string dir, FrameLayout layout, int threads)
     : dir_(std::move(dir)), layout_(layout) {
-    if (const int error = directory_status(dir_); error != 0)
+    // The folder and its missing parents are made, as `mkdir -p` would.
+    if (const int error = make_directories(dir_); error != 0)
         throw OutputError(dir_, error == ENOTDIR ? "not a directory" : error_text(error));
     const int count = threads < 1 ? 1 : threads;
     capacity_ = static_cast<std::size_t>(count) * 2;

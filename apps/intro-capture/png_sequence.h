@@ -24,7 +24,8 @@ std::string png_frame_path(const std::string& dir, long frame);
 
 class PngSequence {
   public:
-    // Throws OutputError when `dir` is not a directory.
+    // Makes `dir` and its missing parents; throws OutputError when it, or a parent, is
+    // something other than a directory, or when it cannot be made.
     PngSequence(std::string dir, FrameLayout layout, int threads);
     // Stops the threads; frames not yet named are dropped.
     ~PngSequence();

@@ -47,6 +47,22 @@ class HeadlessHost : public Platform {
     void wait_timer_tick() override;
     void show_text_console(const TextConsole& console) override;
 
+    // Where the virtual machine stands: its clock, its timer and the key buffer. Saving
+    // and restoring it (with the program's own state) puts the whole run back at a frame.
+    struct Position {
+        std::int64_t now_units = 0;
+        std::int64_t ticks_done = 0;
+        long frames_finished = 0;
+        KeyBuffer keys;
+    };
+    Position position() const { return {now_units_, ticks_done_, frames_finished_, keys_}; }
+    void restore(const Position& position) {
+        now_units_ = position.now_units;
+        ticks_done_ = position.ticks_done;
+        frames_finished_ = position.frames_finished;
+        keys_ = position.keys;
+    }
+
     // For the capture and the tests.
     void push_key(Key key) { keys_.push(key); }
     std::int64_t now_units() const { return now_units_; }

@@ -64,6 +64,15 @@ bool names_open_file(const std::string& path, int fd);
 // looked at (ENOENT, EACCES).
 int directory_status(const std::string& path);
 
+// Makes one directory, its parent being there: 0 or errno (EEXIST when something of that
+// name is there already).
+int create_directory(const std::string& path);
+
+// Makes `path` a directory with its missing parents, as `mkdir -p` does: 0 when it is one
+// afterwards (made now or before), ENOTDIR when it or a parent is something else, or why a
+// directory cannot be made.
+int make_directories(const std::string& path);
+
 // Where the last part of `path` (the file's own name) starts: after the last separator
 // ('/'; on Windows also '\\' and a drive's ':').
 std::size_t file_name_start(const std::string& path);

@@ -2,7 +2,8 @@
 # The dependency rule of the tree, checked on its sources: each folder of the core includes
 # only the folders below it and the C++ standard library; the hosts never include the
 # program (demo/) or a program's main; nothing in the core names a host, SDL, emscripten or
-# an operating-system header.
+# an operating-system header; study mode (study/) reads the core and the hosts, and neither
+# the core nor the hosts include it.
 #   cmake -DROOT=<tree> -P check_layers.cmake
 # Prints every include that breaks the rule and fails when there is one.
 
@@ -18,11 +19,12 @@ set(may_use_data runtime)
 set(may_use_graphics platform runtime)
 set(may_use_demo platform runtime data graphics)
 set(may_use_hosts platform runtime data graphics hosts)
+set(may_use_study platform runtime data graphics demo hosts)
 set(core_folders platform runtime data graphics demo)
-set(project_folders platform runtime data graphics demo hosts apps tests bench fuzz tools)
+set(project_folders platform runtime data graphics demo hosts study apps tests bench fuzz tools)
 
 set(broken "")
-foreach(folder platform runtime data graphics demo hosts)
+foreach(folder platform runtime data graphics demo hosts study)
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp"
        "${ROOT}/${folder}/*.inc")
   list(FILTER sources EXCLUDE REGEX "/node_modules/")

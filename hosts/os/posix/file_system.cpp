@@ -162,6 +162,11 @@ int directory_status(const std::string& path) {
     return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
 }
 
+int create_directory(const std::string& path) {
+    // 0777 and the umask: the permissions `mkdir` gives.
+    return ::mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
 std::size_t file_name_start(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? 0 : slash + 1;

@@ -163,6 +163,12 @@ int directory_status(const std::string& path) {
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? 0 : ENOTDIR;
 }
 
+int create_directory(const std::string& path) {
+    return CreateDirectoryW(wide_from_utf8(path).c_str(), nullptr) != 0
+               ? 0
+               : errno_from_windows(GetLastError());
+}
+
 std::size_t file_name_start(const std::string& path) {
     const std::size_t separator = path.find_last_of("/\\:");
     return separator == std::string::npos ? 0 : separator + 1;

@@ -294,7 +294,6 @@ TEST(CaptureErrors, UnwritableAndFullOutputsNameTheFileAndTheReason) {
     };
     std::vector<Case> cases = {
         {{"--wav", "/nonexistent-dir/s.wav"}, "/nonexistent-dir/s.wav: No such file or directory"},
-        {{"--png", "/nonexistent-dir"}, "/nonexistent-dir: No such file or directory"},
 #ifdef _WIN32
         {{"--png", "NUL"}, "NUL: not a directory"},
 #else
@@ -321,6 +320,32 @@ TEST(CaptureErrors, UnwritableAndFullOutputsNameTheFileAndTheReason) {
         EXPECT_EQ(r.exit_code, 1) << c.args[1];
         EXPECT_EQ(r.err, "intro-capture: " + c.says + "\n") << c.args[1];
     }
+}
+
+TEST(CaptureOutputs, ThePngFolderIsMadeWithItsParentsUnlessAFileIsInTheWay) {
+    ScratchDirectory dir;
+    std::ofstream(dir / "notes.txt") << "kept";
+    struct Case {
+        std::string png_dir;
+        std::string says;  // on standard error; empty: exit 0 and 35 PNGs written there
+    };
+    const Case cases[] = {
+        {dir / "frames", ""},
+        {dir / "new/deeper/frames/", ""},
+        {dir / "notes.txt", dir / "notes.txt: not a directory"},
+        {dir / "notes.txt/frames", dir / "notes.txt/frames: not a directory"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult r = run_capture({"--frames", "35", "--png", c.png_dir});
+        if (c.says.empty()) {
+            EXPECT_EQ(r.exit_code, 0) << c.png_dir << ": " << r.err;
+            EXPECT_EQ(directory_names(c.png_dir).size(), 35u) << c.png_dir;
+        } else {
+            EXPECT_EQ(r.exit_code, 1) << c.png_dir;
+            EXPECT_EQ(r.err, "intro-capture: " + c.says + "\n") << c.png_dir;
+        }
+    }
+    EXPECT_EQ(read_file(dir / "notes.txt"), "kept");
 }
 
 TEST(CaptureErrors, AFullDiskLeavesNoHalfWrittenFile) {

@@ -86,6 +86,34 @@ TEST_F(FileSystemTest, SpecialFilesAndDirectoriesAreToldFromFiles) {
     }
 }
 
+TEST_F(FileSystemTest, MakeDirectoriesMakesTheMissingParentsAsMkdirP) {
+    write(path("file"), "x");
+    std::filesystem::create_directory(path("there"));
+    struct Case {
+        std::string path;
+        int result;
+    };
+    const Case cases[] = {
+        {path("one"), 0},
+        {path("a/b/c"), 0},                           // three made
+        {path("there/new/"), 0},                      // under one there; a trailing '/'
+        {path("there"), 0},                           // there already
+        {path("\xc3\xa9t\xc3\xa9/\xe6\x97\xa5"), 0},  // UTF-8 names
+#ifdef _WIN32
+        {path("back\\slash\\ed"), 0},
+#endif
+        {path("file"), ENOTDIR},        // a file of that name
+        {path("file/below"), ENOTDIR},  // a file in the way
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(make_directories(c.path), c.result) << c.path;
+        EXPECT_EQ(directory_status(c.path) == 0, c.result == 0) << c.path;
+    }
+    EXPECT_EQ(read(path("file")), "x") << "the file in the way is left as it was";
+    // A second time: everything is there, nothing fails.
+    EXPECT_EQ(make_directories(path("a/b/c")), 0);
+}
+
 TEST(FileNameStart, FindsTheLastSeparator) {
     struct Case {
         const char* path;

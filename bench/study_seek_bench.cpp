@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: MIT
+// Study mode's seek: 200 random frames of the first ten minutes (21 000 frames), each reached
+// from the one before by restoring the nearest snapshot and running on; the median and the
+// worst, for a few snapshot intervals. The first run through the ten minutes, which takes
+// the snapshots, is timed apart ("fill").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "study/study_machine.h"
+
+namespace intro {
+namespace {
+
+constexpr long first_ten_minutes = 21000;
+constexpr int targets = 200;
+
+double ms_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+void seek_in_ten_minutes(benchmark::State& state) {
+    StudySettings settings;
+    settings.snapshot_interval = state.range(0);
+    StudyMachine machine(settings);
+    const auto fill_start = std::chrono::steady_clock::now();
+    machine.seek(first_ten_minutes);
+    const double fill_ms = ms_since(fill_start);
+
+    std::mt19937 random(24);  // the same targets every run
+    std::uniform_int_distribution<long> frame(1, first_ten_minutes);
+    std::vector<double> seek_ms;
+    for (auto _ : state) {
+        seek_ms.clear();
+        for (int i = 0; i < targets; ++i) {
+            const long target = frame(random);
+            const auto start = std::chrono::steady_clock::now();
+            machine.seek(target);
+            seek_ms.push_back(ms_since(start));
+        }
+        // One step back, from a frame just past a snapshot: the worst case of a step.
+        machine.seek(settings.snapshot_interval * 7);
+        const auto step_start = std::chrono::steady_clock::now();
+        machine.step(-1);
+        state.counters["step_back_ms"] = ms_since(step_start);
+    }
+    std::sort(seek_ms.begin(), seek_ms.end());
+    state.counters["median_ms"] = seek_ms[seek_ms.size() / 2];
+    state.counters["worst_ms"] = seek_ms.back();
+    state.counters["fill_ms"] = fill_ms;
+    state.counters["snapshots_MB"] = static_cast<double>(machine.snapshots_bytes()) / (1 << 20);
+}
+BENCHMARK(seek_in_ten_minutes)
+    ->Arg(350)
+    ->Arg(100)
+    ->Arg(50)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace intro
+
+BENCHMARK_MAIN();

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: MIT
+// Study mode's controls, one table for every host: the key (by a name each host gets from
+// its own key events), the action and what it does. They are host keys: none of them ever
+// reaches the program's key buffer.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "study/study_layers.h"
+
+namespace intro {
+
+enum class StudyAction {
+    enter_or_leave,
+    play_or_pause,
+    frame_back,
+    frame_forward,
+    second_back,
+    second_forward,
+    ten_seconds_back,
+    ten_seconds_forward,
+    to_start,
+    slower,
+    faster,
+    panel,
+    save_frame,
+    show_every_layer,
+    layer_cube,
+    layer_heat,
+    layer_faces,
+    layer_stars,
+    layer_logos,
+    layer_scroller,
+    layer_pulse,
+};
+
+struct StudyControl {
+    std::string_view key;  // "Space", "Left", "PageUp", "F5", "1", "S" ...
+    StudyAction action;
+    std::string_view what;
+};
+
+inline constexpr std::array<StudyControl, 21> study_controls{{
+    {"F5", StudyAction::enter_or_leave, "enter study mode, or leave it for the live run"},
+    {"Space", StudyAction::play_or_pause, "pause and play"},
+    {"Left", StudyAction::frame_back, "one frame back"},
+    {"Right", StudyAction::frame_forward, "one frame forward"},
+    {"Down", StudyAction::second_back, "one second back"},
+    {"Up", StudyAction::second_forward, "one second forward"},
+    {"PageDown", StudyAction::ten_seconds_back, "ten seconds back"},
+    {"PageUp", StudyAction::ten_seconds_forward, "ten seconds forward"},
+    {"Home", StudyAction::to_start, "to the start"},
+    {"[", StudyAction::slower, "slower: 2, 1, 1/2, 1/4, 1/8"},
+    {"]", StudyAction::faster, "faster: 1/8, 1/4, 1/2, 1, 2"},
+    {"Tab", StudyAction::panel, "show or hide the study panel"},
+    {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
+    {"0", StudyAction::show_every_layer, "show every layer again"},
+    {"1", StudyAction::layer_cube, "hide or show the cube"},
+    {"2", StudyAction::layer_heat, "hide or show the heat grid"},
+    {"3", StudyAction::layer_faces, "hide or show the faces"},
+    {"4", StudyAction::layer_stars, "hide or show the stars"},
+    {"5", StudyAction::layer_logos, "hide or show the logos"},
+    {"6", StudyAction::layer_scroller, "hide or show the scroller"},
+    {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+}};
+
+// The action of the key named `key` (letters in either case), if it has one.
+std::optional<StudyAction> study_action_of_key(std::string_view key);
+
+// The layer an action hides or shows, if it is one of the layer keys.
+std::optional<Layer> layer_of_action(StudyAction action);
+
+// The frames an action moves by (0 for the others); to_start is handled by the caller.
+long frames_of_action(StudyAction action);
+
+}  // namespace intro

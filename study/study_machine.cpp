@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "study/study_machine.h"
+
+#include <algorithm>
+
+#include "data/embedded_stream.h"
+#include "demo/effect_loop.h"
+#include "demo/program_flow.h"
+#include "runtime/error_trap.h"
+#include "runtime/runtime_error.h"
+
+namespace intro {
+
+namespace {
+
+HeadlessOptions study_host_options(const StudySettings& settings) {
+    HeadlessOptions options;
+    options.start = settings.start;
+    return options;
+}
+
+}  // namespace
+
+StudyMachine::StudyMachine(StudySettings settings)
+    : settings_(settings),
+      host_(study_host_options(settings)),
+      demo_(host_, embedded_stream()),
+      interval_(std::max(1L, settings.snapshot_interval)) {
+    host_.on_tone = [this](std::int64_t tick, const ToneState& tone) {
+        if (!replaying_ && on_tone)
+            on_tone(tick, tone);
+    };
+    // The program's start-up as run_program does it, up to the scene's first frame.
+    host_.attach_music_player(demo_.music);
+    arm_error_trap(demo_.trap);
+    try {
+        if (detect_vga(demo_.kit) == 0) {
+            stopped_ = true;
+        } else {
+            prepare_assets(demo_);
+            set_up_scene(demo_, scene_);
+        }
+    } catch (const RuntimeError&) {
+        stopped_ = true;
+    }
+    keep_snapshot();
+}
+
+void StudyMachine::run_one_frame() {
+    const float tick_before = scene_.tick_time;
+    try {
+        if (!run_frame(demo_, scene_)) {
+            stopped_ = true;
+            return;
+        }
+    } catch (const RuntimeError&) {
+        stopped_ = true;
+        return;
+    }
+    // A tick always stores a new clock reading: more than 0.1 s passed since the last.
+    if (scene_.tick_time != tick_before)
+        ++scene_ticks_;
+    ++frame_;
+    if (frame_ % interval_ == 0 && frame_ > snapshots_.back().frame)
+        keep_snapshot();
+}
+
+void StudyMachine::keep_snapshot() {
+    snapshots_.push_back(take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
+    snapshots_bytes_ += snapshot_bytes(snapshots_.back());
+    if (snapshots_bytes_ > settings_.snapshot_memory_limit && snapshots_.size() > 2)
+        thin_snapshots();
+}
+
+void StudyMachine::thin_snapshots() {
+    interval_ *= 2;
+    std::vector<MachineSnapshot> kept;
+    snapshots_bytes_ = 0;
+    for (MachineSnapshot& snapshot : snapshots_) {
+        if (snapshot.frame % interval_ != 0)
+            continue;
+        snapshots_bytes_ += snapshot_bytes(snapshot);
+        kept.push_back(std::move(snapshot));
+    }
+    snapshots_ = std::move(kept);
+}
+
+long StudyMachine::seek(long target) {
+    target = std::max(0L, target);
+    if (target == frame_)
+        return frame_;
+    // The last snapshot at or before the target; running on from where the machine stands
+    // is cheaper when that is nearer.
+    const auto after = std::upper_bound(
+        snapshots_.begin(), snapshots_.end(), target,
+        [](long frame, const MachineSnapshot& snapshot) { return frame < snapshot.frame; });
+    const MachineSnapshot& nearest = *std::prev(after);
+    const bool run_on = target > frame_ && frame_ >= nearest.frame;
+    if (!run_on) {
+        restore_snapshot(nearest, host_, demo_, scene_);
+        frame_ = nearest.frame;
+        scene_ticks_ = nearest.scene_ticks;
+        stopped_ = false;
+    }
+    // Moving one frame on from where it stands is playing; anything longer is a replay,
+    // whose sound nobody hears.
+    replaying_ = !(run_on && target == frame_ + 1);
+    while (frame_ < target && !stopped_)
+        run_one_frame();
+    replaying_ = false;
+    return frame_;
+}
+
+std::uint64_t StudyMachine::state_hash() const {
+    return snapshot_hash(take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
+}
+
+}  // namespace intro

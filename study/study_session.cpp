@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: MIT
+#include "study/study_session.h"
+
+#include <algorithm>
+
+#include "study/study_views.h"
+
+namespace intro {
+
+StudySession::StudySession(StudySettings settings, long frame)
+    : machine_(std::make_unique<StudyMachine>(settings)) {
+    go_to(frame);
+}
+
+void StudySession::go_to(long frame) {
+    machine_->seek(std::max(1L, frame));
+}
+
+StudyHostTask StudySession::apply(StudyAction action) {
+    if (const std::optional<Layer> layer = layer_of_action(action)) {
+        layers.toggle(*layer);
+        return StudyHostTask::none;
+    }
+    if (const long frames = frames_of_action(action); frames != 0) {
+        // Stepping pauses: the frame stepped to is the one to look at.
+        playback.pause();
+        go_to(machine_->frame() + frames);
+        return StudyHostTask::none;
+    }
+    switch (action) {
+        case StudyAction::enter_or_leave:
+            return StudyHostTask::leave;
+        case StudyAction::play_or_pause:
+            playback.toggle();
+            break;
+        case StudyAction::to_start:
+            playback.pause();
+            go_to(1);
+            break;
+        case StudyAction::slower:
+            playback.slower();
+            break;
+        case StudyAction::faster:
+            playback.faster();
+            break;
+        case StudyAction::panel:
+            panel_shown = !panel_shown;
+            break;
+        case StudyAction::save_frame:
+            return StudyHostTask::save_frame;
+        case StudyAction::show_every_layer:
+            layers = LayerSet{};
+            break;
+        default:
+            break;
+    }
+    return StudyHostTask::none;
+}
+
+void StudySession::advance(std::int64_t elapsed_ns) {
+    const long frames = playback.frames_after(elapsed_ns);
+    // Frame by frame, so that the machine plays (and sounds) rather than seeks.
+    for (long i = 0; i < frames && !machine_->stopped(); ++i)
+        machine_->step(1);
+}
+
+VideoState StudySession::shown() const {
+    return shown_frame(machine_->demo(), machine_->scene(), layers);
+}
+
+std::string capture_command_for(const StudyMachine& machine, const std::string& folder) {
+    const std::string frame = std::to_string(machine.frame());
+    return "intro-capture --start " + time_of_day_text(machine.settings().start) + " --from " +
+           frame + " --frames " + frame + " --png " + folder;
+}
+
+}  // namespace intro

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: MIT
+// The study machine against the capture: whatever the way to a frame (playing, stepping
+// either way, seeking across snapshots, changing speed, hiding layers, leaving and coming
+// back), the frame and palette are the capture's for that frame, and the whole machine's
+// state is that of a run that went straight there.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "study/study_session.h"
+#include "tests/study/capture_reference.h"
+
+namespace intro {
+namespace {
+
+using testing::capture_frame_hashes;
+using testing::frame_hash;
+
+constexpr long reference_frames = 400;
+constexpr long test_interval = 50;  // snapshots every 50 frames, so that seeks cross several
+
+StudySettings settings_from(TimeOfDay start) {
+    StudySettings settings;
+    settings.start = start;
+    settings.snapshot_interval = test_interval;
+    return settings;
+}
+
+// The state of a machine that ran straight from its start to `frame`, one per frame asked.
+std::uint64_t straight_state(TimeOfDay start, long frame) {
+    static std::map<std::pair<long, long>, std::uint64_t> known;
+    const auto key = std::make_pair(hundredths_since_midnight(start), frame);
+    if (auto it = known.find(key); it != known.end())
+        return it->second;
+    StudySettings settings = settings_from(start);
+    settings.snapshot_interval = 1000000;  // no snapshot on the way: the plain run
+    StudyMachine machine(settings);
+    machine.seek(frame);
+    return known[key] = machine.state_hash();
+}
+
+// One step of a sequence: what it does to the session, and its name for the failure text.
+struct Step {
+    std::string name;
+    std::function<void(StudySession&)> apply;
+};
+
+Step act(StudyAction action, std::string name) {
+    return {std::move(name), [action](StudySession& s) { s.apply(action); }};
+}
+Step play_for_ms(long ms) {
+    return {"play " + std::to_string(ms) + " ms", [ms](StudySession& s) {
+                if (s.playback.paused)
+                    s.apply(StudyAction::play_or_pause);
+                // Real time in uneven slices, as a host's frames come.
+                for (long done = 0; done < ms; done += 17)
+                    s.advance(std::min(17L, ms - done) * 1'000'000);
+            }};
+}
+Step go_to(long frame) {
+    return {"timeline to " + std::to_string(frame), [frame](StudySession& s) { s.go_to(frame); }};
+}
+Step leave_and_enter_again() {
+    return {"leave and enter again", [](StudySession& s) {
+                const long frame = s.machine().frame();
+                const StudySettings settings = s.machine().settings();
+                s = StudySession(settings, frame);
+            }};
+}
+
+struct Sequence {
+    std::string name;
+    long open_at;
+    std::vector<Step> steps;
+};
+
+std::vector<Sequence> sequences() {
+    return {
+        {"play and pause",
+         1,
+         {play_for_ms(1000), act(StudyAction::play_or_pause, "pause"), play_for_ms(500)}},
+        {"step forward and back",
+         10,
+         {act(StudyAction::frame_forward, "frame forward"),
+          act(StudyAction::frame_back, "frame back"), act(StudyAction::frame_back, "frame back"),
+          act(StudyAction::frame_forward, "frame forward")}},
+        {"step back across a snapshot",
+         52,
+         {act(StudyAction::frame_back, "frame back"), act(StudyAction::frame_back, "frame back"),
+          act(StudyAction::frame_back, "frame back")}},
+        {"seconds both ways",
+         1,
+         {act(StudyAction::ten_seconds_forward, "ten seconds forward"),
+          act(StudyAction::second_back, "second back"),
+          act(StudyAction::second_forward, "second forward"),
+          act(StudyAction::ten_seconds_back, "ten seconds back"),
+          act(StudyAction::second_forward, "second forward")}},
+        {"seek forward and back across snapshots",
+         1,
+         {go_to(377), go_to(49), go_to(50), go_to(251), go_to(199), go_to(1), go_to(400)}},
+        {"speed changes while playing",
+         30,
+         {act(StudyAction::slower, "slower"), play_for_ms(700), act(StudyAction::slower, "slower"),
+          act(StudyAction::slower, "slower"), play_for_ms(900), act(StudyAction::faster, "faster"),
+          act(StudyAction::faster, "faster"), act(StudyAction::faster, "faster"),
+          act(StudyAction::faster, "faster"), play_for_ms(800)}},
+        {"layers hidden and shown again",
+         120,
+         {act(StudyAction::layer_cube, "hide cube"), act(StudyAction::layer_stars, "hide stars"),
+          act(StudyAction::frame_forward, "frame forward"),
+          act(StudyAction::layer_pulse, "hide pulse"), go_to(60),
+          act(StudyAction::show_every_layer, "show every layer"),
+          act(StudyAction::layer_heat, "hide heat"), act(StudyAction::layer_heat, "show heat")}},
+        {"to the start", 333, {act(StudyAction::to_start, "to the start")}},
+        {"leave and enter again",
+         140,
+         {leave_and_enter_again(), act(StudyAction::frame_back, "frame back"),
+          leave_and_enter_again(), play_for_ms(300)}},
+    };
+}
+
+class StudyExactness : public ::testing::TestWithParam<TimeOfDay> {};
+
+TEST_P(StudyExactness, EveryWayToAFrameGivesTheCapturesFrameAndTheStraightRunsState) {
+    const TimeOfDay start = GetParam();
+    const std::vector<std::uint64_t> capture = capture_frame_hashes(start, reference_frames);
+    for (const Sequence& sequence : sequences()) {
+        StudySession session(settings_from(start), sequence.open_at);
+        std::string path = sequence.name + ": open at " + std::to_string(sequence.open_at);
+        for (const Step& step : sequence.steps) {
+            step.apply(session);
+            path += ", " + step.name;
+            const long frame = session.machine().frame();
+            ASSERT_GE(frame, 1) << path;
+            ASSERT_LE(frame, reference_frames) << path;
+            EXPECT_EQ(frame_hash(session.machine().video()),
+                      capture[static_cast<std::size_t>(frame)])
+                << path << " (frame " << frame << ")";
+            EXPECT_EQ(session.machine().state_hash(), straight_state(start, frame))
+                << path << " (frame " << frame << ")";
+            if (session.layers.all_shown()) {
+                EXPECT_EQ(frame_hash(session.shown()), capture[static_cast<std::size_t>(frame)])
+                    << path;
+            }
+        }
+    }
+}
+
+// From noon, and a few seconds before midnight, so that the runs cross it.
+INSTANTIATE_TEST_SUITE_P(Starts, StudyExactness,
+                         ::testing::Values(TimeOfDay{12, 0, 0, 0}, TimeOfDay{23, 59, 55, 37}),
+                         [](const ::testing::TestParamInfo<TimeOfDay>& info) {
+                             return info.param.hours == 12 ? std::string("noon")
+                                                           : std::string("before_midnight");
+                         });
+
+TEST(StudyMachine, SnapshotsStayWithinTheirMemoryLimitAndSeeksStayExact) {
+    StudySettings settings = settings_from({12, 0, 0, 0});
+    settings.snapshot_interval = 10;
+    StudyMachine probe(settings);
+    // Room for about six snapshots: the run below would take forty at the first interval.
+    settings.snapshot_memory_limit = 6 * probe.snapshots_bytes() + probe.snapshots_bytes() / 2;
+    StudyMachine machine(settings);
+    machine.seek(400);
+    EXPECT_LE(machine.snapshots_bytes(), settings.snapshot_memory_limit);
+    EXPECT_GT(machine.snapshot_interval(), 10);
+    EXPECT_GE(machine.snapshot_count(), 3u);
+    const std::vector<std::uint64_t> capture = capture_frame_hashes(settings.start, 400);
+    for (long frame : {397L, 3L, 255L, 254L, 1L}) {
+        machine.seek(frame);
+        EXPECT_EQ(frame_hash(machine.video()), capture[static_cast<std::size_t>(frame)]) << frame;
+    }
+}
+
+}  // namespace
+}  // namespace intro
