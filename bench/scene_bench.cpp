@@ -14,9 +14,9 @@
 #include "data/embedded_stream.h"
 #include "demo/demo_state.h"
 #include "demo/diffuse_heat.h"
-#include "demo/effect_loop.h"
 #include "demo/fire_setup.h"
 #include "demo/program_flow.h"
+#include "demo/scene.h"
 #include "demo/scene_state.h"
 #include "hosts/headless/headless_host.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/music_player.h"
-#include "runtime/speaker_synth.h"
+#include "sound/speaker_synth.h"
 
 namespace {
 

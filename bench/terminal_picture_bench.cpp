@@ -11,8 +11,8 @@
 
 #include "data/embedded_stream.h"
 #include "demo/demo_state.h"
-#include "demo/effect_loop.h"
 #include "demo/program_flow.h"
+#include "demo/scene.h"
 #include "demo/scene_state.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/terminal/chafa_picture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The one door between the portable program and the machine it runs on. The program
 // never sleeps, spins, reads a clock or touches a device itself: it asks the platform.
-// A host (headless, desktop, browser) implements this interface in platform/<host>/.
+// A host (headless, desktop, terminal, browser) implements this interface in hosts/<host>/.
 //
 // Nothing here is called per pixel: the fire pass and the stars work on VideoState
 // directly and read the music queue's count with one atomic load.
@@ -10,28 +10,13 @@
 #include <cstdint>
 
 #include "platform/key.h"
+#include "platform/time_of_day.h"
 #include "platform/video_state.h"
 
 namespace intro {
 
 struct MusicPlayer;
 struct TextConsole;
-
-// The local time of day, as the system clock reports it.
-struct TimeOfDay {
-    int hours = 0;
-    int minutes = 0;
-    int seconds = 0;
-    int hundredths = 0;
-};
-
-inline constexpr std::int64_t hundredths_per_day = 8640000;
-
-// The time of day `h` hundredths of a second after midnight (0 <= h < hundredths_per_day).
-constexpr TimeOfDay time_of_day_from_hundredths(std::int64_t h) {
-    return TimeOfDay{static_cast<int>(h / 360000), static_cast<int>(h / 6000 % 60),
-                     static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
-}
 
 class Platform {
   public:

@@ -24,10 +24,6 @@ struct VideoState {
     DisplayMode mode = DisplayMode::text;
 };
 
-}  // namespace intro
-
-namespace intro {
-
 // A 6-bit palette value shown as an 8-bit channel: round(v * 255 / 63).
 constexpr std::uint8_t six_bit_to_eight(std::uint8_t v) {
     return static_cast<std::uint8_t>((v * 255 + 31) / 63);

@@ -11,7 +11,8 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
+#include "platform/time_of_day.h"
+#include "runtime/music_player.h"
 
 namespace intro {
 
@@ -25,6 +26,8 @@ inline constexpr std::int64_t units_per_retrace = 596591;  // 1/70 s
 inline constexpr std::int64_t units_per_tick = 71680;      // 2048/1193182 s
 static_assert(units_per_retrace * retraces_per_second == virtual_units_per_second);
 static_assert(units_per_tick * ticks_per_1024_seconds == 1024 * virtual_units_per_second);
+// The music timer's rate as the player states it: the PIT's clock over the player's divisor.
+static_assert(ticks_per_1024_seconds * player_tick_divisor == 1024 * pit_clock_hz);
 
 inline constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
 
@@ -70,26 +73,10 @@ double tick_sample_time(std::int64_t j, int rate_hz);
 // The last tick that comes before sample `sample` (at a position < sample), 0 for none.
 std::int64_t last_tick_before_sample(std::int64_t sample, int rate_hz);
 
-// --- The time of day, in hundredths -------------------------------------------------------
-inline constexpr std::int64_t hundredths_per_second = 100;
-
-constexpr std::int64_t hundredths_since_midnight(const TimeOfDay& t) {
-    return ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 +
-           t.hundredths;
-}
-// The time of day `elapsed_hundredths` (>= 0) after `start`, wrapping at midnight.
-constexpr TimeOfDay time_of_day_after(const TimeOfDay& start, std::int64_t elapsed_hundredths) {
-    return time_of_day_from_hundredths((hundredths_since_midnight(start) + elapsed_hundredths) %
-                                       hundredths_per_day);
-}
+// --- The time of day (platform/time_of_day.h) in virtual time ----------------------------
 // The whole hundredths that have passed in `units` (>= 0) of virtual time: floor(100 t).
 constexpr std::int64_t hundredths_in_units(std::int64_t units) {
     return units * hundredths_per_second / virtual_units_per_second;
-}
-// The time of day a system clock shows `ms_since_midnight` milliseconds after midnight
-// (a reading of that day, 0 <= ms < 86400000): floor(100 t).
-constexpr TimeOfDay time_of_day_at_ms(std::int64_t ms_since_midnight) {
-    return time_of_day_from_hundredths(ms_since_midnight / 10 % hundredths_per_day);
 }
 
 }  // namespace intro

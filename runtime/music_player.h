@@ -42,6 +42,8 @@ struct QueueEntry {
 struct ToneState {
     bool speaker_on = false;
     std::uint16_t divisor = 0;
+
+    friend bool operator==(const ToneState&, const ToneState&) = default;
 };
 
 struct MusicPlayer {
@@ -71,7 +73,7 @@ struct MusicPlayer {
 void play_music(MusicPlayer& player, Platform& platform, std::string_view text);
 
 // Notes and rests waiting, not counting the one sounding. One atomic load.
-inline int music_queue_count(const MusicPlayer& player, int /*ignored*/ = 0) {
+inline int music_queue_count(const MusicPlayer& player) {
     return player.notes_waiting.load(std::memory_order_relaxed);
 }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "data/embedded_stream.h"
-#include "demo/effect_loop.h"
 #include "demo/program_flow.h"
+#include "demo/scene.h"
 #include "runtime/error_trap.h"
 #include "runtime/runtime_error.h"
 

@@ -6,13 +6,13 @@
 
 #include "data/data_stream.h"
 #include "data/embedded_stream.h"
-#include "demo/effect_loop.h"
 #include "demo/fire_setup.h"
 #include "demo/music_feeder.h"
 #include "demo/palette_pulse.h"
-#include "runtime/clock.h"
+#include "demo/scene.h"
 #include "runtime/machine_clock.h"
 #include "runtime/runtime_error.h"
+#include "runtime/seconds_since_midnight.h"
 
 namespace intro {
 
@@ -24,7 +24,8 @@ ClockView clock_view(const StudyMachine& machine) {
     view.time_of_day =
         time_of_day_after(machine.settings().start, hundredths_in_units(host.now_units()));
     view.scene_ticks = machine.scene_ticks();
-    double since = static_cast<double>(clock_seconds(view.time_of_day)) - machine.scene().tick_time;
+    double since =
+        static_cast<double>(seconds_since_midnight(view.time_of_day)) - machine.scene().tick_time;
     if (since < 0)
         since += static_cast<double>(seconds_per_day);
     view.seconds_to_next_tick = std::max(0.0, static_cast<double>(tick_interval) - since);

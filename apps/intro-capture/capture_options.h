@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

@@ -11,16 +11,12 @@ SoundCapture::SoundCapture(const std::string& path, CaptureStretch stretch, bool
                            const SoundSettings& sound)
     : stretch_(stretch),
       from_program_start_(from_program_start),
-      synth_(capture_sample_rate_hz, sound) {
+      speaker_(capture_sample_rate_hz, sound) {
     wav_.open(path, capture_sample_rate_hz);
 }
 
 void SoundCapture::tone_changed(std::int64_t tick, const ToneState& tone) {
-    if (have_tone_ && tone.speaker_on == tone_.speaker_on && tone.divisor == tone_.divisor)
-        return;
-    have_tone_ = true;
-    tone_ = tone;
-    synth_.set_tone(tick_sample_time(tick, capture_sample_rate_hz), tone);
+    speaker_.tone_at_tick(tick, tone);
 }
 
 void SoundCapture::frame_finished(long frame, std::int64_t end_units) {
@@ -46,8 +42,8 @@ void SoundCapture::frame_finished(long frame, std::int64_t end_units) {
 void SoundCapture::render_until(std::int64_t sample) {
     constexpr std::int64_t latency = SpeakerSynth::latency_samples;
     const std::int64_t target = sample + latency;
-    while (static_cast<std::int64_t>(synth_.position()) < target) {
-        const auto position = static_cast<std::int64_t>(synth_.position());
+    while (speaker_.position() < target) {
+        const auto position = speaker_.position();
         const std::int64_t output = position - latency;
         std::int64_t count =
             std::min<std::int64_t>(target - position, static_cast<std::int64_t>(buffer_.size()));
@@ -55,7 +51,7 @@ void SoundCapture::render_until(std::int64_t sample) {
         // Samples before the stretch are rendered (the wave runs on) but not written.
         if (started && output < first_sample_)
             count = std::min(count, first_sample_ - output);
-        synth_.render(buffer_.data(), static_cast<std::size_t>(count));
+        speaker_.render(buffer_.data(), static_cast<std::size_t>(count));
         if (started && output >= first_sample_)
             wav_.write(buffer_.data(), static_cast<std::size_t>(count));
     }

@@ -9,8 +9,8 @@
 #include "apps/intro-capture/capture_stretch.h"
 #include "apps/intro-capture/wav_writer.h"
 #include "runtime/music_player.h"
-#include "runtime/sound_settings.h"
-#include "runtime/speaker_synth.h"
+#include "sound/sound_settings.h"
+#include "sound/ticked_speaker.h"
 
 namespace intro {
 
@@ -35,11 +35,9 @@ class SoundCapture {
 
     CaptureStretch stretch_;
     bool from_program_start_;
-    SpeakerSynth synth_;
+    TickedSpeaker speaker_;
     WavWriter wav_;
     std::int64_t first_sample_ = -1;  // known once the stretch's first frame has finished
-    bool have_tone_ = false;
-    ToneState tone_;
     std::vector<std::int16_t> buffer_ = std::vector<std::int16_t>(4096);
 };
 

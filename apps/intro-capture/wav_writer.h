@@ -18,7 +18,6 @@ class WavWriter {
     void write(const std::int16_t* samples, std::size_t count);
     // Fills in the header, closes the file and gives it its name.
     void finish();
-    std::uint64_t samples_written() const { return samples_; }
     const std::string& path() const { return file_.path(); }
 
   private:

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

@@ -10,16 +10,20 @@
 //   volume = 100
 //   muted = false
 //
-// A key the program does not know (in any section) is kept as it is when the file is
-// written again; comments and lines it cannot read are not.
+// The file is the person's as much as ours: every line the program does not read as one of
+// its settings (comments, blank lines, other sections, unknown keys, a comment after a
+// value, the line ends, a byte-order mark) stays as it is, where it is. Saving changes only
+// the values that changed in the run, re-read from the file under a lock just before it is
+// replaced, so that two runs ending at once each keep what the other changed. A file that
+// cannot be read whole is never written over.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 
@@ -47,24 +51,43 @@ std::filesystem::path settings_path(const ConfigEnvironment& environment);
 
 struct SettingsFile {
     IntroSettings settings;
-    bool found = false;   // the file was there and could be read
-    std::string warning;  // one line, empty when all was well
-    // The lines to keep: the unknown keys, each after its section's header.
-    std::vector<std::string> kept_lines;
+    bool found = false;     // something is there by the settings' name
+    bool readable = false;  // ... and it is a file that was read whole
+    std::string warning;    // one line, empty when all was well
 };
 
-// Never fails: a missing file gives the defaults quietly (the first run), an unreadable or
-// malformed one the defaults (for what could not be read) and a warning.
+// Never fails: a missing file gives the defaults quietly (the first run); an unreadable
+// one (no permission, a read error, not a regular file) or a malformed one the defaults
+// for what could not be read, and a warning.
 SettingsFile read_settings(const std::filesystem::path& path);
 
-// The settings file's text: ours in [intro], then the kept lines.
-std::string format_settings(const IntroSettings& settings,
-                            const std::vector<std::string>& kept_lines);
+// The settings in a file's text, and the first line of it that could not be read (empty
+// when all could), naming the file as `file_name`.
+struct ParsedSettings {
+    IntroSettings settings;
+    std::string warning;
+};
+ParsedSettings parse_settings(std::string_view text, const std::string& file_name);
 
-// Written whole or not at all: a temporary file in the same directory (created if need
-// be), renamed over the old one. Empty on success, else one line saying what went wrong.
-std::string write_settings(const std::filesystem::path& path, const IntroSettings& settings,
-                           const std::vector<std::string>& kept_lines);
+// A new settings file's text: a comment saying what it is, then [intro] with every setting.
+std::string format_settings(const IntroSettings& settings);
+
+// `text` with each setting whose value differs between `before` and `after` set to its
+// value in `after`: the value alone is replaced where it stands, and a setting the text
+// lacks is added at the end of its [intro] section (a new one at the end when it has none).
+// Every other byte stays.
+std::string settings_text_with_changes(std::string_view text, const IntroSettings& before,
+                                       const IntroSettings& after);
+
+// Saves what a run changed: under the lock the programs saving this file share, the file
+// is read again and the settings that differ between `before` (as the run read them) and
+// `after` are set in it; it is written only when its text changes (a missing file is
+// written whole, with `after`), through SafePublish: whole or not at all, a symbolic link
+// kept a link, the file's permissions and hard links kept, a read-only file refused. A file
+// that cannot be read whole is left as it is. Empty on success, else one line saying what
+// went wrong.
+std::string save_settings(const std::filesystem::path& path, const IntroSettings& before,
+                          const IntroSettings& after);
 
 struct IntroOptions;
 

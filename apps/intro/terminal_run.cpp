@@ -42,8 +42,8 @@ int run_intro_in_terminal(const IntroOptions& options) {
     terminal.picture = picture_of(options.terminal.value_or(TerminalDrawing::automatic));
     terminal.colours = colours_of(options.colors);
     terminal.no_sound = options.no_sound;
-    // The voice, volume and mute the command line gives; the terminal has no sound keys,
-    // so there is nothing to remember, and the settings file is left alone.
+    // The voice, volume and mute the command line gives. The terminal's sound keys change
+    // them for this run only: the settings file is left alone.
     terminal.sound = settings_for_run(IntroSettings{}, options).sound;
     return run_in_terminal(terminal, [](Platform& host) { return run_program(host); });
 }

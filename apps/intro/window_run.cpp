@@ -53,10 +53,13 @@ int run_intro_in_window(const IntroOptions& options) {
 
     if (path.empty())
         return exit_code;
+    // A file that could not be read is never written over; one that could is written when a
+    // setting changed (or, the first time, to hold them all).
+    if (file.found && !file.readable)
+        return exit_code;
     const IntroSettings saved = settings_to_save(file.settings, at_start, at_end);
-    // Written when there is something new to keep, or a file to make whole again.
-    if (!file.found || !file.warning.empty() || !(saved == file.settings)) {
-        const std::string error = write_settings(path, saved, file.kept_lines);
+    if (!file.found || !(saved == file.settings)) {
+        const std::string error = save_settings(path, file.settings, saved);
         if (!error.empty())
             warn(error);
     }

@@ -24,7 +24,7 @@ void append_bytes(std::string& out, std::span<const std::uint8_t> bytes) {
 
 std::string image_source_file(std::span<const StreamBlock> blocks) {
     const std::vector<std::uint8_t> image = encode_stream_image(blocks);  // checks the blocks
-    std::string out;
+    std::string out = "// SPDX-License-Identifier: MIT\n";
     out += "// The data stream in its reference layout, " + std::to_string(blocks.size()) +
            " blocks, " + std::to_string(image.size()) + " bytes.\n";
     out +=

@@ -8,7 +8,8 @@ namespace intro {
 bool terminal_is_interactive();
 
 // A short pause, keys typed before it dropped, then one key read without echo or line
-// buffering. The terminal's settings are restored afterwards.
+// buffering; a signal the program handles (an end request) ends the wait too. The
+// terminal's settings are restored afterwards.
 void wait_for_terminal_key();
 
 }  // namespace intro

@@ -25,7 +25,8 @@ AudioOutput::~AudioOutput() {
 
 bool AudioOutput::open(MusicPlayer& player, const SoundSettings& sound) {
     close();
-    player_ = std::make_unique<SampleClockPlayer>(player, audio_rate_hz, sound);
+    player_ = &player;
+    speaker_ = std::make_unique<TickedSpeaker>(audio_rate_hz, sound);
     ticks_run_.store(0, std::memory_order_release);
     stats_ = {};
     last_callback_ns_ = 0;
@@ -78,7 +79,7 @@ void AudioOutput::set_sound(const SoundSettings& sound) {
     if (device_ == 0)
         return;
     lock();
-    player_->set_sound(sound);
+    speaker_->set_sound(sound);
     unlock();
 }
 
@@ -105,8 +106,8 @@ void AudioOutput::fill(std::int16_t* out, int count) {
     last_callback_ns_ = start_ns;
     ++stats_.callbacks;
 
-    player_->render(out, static_cast<std::size_t>(count));
-    ticks_run_.store(player_->ticks_run(), std::memory_order_release);
+    speaker_->render_ticked(*player_, out, static_cast<std::size_t>(count));
+    ticks_run_.store(speaker_->ticks_run(), std::memory_order_release);
 
     stats_.longest_callback_ns = std::max(stats_.longest_callback_ns, monotonic_ns() - start_ns);
 }

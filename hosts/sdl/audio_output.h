@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "hosts/sdl/sample_clock_player.h"
 #include "runtime/music_player.h"
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
+#include "sound/ticked_speaker.h"
 
 namespace intro {
 
@@ -59,7 +59,8 @@ class AudioOutput {
 
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_started_ = false;
-    std::unique_ptr<SampleClockPlayer> player_;
+    MusicPlayer* player_ = nullptr;
+    std::unique_ptr<TickedSpeaker> speaker_;
     std::atomic<std::int64_t> ticks_run_{0};
     std::int64_t last_callback_ns_ = 0;
     AudioStats stats_;  // written by the callback, read under the lock

@@ -9,12 +9,7 @@ TimeOfDay local_time_of_day() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     const std::tm local = local_time(now.tv_sec);
-    TimeOfDay t;
-    t.hours = local.tm_hour;
-    t.minutes = local.tm_min;
-    t.seconds = local.tm_sec < 60 ? local.tm_sec : 59;
-    t.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
-    return t;
+    return time_of_day_reading(local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec);
 }
 
 RetraceWait next_retrace(RetraceSchedule& schedule, std::int64_t elapsed_ns) {

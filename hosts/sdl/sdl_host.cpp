@@ -12,6 +12,7 @@
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/sound_keys.h"
+#include "hosts/sdl/window_fit.h"
 
 namespace intro {
 
@@ -47,6 +48,15 @@ bool video_driver_is_a_display() {
     if (name != "offscreen" && name != "dummy")
         return true;
     return driver_named_in(name, SDL_getenv("SDL_VIDEODRIVER"));
+}
+
+// A display's usable area (without the desktop's panels), if SDL can tell.
+std::optional<DesktopArea> usable_area(int display) {
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 ||
+        usable.h <= 0)
+        return std::nullopt;
+    return DesktopArea{usable.x, usable.y, usable.w, usable.h};
 }
 
 bool is_fullscreen(SDL_Window* window) {
@@ -125,17 +135,18 @@ bool SdlHost::create_window() {
         display = 0;
         options_.display = 0;
     }
-    // A window the person resized (or asked a size for) opens at that size again.
-    WindowSize size{640, 480};
-    if (window_state_.scale > 0) {
-        size = scaled_window_size(window_state_.scale);
-    } else {
-        SDL_Rect usable{};
-        if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
-            size = default_window_size(usable.w, usable.h);
+    // A window the person resized (or asked a size for) opens at that size again, as far as
+    // it fits the desktop.
+    WindowSize size = scaled_window_size(window_state_.scale > 0 ? window_state_.scale : 2);
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    int y = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
+    if (const std::optional<DesktopArea> area = usable_area(display)) {
+        const WindowPlace place = window_place(window_state_.scale, *area);
+        size = place.size;
+        x = place.x;
+        y = place.y;
     }
-    window_ = SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                               SDL_WINDOWPOS_CENTERED_DISPLAY(display), size.width, size.height,
+    window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (window_ == nullptr)
         return false;
@@ -277,7 +288,10 @@ void SdlHost::note_resize(int width, int height) {
     if (size == windowed_size_)
         return;
     windowed_size_ = size;
-    window_state_.scale = window_scale_of(width, height);
+    // Saved no larger than fits the desktop the window is on.
+    const int scale = window_scale_of(width, height);
+    const std::optional<DesktopArea> area = usable_area(SDL_GetWindowDisplayIndex(window_));
+    window_state_.scale = area ? scale_that_fits(scale, *area) : scale;
 }
 
 void SdlHost::update_cursor(int x, int y) {

@@ -27,8 +27,8 @@
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/speaker_timer.h"
 #include "platform/platform.h"
-#include "runtime/sound_controls.h"
-#include "runtime/sound_settings.h"
+#include "sound/sound_controls.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 
 namespace intro {
 

@@ -15,7 +15,7 @@
 #include "hosts/os/precise_sleep.h"
 #include "hosts/sdl/audio_output.h"
 #include "runtime/music_player.h"
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

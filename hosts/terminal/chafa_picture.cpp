@@ -102,9 +102,12 @@ void ChafaPicture::set_size(const CellRect& place, const CellPixels& cell) {
     chafa_canvas_config_set_pixel_mode(config, pixel_mode(choice_.picture));
     chafa_canvas_config_set_canvas_mode(config, canvas_mode(choice_.colours));
     // Blocks and spaces only: a scene of soft gradients and fire, no line art to trace.
+    // Without UTF-8 only ASCII is left, whose shapes stand in for the blocks.
     ChafaSymbolMap* symbols = chafa_symbol_map_new();
     chafa_symbol_map_add_by_tags(
-        symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+        symbols, static_cast<ChafaSymbolTags>(choice_.ascii_symbols ? CHAFA_SYMBOL_TAG_ASCII
+                                                                    : CHAFA_SYMBOL_TAG_BLOCK |
+                                                                          CHAFA_SYMBOL_TAG_SPACE));
     chafa_canvas_config_set_symbol_map(config, symbols);
     chafa_symbol_map_unref(symbols);
     canvas_ = chafa_canvas_new(config);

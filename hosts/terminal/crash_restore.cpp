@@ -11,10 +11,16 @@ namespace intro {
 
 namespace {
 
-constexpr int fatal_signals[5] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// The faults first: they come again by themselves when the faulting instruction runs again.
+constexpr int fault_signals = 4;
+// Then the signals whose default ends the process without a way for it to tidy up.
+constexpr int fatal_signals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
+                                 SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE};
+constexpr int fatal_signal_count = sizeof fatal_signals / sizeof fatal_signals[0];
 
 struct RestoreState {
-    struct sigaction previous[5]{};
+    struct sigaction previous[fatal_signal_count] {};
+    bool installed[fatal_signal_count]{};
     int output_fd = -1;
     char leave[64] = {};
     std::size_t leave_bytes = 0;
@@ -36,13 +42,17 @@ extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
         if (s.output_fd >= 0 && s.leave_bytes > 0) [[maybe_unused]]
             const ssize_t written = write(s.output_fd, s.leave, s.leave_bytes);
     }
-    for (int i = 0; i < 5; ++i) {
-        if (fatal_signals[i] == signal)
+    bool fault = false;
+    for (int i = 0; i < fatal_signal_count; ++i) {
+        if (fatal_signals[i] == signal) {
             sigaction(signal, &s.previous[i], nullptr);
+            fault = i < fault_signals;
+        }
     }
     // A fault comes again when the instruction runs again on return, now to the handler it
-    // had before; a signal that was sent (abort, kill) is sent again.
-    if (info == nullptr || info->si_code <= 0)
+    // had before; a signal that was sent (abort, kill, a timer, a closed pipe) is sent
+    // again.
+    if (!fault || info == nullptr || info->si_code <= 0)
         raise(signal);
 }
 
@@ -65,8 +75,14 @@ void CrashRestore::arm(int output_fd, std::string_view leave_screen, int keyboar
     action.sa_sigaction = restore_on_crash;
     sigemptyset(&action.sa_mask);
     action.sa_flags = static_cast<int>(SA_SIGINFO | SA_NODEFER);
-    for (int i = 0; i < 5; ++i)
-        sigaction(fatal_signals[i], &action, &s.previous[i]);
+    for (int i = 0; i < fatal_signal_count; ++i) {
+        sigaction(fatal_signals[i], nullptr, &s.previous[i]);
+        // A signal the process was told to ignore (a SIGPIPE ignored by whoever started
+        // it) ends nothing and stays ignored.
+        s.installed[i] = s.previous[i].sa_handler != SIG_IGN;
+        if (s.installed[i])
+            sigaction(fatal_signals[i], &action, nullptr);
+    }
     armed_ = true;
 }
 
@@ -74,8 +90,10 @@ void CrashRestore::disarm() {
     if (!armed_)
         return;
     restore_armed.store(false);
-    for (int i = 0; i < 5; ++i)
-        sigaction(fatal_signals[i], &restore_state.previous[i], nullptr);
+    for (int i = 0; i < fatal_signal_count; ++i) {
+        if (restore_state.installed[i])
+            sigaction(fatal_signals[i], &restore_state.previous[i], nullptr);
+    }
     armed_ = false;
 }
 

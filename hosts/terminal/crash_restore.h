@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// A crash in the scene (a fault, an abort) must not leave the user's terminal raw, on its
-// alternate screen and without a cursor: while armed, the fatal signals give the terminal
-// back (the saved keyboard settings, the normal screen, the cursor) and then take the
-// course they had before (the default, or a sanitizer's report), so the crash is still
-// reported as one.
+// A crash in the scene (a fault, an abort) or a signal that ends the process (SIGQUIT,
+// SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE) must not leave the user's terminal raw, on its
+// alternate screen and without a cursor: while armed, these signals give the terminal back
+// (the saved keyboard settings, the normal screen, the cursor) and then take the course
+// they had before (the default, or a sanitizer's report), so the crash or the signal still
+// ends the process as it would have. A signal the process ignores is left alone.
 //
 // Signal handlers take no argument, so what they restore is the process's one piece of
 // global state, written before the handlers are armed and only read by them.

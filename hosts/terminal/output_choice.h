@@ -24,14 +24,23 @@ struct TerminalFacts {
     bool known_direct_colour = false;
     bool known_256_colours = false;
     TerminalAnswers answers;
+    bool utf8 = true;  // the locale's characters are UTF-8 (locale_is_utf8)
 };
 
 struct OutputChoice {
     TerminalPicture picture = TerminalPicture::symbols;
     TerminalColours colours = TerminalColours::colours_16;
     bool synchronized_output = false;
+    // Symbol cells drawn with ASCII characters only, for a terminal whose locale is not
+    // UTF-8 (block elements would come out as bytes of nonsense).
+    bool ascii_symbols = false;
     friend bool operator==(const OutputChoice&, const OutputChoice&) = default;
 };
+
+// Whether the locale the environment names uses UTF-8: the first of LC_ALL, LC_CTYPE and
+// LANG that is set and not empty decides, as it does for the C library; none means the C
+// locale, which is ASCII.
+bool locale_is_utf8(std::string_view lc_all, std::string_view lc_ctype, std::string_view lang);
 
 OutputChoice choose_output(const TerminalHostOptions& options, const TerminalFacts& facts);
 

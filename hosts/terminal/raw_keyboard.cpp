@@ -5,19 +5,38 @@
 
 namespace intro {
 
+namespace {
+
+constexpr tcflag_t raw_off_local = ECHO | ICANON | ISIG | IEXTEN;
+constexpr tcflag_t raw_off_input = IXON | ICRNL | INLCR | IGNCR | ISTRIP;
+
+termios raw_from(const termios& settings) {
+    termios raw = settings;
+    raw.c_lflag &= static_cast<tcflag_t>(~raw_off_local);
+    raw.c_iflag &= static_cast<tcflag_t>(~raw_off_input);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    return raw;
+}
+
+}  // namespace
+
 bool RawKeyboard::take(int fd) {
     restore();
     if (isatty(fd) != 1 || tcgetattr(fd, &saved_) != 0)
         return false;
-    termios raw = saved_;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ECHO | ICANON | ISIG | IEXTEN));
-    raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR | IGNCR | ISTRIP));
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(fd, TCSANOW, &raw) != 0)
-        return false;
     fd_ = fd;
+    if (!set_raw()) {
+        fd_ = -1;
+        return false;
+    }
     return true;
+}
+
+bool RawKeyboard::set_raw() {
+    raw_ = raw_from(saved_);
+    suspended_ = false;
+    return tcsetattr(fd_, TCSANOW, &raw_) == 0;
 }
 
 void RawKeyboard::restore() {
@@ -26,6 +45,40 @@ void RawKeyboard::restore() {
     // TCSAFLUSH: keys typed into the scene do not spill into the shell afterwards.
     tcsetattr(fd_, TCSAFLUSH, &saved_);
     fd_ = -1;
+    suspended_ = false;
+}
+
+void RawKeyboard::suspend() {
+    if (fd_ < 0 || suspended_)
+        return;
+    tcsetattr(fd_, TCSAFLUSH, &saved_);
+    suspended_ = true;
+}
+
+bool RawKeyboard::resume() {
+    if (fd_ < 0)
+        return false;
+    // After a stop, what the shell has now is what the user wants back at the end (they may
+    // have run stty meanwhile); a process stopped without being asked kept the first ones.
+    termios now{};
+    if (suspended_ && tcgetattr(fd_, &now) == 0)
+        saved_ = now;
+    return set_raw();
+}
+
+bool RawKeyboard::keep_raw() {
+    if (!is_raw())
+        return false;
+    termios now{};
+    if (tcgetattr(fd_, &now) != 0)
+        return false;
+    const bool still_raw = (now.c_lflag & raw_off_local) == 0 &&
+                           (now.c_iflag & raw_off_input) == 0 && now.c_cc[VMIN] == 0 &&
+                           now.c_cc[VTIME] == 0;
+    if (still_raw)
+        return false;
+    tcsetattr(fd_, TCSANOW, &raw_);
+    return true;
 }
 
 }  // namespace intro

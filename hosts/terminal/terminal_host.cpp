@@ -67,18 +67,28 @@ TerminalHost::~TerminalHost() {
 void TerminalHost::take_terminal() {
     if (screen_taken_)
         return;
+    job_control_.emplace();
     if (keyboard_.take(io_.input_fd))
         ask_terminal();
     TerminalFacts facts;
     facts.colorterm = environment("COLORTERM");
     facts.term = environment("TERM");
+    facts.utf8 =
+        locale_is_utf8(environment("LC_ALL"), environment("LC_CTYPE"), environment("LANG"));
     read_terminal_database(facts);
     facts.answers = input_.answers;
     choice_ = choose_output(options_, facts);
     picture_ = std::make_unique<ChafaPicture>(choice_);
+    screen_taken_ = true;
+    suspended_ = false;
+    enter_screen_again();
+}
+
+void TerminalHost::enter_screen_again() {
     writer_.write_now(enter_screen);
     crash_restore_.arm(io_.output_fd, leave_screen_after_crash, keyboard_.fd(), keyboard_.saved());
-    screen_taken_ = true;
+    // The frame writer is idle after write_now: what it drew may go. The next frame is
+    // drawn whole.
     drawn_ = {};
     last_source_.clear();
     last_size_ = {};
@@ -104,17 +114,54 @@ void TerminalHost::ask_terminal() {
     }
 }
 
-void TerminalHost::give_terminal_back() {
-    if (!screen_taken_)
-        return;
+void TerminalHost::leave_screen_for_now() {
     std::string out;
     if (choice_.picture == TerminalPicture::kitty)
         out += kitty_delete_images;
     out += leave_screen;
     writer_.write_now(out);
+}
+
+void TerminalHost::give_terminal_back() {
+    if (!screen_taken_)
+        return;
+    if (!suspended_)
+        leave_screen_for_now();
     crash_restore_.disarm();
     keyboard_.restore();
+    job_control_.reset();
     screen_taken_ = false;
+    suspended_ = false;
+}
+
+// --- Job control --------------------------------------------------------------------------
+
+void TerminalHost::follow_job_control() {
+    if (!job_control_)
+        return;
+    if (job_control_->take_stop_request()) {
+        // The shell gets its screen, its cursor and its line mode back while the scene is
+        // stopped.
+        if (screen_taken_ && !suspended_) {
+            leave_screen_for_now();
+            keyboard_.suspend();
+            suspended_ = true;
+        }
+        job_control_->stop_now();
+    }
+    // Stopped from outside (SIGSTOP) the terminal was not given back, but whoever had it
+    // meanwhile may have drawn on it and set its modes: it is taken again all the same.
+    if (job_control_->take_continued() && screen_taken_ && !suspended_) {
+        keyboard_.suspend();
+        suspended_ = true;
+    }
+    // Taken again only in the foreground: in the background (`bg`) the shell keeps its
+    // terminal and the scene runs unseen until `fg`.
+    if (suspended_ && in_foreground(io_.input_fd)) {
+        keyboard_.resume();
+        suspended_ = false;
+        enter_screen_again();
+    }
 }
 
 // --- Display ------------------------------------------------------------------------------
@@ -145,7 +192,7 @@ void TerminalHost::wait_retrace() {
 }
 
 void TerminalHost::present() {
-    if (!screen_taken_ || writer_.failed() || video_ == nullptr)
+    if (!screen_taken_ || suspended_ || writer_.failed() || video_ == nullptr)
         return;
     if (writer_.busy()) {
         ++stats_.frames_dropped;
@@ -205,9 +252,16 @@ std::string TerminalHost::make_frame(const TerminalSize& size) {
 // --- Keyboard and the end -----------------------------------------------------------------
 
 void TerminalHost::pump_events() {
+    follow_job_control();
     if (keyboard_.is_raw()) {
+        keyboard_.keep_raw();
         char bytes[256];
+        // Only what is there is read: a read that waited (the keyboard put back into line
+        // mode a moment ago) would hold the scene and every way out of it.
         for (;;) {
+            pollfd ready{io_.input_fd, POLLIN, 0};
+            if (poll(&ready, 1, 0) <= 0 || (ready.revents & POLLIN) == 0)
+                break;
             const ssize_t got = read(io_.input_fd, bytes, sizeof bytes);
             if (got <= 0)
                 break;

@@ -13,11 +13,15 @@
 // While the scene runs the terminal is on its alternate screen with the cursor hidden and
 // the keyboard raw. ESC ends the scene, and so do Ctrl-C, SIGINT, SIGTERM, SIGHUP and a
 // failed write; the terminal is given back before the closing screen (or the fatal report)
-// is written to the normal screen, and by a crash before it takes its course.
+// is written to the normal screen, and by a crash or a signal that ends the process before
+// it takes its course. SIGTSTP gives it back until the process runs in the foreground
+// again, and then the whole picture is drawn anew; keyboard settings changed from outside
+// are set raw again. No read ever waits, so every way out works in every state.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "hosts/os/end_signals.h"
@@ -28,6 +32,7 @@
 #include "hosts/terminal/changed_rows.h"
 #include "hosts/terminal/crash_restore.h"
 #include "hosts/terminal/frame_writer.h"
+#include "hosts/terminal/job_control.h"
 #include "hosts/terminal/output_choice.h"
 #include "hosts/terminal/raw_keyboard.h"
 #include "hosts/terminal/terminal_host_options.h"
@@ -83,7 +88,13 @@ class TerminalHost : public Platform {
     std::int64_t now_ms() const { return elapsed_ns() / 1'000'000; }
     void take_terminal();
     void ask_terminal();
+    // The alternate screen entered (again), the crash restore armed with the keyboard's
+    // settings of now, and the next frame drawn whole.
+    void enter_screen_again();
+    void leave_screen_for_now();
     void give_terminal_back();
+    // A stop asked from outside, a continue, the way back to the foreground.
+    void follow_job_control();
     void present();
     // On the frame writer's thread: the frame in frame_ for a terminal of `size`.
     std::string make_frame(const TerminalSize& size);
@@ -102,7 +113,9 @@ class TerminalHost : public Platform {
     // Display. picture_, frame_ and drawn_ are the frame writer's while it is busy.
     RawKeyboard keyboard_;
     CrashRestore crash_restore_;
+    std::optional<JobControl> job_control_;  // while the screen is taken
     bool screen_taken_ = false;
+    bool suspended_ = false;  // given back for a stop, until the foreground is ours again
     OutputChoice choice_;
     std::unique_ptr<ChafaPicture> picture_;
     std::unique_ptr<RgbFrame> frame_;

@@ -2,7 +2,7 @@
 // How the terminal host draws and sounds, as the command line chose it.
 #pragma once
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/key.h"
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 
 namespace intro {
 

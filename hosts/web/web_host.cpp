@@ -17,13 +17,27 @@
 EM_JS(double, page_now_ms, (), {
     return performance.now();
 });
-EM_JS(double, page_ms_since_midnight, (), {
+EM_JS(void, page_local_time, (int* fields), {
     const d = new Date();
-    return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 +
-           d.getMilliseconds();
+    HEAP32.set([d.getHours(), d.getMinutes(), d.getSeconds(), d.getMilliseconds()], fields >> 2);
 });
 EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
     await Module.introPage.sleep(ms);
+});
+EM_JS(void, page_moment, (void* out), {
+    Module.introPage.moment(out);
+});
+EM_JS(void, page_started, (double hundredths), {
+    Module.introPage.started(hundredths);
+});
+EM_JS(void, page_seeking, (int on), {
+    Module.introPage.seeking(on !== 0);
+});
+EM_JS(int, page_held, (), {
+    return Module.introPage.hold() ? 1 : 0;
+});
+EM_ASYNC_JS(void, page_hold, (), {
+    await Module.introPage.hold();
 });
 EM_JS(int, page_open_display, (const void* screen, const void* palette, const void* blanked,
                                const void* levels, double origin_ms), {
@@ -71,11 +85,22 @@ namespace intro {
 
 namespace {
 
+// Seeking runs this long at most before the browser has its turn.
+constexpr double seek_breath_ms = 25;
+
 // The fatal report's wait for a key: a short pause first, then the keys looked at this often.
 constexpr double key_pause_ms = 500;
 constexpr double key_poll_ms = 20;
 // What the program yields while the audio side runs the timer: about one tick.
 const double tick_period_ms = ms_from_ns(tick_time_ns(1));
+
+// The local time now, as the system clock shows it, to the hundredth.
+TimeOfDay local_time() {
+    int fields[4] = {};
+    page_local_time(fields);
+    return time_of_day_reading(fields[0], fields[1], fields[2],
+                               static_cast<std::int64_t>(fields[3]) * 1'000'000);
+}
 
 }  // namespace
 
@@ -84,6 +109,16 @@ WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
     for (const PcKey& key : pc_keys()) {
         if (!key.web_code.empty())
             page_add_key(std::string(key.web_code).c_str(), key.scan);
+    }
+    std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
+    page_moment(moment);
+    start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();
+    page_started(static_cast<double>(hundredths_since_midnight(start_)));
+    if (moment[1] > 0) {
+        seek_.emplace(start_);
+        seek_frame_ = moment[1];
+        last_breath_ms_ = page_now_ms();
+        page_seeking(1);
     }
 }
 
@@ -101,6 +136,11 @@ void WebHost::set_display_mode(DisplayMode mode) {
 }
 
 void WebHost::wait_retrace() {
+    if (seeking()) {
+        seek_->wait_retrace(player_, no_tick_observer);
+        breathe_while_seeking();
+        return;
+    }
     // The end of the first retrace that ends after now.
     const std::int64_t end_ns = retrace_end_ns(retraces_ended(elapsed_ns()) + 1);
     // A timer may wake a little early; the wait holds until the retrace has ended.
@@ -110,15 +150,51 @@ void WebHost::wait_retrace() {
 
 void WebHost::frame_finished() {
     page_frame_finished();
+    ++frames_finished_;
+    if (seeking()) {
+        if (frames_finished_ < seek_frame_)
+            return;
+        end_seek();
+    }
+    hold_while_paused();
+}
+
+void WebHost::end_seek() {
+    // The real clock takes over where the virtual one stands, and the page's timer where
+    // the virtual ticks left off; the audio side takes the music at the next look.
+    clock_origin_ms_ = page_now_ms() - ms_from_ns(seek_->now_ns());
+    own_timer_.start(elapsed_ns(), seek_->ticks_run());
+    seek_.reset();
+    page_seeking(0);
+}
+
+void WebHost::hold_while_paused() {
+    if (page_held() == 0)
+        return;
+    const double from = page_now_ms();
+    page_hold();
+    clock_origin_ms_ += page_now_ms() - from;
+}
+
+void WebHost::breathe_while_seeking() {
+    if (page_now_ms() - last_breath_ms_ < seek_breath_ms)
+        return;
+    page_sleep_ms(0);
+    last_breath_ms_ = page_now_ms();
 }
 
 TimeOfDay WebHost::time_of_day() {
-    // Whole hundredths, as every host reads the time of day.
-    return time_of_day_at_ms(static_cast<std::int64_t>(page_ms_since_midnight()));
+    if (seeking())
+        return seek_->time_of_day();
+    // Whole hundredths since the start, as every host reads the time of day.
+    return time_of_day_after(start_,
+                             elapsed_ns() / (nanoseconds_per_second / hundredths_per_second));
 }
 
 bool WebHost::take_key(Key& key) {
     take_page_keys();
+    if (seeking())
+        return false;  // keys made while seeking wait for the moment
     return keys_.pop(key);
 }
 
@@ -131,11 +207,16 @@ void WebHost::lock_timer() {
 }
 
 void WebHost::unlock_timer() {
-    if (timer_locks_ > 0 && --timer_locks_ == 0)
+    if (timer_locks_ > 0 && --timer_locks_ == 0 && !seeking())
         send_queued_entries();
 }
 
 void WebHost::wait_timer_tick() {
+    if (seeking()) {
+        seek_->wait_timer_tick(player_, no_tick_observer);
+        breathe_while_seeking();
+        return;
+    }
     if (!own_timer_.running()) {
         // The audio side runs the ticks; its report comes in during the pause.
         yield_for(tick_period_ms);

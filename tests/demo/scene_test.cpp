@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "demo/effect_loop.h"
 #include "demo/fire_setup.h"
 #include "demo/scene.h"
-#include "runtime/clock.h"
+#include "runtime/seconds_since_midnight.h"
 #include "scene_fixture.h"
 
 namespace intro {
@@ -139,7 +138,7 @@ TEST(Scene, TicksGoOnPastMidnight) {
                 amounts_after_midnight.push_back(rig.scene.dim_amount);
         }
     }
-    const float end = clock_seconds(rig.host.time_of_day());
+    const float end = seconds_since_midnight(rig.host.time_of_day());
     ASSERT_LT(end, 10.0f) << "the run passed midnight";
     ASSERT_GT(end, 5.0f);
 

@@ -1,30 +1,46 @@
 # SPDX-License-Identifier: MIT
-# The dependency rule of the tree, checked on its sources: each folder of the core includes
-# only the folders below it and the C++ standard library; the hosts never include the
-# program (demo/) or a program's main; nothing in the core names a host, SDL, emscripten or
-# an operating-system header; study mode (study/) reads the core and the hosts, and neither
-# the core nor the hosts include it.
-#   cmake -DROOT=<tree> -P check_layers.cmake
+# The dependency rule of the tree, checked on its sources. The rule is the table of the
+# layers in HACKING.md: for each folder the project folders it may include (its third
+# column's `folder/` names; "anything" is not checked). A folder whose row allows the C++
+# standard library is core: its files include no header with a suffix or a folder in <...>,
+# which rules out the system's, SDL's and emscripten's.
+#   cmake -DROOT=<tree> [-DRULES=<HACKING.md>] -P check_layers.cmake
 # Prints every include that breaks the rule and fails when there is one.
 
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED ROOT)
-  message(FATAL_ERROR "usage: cmake -DROOT=<tree> -P check_layers.cmake")
+  message(FATAL_ERROR "usage: cmake -DROOT=<tree> [-DRULES=<HACKING.md>] -P check_layers.cmake")
+endif()
+if(NOT DEFINED RULES)
+  set(RULES "${ROOT}/HACKING.md")
 endif()
 
-# folder -> the project folders its files may include (besides its own).
-set(may_use_platform "")
-set(may_use_runtime platform)
-set(may_use_data runtime)
-set(may_use_graphics platform runtime)
-set(may_use_demo platform runtime data graphics)
-set(may_use_hosts platform runtime data graphics hosts)
-set(may_use_study platform runtime data graphics demo hosts)
-set(core_folders platform runtime data graphics demo)
-set(project_folders platform runtime data graphics demo hosts study apps tests bench fuzz tools)
+# The table's rows: | `folder/` | what it holds | may include |
+file(STRINGS "${RULES}" rows REGEX "^\\| `[a-z]+/` \\|")
+set(checked_folders "")
+set(core_folders "")
+foreach(row ${rows})
+  string(REGEX MATCH "^\\| `([a-z]+)/` \\|" _ "${row}")
+  set(folder "${CMAKE_MATCH_1}")
+  string(REGEX REPLACE "^.*\\| ([^|]*) \\|$" "\\1" may_include "${row}")
+  if(may_include MATCHES "^anything")
+    continue()
+  endif()
+  string(REGEX MATCHALL "`[a-z]+/`" allowed "${may_include}")
+  list(TRANSFORM allowed REPLACE "`([a-z]+)/`" "\\1")
+  set(may_use_${folder} ${allowed})
+  list(APPEND checked_folders ${folder})
+  if(may_include MATCHES "C\\+\\+ standard library")
+    list(APPEND core_folders ${folder})
+  endif()
+endforeach()
+if(NOT "platform" IN_LIST core_folders OR NOT "hosts" IN_LIST checked_folders)
+  message(FATAL_ERROR "no table of the layers in ${RULES}: the rule cannot be read")
+endif()
+set(project_folders ${checked_folders} apps tests bench fuzz tools)
 
 set(broken "")
-foreach(folder platform runtime data graphics demo hosts study)
+foreach(folder ${checked_folders})
   file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp"
        "${ROOT}/${folder}/*.inc")
   list(FILTER sources EXCLUDE REGEX "/node_modules/")
@@ -37,8 +53,6 @@ foreach(folder platform runtime data graphics demo hosts study)
       string(SUBSTRING "${target}" 0 1 quote)
       string(SUBSTRING "${target}" 1 -1 header)
       if(quote STREQUAL "<")
-        # The core uses the C++ standard library only: its headers have neither a suffix
-        # nor a folder, which rules out <unistd.h>, <windows.h>, <SDL2/SDL.h>, <emscripten.h>.
         if(folder IN_LIST core_folders AND header MATCHES "[./]")
           list(APPEND broken "${name}: <${header}> is not a C++ standard header")
         endif()

@@ -4,26 +4,27 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/clock.h"
 #include "runtime/keyboard.h"
 #include "runtime/random.h"
+#include "runtime/seconds_since_midnight.h"
 #include "tests/runtime/fake_platform.h"
 
 namespace intro {
 namespace {
 
 TEST(Clock, SecondsSinceMidnightAsSingle) {
-    EXPECT_EQ(clock_seconds(TimeOfDay{23, 59, 59, 99}), 86399.9921875f);
-    EXPECT_EQ(clock_seconds(TimeOfDay{12, 34, 56, 50}), 45296.5f);
-    EXPECT_EQ(clock_seconds(TimeOfDay{0, 0, 0, 0}), 0.0f);
-    EXPECT_EQ(clock_seconds(TimeOfDay{0, 0, 0, 1}), 0.01f);
-    EXPECT_EQ(clock_seconds(TimeOfDay{12, 0, 0, 0}), 43200.0f);
+    EXPECT_EQ(seconds_since_midnight(TimeOfDay{23, 59, 59, 99}), 86399.9921875f);
+    EXPECT_EQ(seconds_since_midnight(TimeOfDay{12, 34, 56, 50}), 45296.5f);
+    EXPECT_EQ(seconds_since_midnight(TimeOfDay{0, 0, 0, 0}), 0.0f);
+    EXPECT_EQ(seconds_since_midnight(TimeOfDay{0, 0, 0, 1}), 0.01f);
+    EXPECT_EQ(seconds_since_midnight(TimeOfDay{12, 0, 0, 0}), 43200.0f);
     // Just after midnight is below just before it.
-    EXPECT_LT(clock_seconds(TimeOfDay{0, 0, 0, 5}), clock_seconds(TimeOfDay{23, 59, 59, 95}));
+    EXPECT_LT(seconds_since_midnight(TimeOfDay{0, 0, 0, 5}),
+              seconds_since_midnight(TimeOfDay{23, 59, 59, 95}));
 
     testing::FakePlatform platform;
     platform.time = TimeOfDay{1, 2, 3, 4};
-    EXPECT_EQ(clock_seconds(platform), 3723.04f);
+    EXPECT_EQ(seconds_since_midnight(platform), 3723.04f);
 }
 
 TEST(Keyboard, ReadKeyNeverWaitsAndGivesOneOrTwoBytes) {

@@ -146,22 +146,28 @@ TEST(MachineClock, TheTimeOfDayInWholeHundredthsAcrossMidnight) {
             << c.start.hours << ":" << c.start.minutes << " + " << c.elapsed_hundredths;
     }
 
-    // A system clock's reading in milliseconds, the same rule.
-    EXPECT_EQ(hundredths_since_midnight(time_of_day_at_ms(0)), 0);
-    EXPECT_EQ(hundredths_since_midnight(time_of_day_at_ms(9)), 0);
-    EXPECT_EQ(hundredths_since_midnight(time_of_day_at_ms(10)), 1);
-    EXPECT_EQ(hundredths_since_midnight(time_of_day_at_ms(45296509)), 4529650);
-    const TimeOfDay last = time_of_day_at_ms(86399999);
-    EXPECT_EQ(last.hours, 23);
-    EXPECT_EQ(last.minutes, 59);
-    EXPECT_EQ(last.seconds, 59);
-    EXPECT_EQ(last.hundredths, 99);
+    // A system clock's reading, the same rule; a leap second shows as :59.
+    constexpr std::int64_t ms = 1'000'000;
+    EXPECT_EQ(hundredths_since_midnight(time_of_day_reading(0, 0, 0, 0)), 0);
+    EXPECT_EQ(hundredths_since_midnight(time_of_day_reading(0, 0, 0, 9 * ms)), 0);
+    EXPECT_EQ(hundredths_since_midnight(time_of_day_reading(0, 0, 0, 10 * ms - 1)), 0);
+    EXPECT_EQ(hundredths_since_midnight(time_of_day_reading(0, 0, 0, 10 * ms)), 1);
+    EXPECT_EQ(hundredths_since_midnight(time_of_day_reading(12, 34, 56, 509 * ms)), 4529650);
+    for (const TimeOfDay last : {time_of_day_reading(23, 59, 59, 999 * ms),
+                                 time_of_day_reading(23, 59, 60, 999'999'999)}) {
+        EXPECT_EQ(last.hours, 23);
+        EXPECT_EQ(last.minutes, 59);
+        EXPECT_EQ(last.seconds, 59);
+        EXPECT_EQ(last.hundredths, 99);
+    }
 }
 
 TEST(MachineClock, TheTimeOfDayStepsEveryHundredthOnEveryClock) {
-    // A second of a page's clock and a second of virtual time show the same 100 steps.
+    // A second of a system clock and a second of virtual time show the same 100 steps.
     for (std::int64_t ms = 3600000; ms < 3601000; ++ms) {
-        const std::int64_t from_ms = hundredths_since_midnight(time_of_day_at_ms(ms)) - 360000;
+        const std::int64_t from_ms =
+            hundredths_since_midnight(time_of_day_reading(1, 0, 0, (ms - 3600000) * 1'000'000)) -
+            360000;
         // The first whole unit at or after the millisecond.
         const std::int64_t units = ((ms - 3600000) * virtual_units_per_second + 999) / 1000;
         EXPECT_EQ(from_ms, hundredths_in_units(units)) << ms;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/os/terminal_key_wait.h"
 
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,8 +30,13 @@ void wait_for_terminal_key() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     }
-    char key = 0;
-    [[maybe_unused]] const ssize_t got = read(STDIN_FILENO, &key, 1);
+    // poll, not a read: a read restarts after a handled signal (SA_RESTART), a poll does
+    // not, so SIGINT, SIGTERM or SIGHUP end the wait as a key does.
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, -1) == 1 && (ready.revents & POLLIN) != 0) {
+        char key = 0;
+        [[maybe_unused]] const ssize_t got = read(STDIN_FILENO, &key, 1);
+    }
     if (have_settings)
         tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The audio side of the page: the music player's timer and the PC speaker, run on the audio
-// clock by intro-speaker.wasm (apps/intro-web/speaker_module.cpp). The page passes on
+// clock by intro-speaker.wasm (apps/intro-web/audio_engine.cpp). The page passes on
 // the entries the program queues; this side reports what its player has taken. It never
 // waits for the program: with nothing queued it renders silence. After the audio clock
 // stood still the page hands the music back with a 'handover': the player's state and its
 // whole queue, which replace all that this side held; each report says which handover it
 // follows, so that the page can tell the reports of before it from those after.
 // The page sets its voice, volume and mute (processorOptions.sound at the start, 'sound'
-// messages after), as { voice: 'speaker' or 'clean', volume: 0..100, muted }.
+// messages after), as { voice: 'speaker' or 'clean', volume: 0..100, muted }. While the
+// page holds the scene on a frame ('hold'), the player stands still and the side is silent.
 
 const REPORT_EVERY_SECONDS = 0.1;
 
@@ -81,6 +82,8 @@ class IntroSpeaker extends AudioWorkletProcessor {
         state.divisor,
       );
       this.handover = message.handover;
+    } else if (message.type === 'hold') {
+      this.held = message.held;
     } else if (message.type === 'stop') {
       x.speaker_stop(this.voice);
     } else if (message.type === 'sound') {
@@ -93,6 +96,8 @@ class IntroSpeaker extends AudioWorkletProcessor {
     const x = this.exports;
     const channels = outputs[0];
     if (!x || !channels || channels.length === 0) return true;
+    // While the scene is held the player stands still too: no ticks, silence.
+    if (this.held) return true;
     const out = channels[0];
     for (let done = 0; done < out.length; ) {
       const count = Math.min(out.length - done, this.maxFrames);

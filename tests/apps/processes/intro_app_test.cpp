@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "apps/intro/intro_options.h"
 #include "tests/apps/processes/run_process.h"
 #include "tests/support/closing_screen.h"
@@ -100,13 +104,16 @@ TEST(IntroSettings, AMalformedFileOrAnUnwritableDirectoryIsOneWarningOfAProgramT
 #endif
     const std::string home = temp_path("intro-home-troubles");
     fs::create_directories(home + "/.config/grumflax-intro");
-    std::ofstream(home + "/.config/grumflax-intro/settings.ini") << "volume = very loud\n";
+    const std::string malformed_text = "volume = very loud\n# mine\n[other]\nfree text\n";
+    std::ofstream(home + "/.config/grumflax-intro/settings.ini") << malformed_text;
     const ProcessResult malformed = run_process(INTRO_PATH, {}, quiet_environment(home), true);
     EXPECT_EQ(malformed.exit_code, 0);
     EXPECT_EQ(malformed.out, closing_screen_text);
     EXPECT_EQ(lines_in(malformed.err), 1) << malformed.err;
     EXPECT_NE(malformed.err.find("settings.ini line 1: volume"), std::string::npos)
         << malformed.err;
+    // Nothing changed in the run: the file is not written, what it could not read stays.
+    EXPECT_EQ(read_file(home + "/.config/grumflax-intro/settings.ini"), malformed_text);
 
     // A file where the settings' directory should be: no user, root included, can save.
     fs::remove_all(home + "/.config");
@@ -119,6 +126,43 @@ TEST(IntroSettings, AMalformedFileOrAnUnwritableDirectoryIsOneWarningOfAProgramT
               std::string::npos)
         << unwritable.err;
     fs::remove_all(home);
+}
+
+TEST(IntroSettings, AFileItCannotReadIsLeftAsItIs) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the runs need intro to show only its closing screen, and a mode of 000";
+#else
+    // Root reads every file: the run is then made as nobody, in directories nobody can
+    // write, so that a program replacing the file could.
+    std::string program = INTRO_PATH;
+    std::vector<std::string> args;
+    if (geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv"))
+            GTEST_SKIP() << "no setpriv to run intro as another user";
+        program = "/usr/bin/setpriv";
+        args = {"--reuid=65534", "--regid=65534", "--clear-groups", INTRO_PATH};
+    }
+    const std::string home = temp_path("intro-home-unreadable");
+    const fs::path directory = fs::path(home) / ".config/grumflax-intro";
+    fs::create_directories(directory);
+    for (const fs::path& d : {fs::path(home), fs::path(home) / ".config", directory})
+        fs::permissions(d, fs::perms::all);
+    const fs::path settings = directory / "settings.ini";
+    const std::string text = "[intro]\nvolume = 30\n[other]\nkept = yes\n";
+    std::ofstream(settings) << text;
+    fs::permissions(settings, fs::perms::none);
+    const ProcessResult run = run_process(program, args, quiet_environment(home), true);
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, closing_screen_text);
+    EXPECT_EQ(lines_in(run.err), 1) << run.err;
+    EXPECT_NE(run.err.find("intro: could not read the settings in " + settings.string()),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(fs::status(settings).permissions(), fs::perms::none);
+    fs::permissions(settings, fs::perms::owner_read);
+    EXPECT_EQ(read_file(settings.string()), text);
+    fs::remove_all(home);
+#endif
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #   3. so does SIGTERM (this run without sound: the timer then runs on the clock);
 #   4. with no display at all only the closing lines come;
 #   5. the window comes back as it was left (its size after 1., fullscreen by F11), options
-#      count for their run without being saved, --no-settings neither reads nor writes.
+#      count for their run without being saved, --no-settings neither reads nor writes;
+#   6. a window stretched past the screen is saved at a size that fits, and a saved size
+#      too large for the screen opens inside it.
 # Usage: desktop_smoke.sh INTRO DESKTOP_PROBE. Exits 77 (skipped) when a tool is missing.
 set -u
 
@@ -227,6 +229,36 @@ else
 fi
 finish nosettings
 cmp -s "$settings" "$work/settings.before" || fail "settings: --no-settings wrote the file"
+
+echo "== a window larger than the desktop"
+# Stretched past the 1920x1080 screen: saved no larger than fits it (4 x 320x240).
+start_intro stretched SDL_AUDIODRIVER=no-such-driver -- --window
+window=$(find_window)
+if [ -z "$window" ]; then
+    no_window stretched
+else
+    sleep 1
+    xdotool windowsize "$window" 5000 4000
+    sleep 1
+    "$probe" close "$window" || fail "stretched: could not ask the window to close"
+fi
+finish stretched
+[ "$(setting scale)" = 4 ] || fail "settings: the stretched window is saved as $(setting scale)"
+# Saved on a larger screen: it opens inside this one, whole, at the largest that fits.
+sed -i 's/^scale = .*/scale = 16/' "$settings"
+start_intro oversized SDL_AUDIODRIVER=no-such-driver -- --window
+window=$(find_window)
+if [ -z "$window" ]; then
+    no_window oversized
+else
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    [ "${WIDTH}x${HEIGHT}" = 1280x960 ] && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] &&
+        [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ] ||
+        fail "oversized: the window is ${WIDTH}x${HEIGHT} at $X,$Y, not 1280x960 inside 1920x1080"
+    "$probe" close "$window" || fail "oversized: could not ask the window to close"
+fi
+finish oversized
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/sdl/note_font.h"
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 
 namespace intro {
 namespace {

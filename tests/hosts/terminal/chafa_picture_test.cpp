@@ -3,6 +3,7 @@
 // the converter's database knows nothing of: every form still comes out whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -108,6 +109,34 @@ TEST(ChafaPicture, EveryFormComesOutWholeWhereverItIsForced) {
         } else {
             EXPECT_NE(printed.find("\x1b\\"), std::string::npos) << "the image is not ended";
         }
+    }
+}
+
+// Without UTF-8 the cells are ASCII characters, still in their colours; with it, block
+// elements (UTF-8, bytes from 0x80 up) draw the edge between the two colours.
+TEST(ChafaPicture, SymbolCellsAreAsciiOnlyWhenAskedAndStillInColour) {
+    VideoState video = two_colour_screen();
+    // The edge moved into a cell, where one colour alone cannot draw it.
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 150; x < 160; ++x)
+            video.screen[static_cast<std::size_t>(y * screen_width + x)] = 2;
+    }
+    auto rgb = std::make_unique<RgbFrame>();
+    rgb_frame(video, *rgb);
+    for (const bool ascii : {true, false}) {
+        SCOPED_TRACE(ascii ? "ASCII" : "UTF-8");
+        OutputChoice choice;
+        choice.picture = TerminalPicture::symbols;
+        choice.colours = TerminalColours::full;
+        choice.ascii_symbols = ascii;
+        ChafaPicture picture(choice);
+        picture.set_size(CellRect{1, 1, 16, 6}, CellPixels{});
+        const std::string printed = picture.print(*rgb);
+        const bool beyond_ascii = std::any_of(printed.begin(), printed.end(), [](char b) {
+            return static_cast<unsigned char>(b) >= 0x80;
+        });
+        EXPECT_EQ(beyond_ascii, !ascii);
+        EXPECT_NE(printed.find("8;2;255;0;0"), std::string::npos) << "the colours are kept";
     }
 }
 

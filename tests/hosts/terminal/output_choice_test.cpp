@@ -103,5 +103,29 @@ TEST(OutputChoice, TheTerminalsBestFormUnlessOneIsForced) {
     }
 }
 
+TEST(OutputChoice, TheLocaleOfTheEnvironmentSaysWhetherBlockSymbolsCanBeSent) {
+    const struct {
+        const char* lc_all;
+        const char* lc_ctype;
+        const char* lang;
+        bool utf8;
+    } cases[] = {
+        {"", "", "", false},  // nothing set: the C locale
+        {"C", "", "", false},
+        {"POSIX", "", "en_US.UTF-8", false},  // LC_ALL decides over LANG
+        {"", "", "en_US.UTF-8", true},
+        {"", "de_DE.utf8", "C", true},  // LC_CTYPE before LANG, either spelling
+        {"C.UTF-8", "C", "C", true},
+        {"", "en_GB.ISO-8859-1", "en_GB.UTF-8", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lc_all) + "|" + c.lc_ctype + "|" + c.lang);
+        EXPECT_EQ(locale_is_utf8(c.lc_all, c.lc_ctype, c.lang), c.utf8);
+        TerminalFacts facts;
+        facts.utf8 = c.utf8;
+        EXPECT_EQ(choose_output(TerminalHostOptions{}, facts).ascii_symbols, !c.utf8);
+    }
+}
+
 }  // namespace
 }  // namespace intro

@@ -8,32 +8,7 @@
 set -euo pipefail
 
 intro=$1 capture=$2
-command -v tmux >/dev/null || { echo "tmux is missing: skipped"; exit 77; }
-
-work=$(mktemp -d)
-# A server of its own for each run, on a socket of its own: a new server on the socket of
-# one that is still going away is taken for it, and goes with it.
-run=0
-socket=$work/tmux.0.sock
-tm() { tmux -u -f /dev/null -S "$socket" "$@"; }
-cleanup() {
-    tm kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-export LC_ALL=C.UTF-8
-# Under AddressSanitizer: what the converter's and SDL's libraries keep until the process
-# ends is theirs, not a leak of the program.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-fail() {
-    echo "FAIL: $*" >&2
-    if [ -f "$work/last.txt" ]; then
-        echo "--- last capture:" >&2
-        cat -v "$work/last.txt" | cut -c1-200 | head -60 >&2
-    fi
-    exit 1
-}
+source "$(dirname "$0")/tmux_pane.sh"
 
 # The faces' colours as the display palette has them (entries 208..223, 6-bit values
 # widened to 8 bits), from the headless capture's first frame.
@@ -43,58 +18,6 @@ face_colours() {
         grep -v '^$' | paste - - - |
         awk '{ printf "%d;%d;%d\n", int(($1*255+31)/63), int(($2*255+31)/63), int(($3*255+31)/63) }' |
         sort -u
-}
-
-snap() {  # the pane with its colours, kept as the last capture for failure reports
-    tm capture-pane -p -e -t intro >"$work/last.txt"
-    cat "$work/last.txt"
-}
-
-# Starts the intro in a fresh pane; the shell after it reports the exit code and the
-# terminal's settings on the normal screen.
-start() {
-    tm kill-server 2>/dev/null || true
-    run=$((run + 1))
-    socket=$work/tmux.$run.sock
-    tm new-session -d -s intro -x 120 -y 40 \
-        "COLORTERM=truecolor '$intro' --terminal --no-sound; echo \"EXIT=\$?\"; stty -a; sleep 120"
-    tm set-option -t intro remain-on-exit on >/dev/null
-}
-
-intro_pid() {
-    local shell_pid
-    shell_pid=$(tm display-message -p -t intro '#{pane_pid}')
-    pgrep -P "$shell_pid" -f -- "--terminal" | head -1
-}
-
-wait_for() {  # wait_for <seconds> <grep -E pattern>: until the pane shows it
-    local deadline=$((SECONDS + $1))
-    while [ $SECONDS -lt $deadline ]; do
-        snap | grep -qE -- "$2" && return 0
-        sleep 0.2
-    done
-    return 1
-}
-
-colour_rows() {  # rows of the pane that carry 24-bit colours
-    snap | grep -c -- '8;2;[0-9]*;[0-9]*;[0-9]*' || true
-}
-
-check_ending() {  # check_ending <how>
-    wait_for 20 'EXIT=' || fail "$1: the program did not end"
-    local plain
-    plain=$(tm capture-pane -p -t intro)
-    grep -q '^EXIT=0$' <<<"$plain" || fail "$1: exit code is not 0"
-    for line in "Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?" \
-        "soldiers of the temple: Zindle, vorn and Krumbe" "Disco DUCK and DIE!"; do
-        grep -qF -- "$line" <<<"$plain" || fail "$1: closing line missing: $line"
-    done
-    grep -qE '(^|[ ;])icanon( |;|$)' <<<"$plain" || fail "$1: canonical input not back"
-    grep -qE '(^|[ ;])echo( |;|$)' <<<"$plain" || fail "$1: echo not back"
-    # The closing screen is in colour on the normal screen, and no picture is left there.
-    snap | grep -qE $'\e\\[[0-9;]*m''ARE YOU GRUMFLAX' || fail "$1: closing screen not in colour"
-    [ "$(colour_rows)" -eq 0 ] || fail "$1: picture cells left on the normal screen"
-    echo "ok: $1"
 }
 
 mapfile -t faces < <(face_colours)

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Prints what the sound's controls do, as the program has it (runtime/sound_controls), for
+// Prints what the sound's controls do, as the program has it (sound/sound_controls), for
 // every control from a spread of settings, as JSON lines: the page's own copy of the rules
 // (hosts/web/page/sound-strip.js) is checked against them.
 #include <cstdio>
 
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 
 int main() {
     using namespace intro;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sound's controls: what each press does to the settings and the note it shows.
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 
 #include <gtest/gtest.h>
 

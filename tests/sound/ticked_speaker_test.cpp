@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The music player's ticks on the sample clock: the notes at their ticks' samples, the same
 // sound however the samples are cut into buffers.
-#include "hosts/sdl/sample_clock_player.h"
+#include "sound/ticked_speaker.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +27,16 @@ std::vector<std::int16_t> render(const char* music, std::size_t total,
     MusicPlayer player;
     QuietPlatform host;  // play_music's platform; this test is the timer
     play_music(player, host, music);
-    SampleClockPlayer clocked(player, rate, sound);
+    TickedSpeaker speaker(rate, sound);
     std::vector<std::int16_t> samples(total);
     std::size_t done = 0;
     for (std::size_t i = 0; done < total; ++i) {
         const std::size_t n = std::min(buffer_sizes[i % buffer_sizes.size()], total - done);
-        clocked.render(samples.data() + done, n);
+        speaker.render_ticked(player, samples.data() + done, n);
         done += n;
     }
     if (ticks != nullptr)
-        *ticks = clocked.ticks_run();
+        *ticks = speaker.ticks_run();
     if (still_started != nullptr)
         *still_started = player.started.load();
     return samples;
@@ -57,7 +57,7 @@ double strength(const std::vector<std::int16_t>& s, std::size_t from, std::size_
 // Tempo 255, 32nd notes, legato: every note lasts 16 ticks.
 constexpr const char* two_notes = "MB ML T255 L32 O2 A O4 E";
 
-TEST(SampleClockPlayer, NotesSoundFromTheirTicksForSixteenTicksEach) {
+TEST(TickedSpeaker, NotesSoundFromTheirTicksForSixteenTicksEach) {
     std::int64_t ticks = 0;
     bool started = true;
     const std::vector<std::int16_t> s = render(two_notes, 4800, {512}, &ticks, &started);
@@ -84,13 +84,13 @@ TEST(SampleClockPlayer, NotesSoundFromTheirTicksForSixteenTicksEach) {
     EXPECT_GT(e_1319, 2000);
 }
 
-TEST(SampleClockPlayer, BufferSizesDoNotChangeTheSound) {
+TEST(TickedSpeaker, BufferSizesDoNotChangeTheSound) {
     const std::vector<std::int16_t> whole = render(two_notes, 6000, {6000});
     EXPECT_EQ(render(two_notes, 6000, {512}), whole);
     EXPECT_EQ(render(two_notes, 6000, {1, 7, 333, 82, 83}), whole);
 }
 
-TEST(SampleClockPlayer, MutedOrSilentTheMusicPlaysOnAsBefore) {
+TEST(TickedSpeaker, MutedOrSilentTheMusicPlaysOnAsBefore) {
     std::int64_t ticks = 0;
     bool started = true;
     render(two_notes, 4800, {512}, &ticks, &started);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The audio side's module, run by hosts/web/page/speaker-worklet.js inside the page's AudioWorklet:
-// the music player's timer on the audio clock, 1193182/2048 ticks a second of samples, and the
-// speaker rendered band-limited by the same SpeakerSynth as every host, in the voice and at
-// the volume the page's controls set. Its player is fed
-// with the entries the program queues (hosts/web/music_mirror.h) and never waits for
-// the program: when the queue runs dry it falls silent, as the player does.
+// The page's audio engine, run by hosts/web/page/speaker-worklet.js inside the page's
+// AudioWorklet: the music player's timer on the audio clock and the speaker, rendered block by
+// block by the same TickedSpeaker as the desktop's, in the voice and at the volume the page's
+// controls set. Its player is fed with the entries the program queues
+// (hosts/web/music_mirror.h) and never waits for the program: when the queue runs dry it falls
+// silent, as the player does.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
@@ -13,10 +13,8 @@
 
 #include "hosts/web/music_mirror.h"
 #include "platform/quiet_platform.h"
-#include "runtime/machine_clock.h"
 #include "runtime/music_player.h"
-#include "runtime/speaker_synth.h"
-#include "runtime/timer_ticks.h"
+#include "sound/ticked_speaker.h"
 
 namespace intro {
 
@@ -28,45 +26,26 @@ using AudioTimer = QuietPlatform;
 
 constexpr int max_frames = 4096;
 
-bool same_tone(const ToneState& a, const ToneState& b) {
-    return a.speaker_on == b.speaker_on && a.divisor == b.divisor;
-}
-
 }  // namespace
 
 struct AudioSide {
-    AudioSide(int sample_rate_hz, const SoundSettings& sound)
-        : synth(sample_rate_hz, sound), rate_hz(sample_rate_hz) {}
+    AudioSide(int sample_rate_hz, const SoundSettings& sound) : speaker(sample_rate_hz, sound) {}
 
     SoundingPlayer sounding;
-    SpeakerSynth synth;
+    TickedSpeaker speaker;
     AudioTimer timer;
-    int rate_hz;
-    std::int64_t ticks = 0;  // timer ticks since the start
-    ToneState tone;          // as last given to the synth
     std::array<std::uint8_t, MusicPlayer::queue_bytes> inbox{};
     std::array<std::int16_t, max_frames> samples{};
 };
 
 namespace {
 
-void set_tone_at(AudioSide& side, double at_sample) {
-    side.tone = side.sounding.player.tone;
-    side.synth.set_tone(at_sample, side.tone);
-}
-
 void render(AudioSide& side, int count) {
-    const auto end = static_cast<std::int64_t>(side.synth.position()) + count;
-    // Every tick that falls in these samples runs at its own sample time, as on the desktop.
-    run_due_ticks(&side.sounding.player, side.ticks, last_tick_before_sample(end, side.rate_hz),
-                  [&side](std::int64_t j, const std::optional<QueueEntry>& taken) {
-                      count_taken(side.sounding, taken);
-                      // The tone generator is loaded when an entry starts; the speaker gate
-                      // changes when the player stops.
-                      if (taken || !same_tone(side.sounding.player.tone, side.tone))
-                          set_tone_at(side, tick_sample_time(j, side.rate_hz));
-                  });
-    side.synth.render(side.samples.data(), static_cast<std::size_t>(count));
+    side.speaker.render_ticked(side.sounding.player, side.samples.data(),
+                               static_cast<std::size_t>(count),
+                               [&side](std::int64_t, const std::optional<QueueEntry>& taken) {
+                                   count_taken(side.sounding, taken);
+                               });
 }
 
 // The page's settings as numbers: voice 0 speaker, 1 clean; anything out of range is the
@@ -94,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE AudioSide* speaker_create(int sample_rate_hz, int voice, in
 
 // New settings from the next block on: the synth ramps the volume and fades the voice.
 EMSCRIPTEN_KEEPALIVE void speaker_set_sound(AudioSide* side, int voice, int volume, int muted) {
-    side->synth.set_sound(intro::sound_from(voice, volume, muted));
+    side->speaker.set_sound(intro::sound_from(voice, volume, muted));
 }
 
 // Where the page writes the entries it passes on with speaker_receive.
@@ -121,13 +100,13 @@ EMSCRIPTEN_KEEPALIVE void speaker_hand_over(AudioSide* side, int entries,
         intro::ToneState{speaker_on != 0, static_cast<std::uint16_t>(divisor & 0xFFFF)}};
     intro::take_handover(side->sounding, state, static_cast<std::int64_t>(entries_sent_before),
                          side->inbox.data(), entries, side->timer);
-    intro::set_tone_at(*side, static_cast<double>(side->synth.position()));
+    side->speaker.tone_now(side->sounding.player.tone);
 }
 
 // The program ended its music: the queue is dropped and the speaker cut off now.
 EMSCRIPTEN_KEEPALIVE void speaker_stop(AudioSide* side) {
     intro::stop_sounding(side->sounding);
-    intro::set_tone_at(*side, static_cast<double>(side->synth.position()));
+    side->speaker.tone_now(side->sounding.player.tone);
 }
 
 EMSCRIPTEN_KEEPALIVE int speaker_max_frames() {
@@ -153,7 +132,7 @@ EMSCRIPTEN_KEEPALIVE int speaker_running(const AudioSide* side) {
 }
 
 EMSCRIPTEN_KEEPALIVE double speaker_ticks(const AudioSide* side) {
-    return static_cast<double>(side->ticks);
+    return static_cast<double>(side->speaker.ticks_run());
 }
 
 }  // extern "C"

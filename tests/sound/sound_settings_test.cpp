@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The sound settings' text forms and the volume scale in decibels.
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The speaker's rendered sound in both voices: pitch, silence, purity of the spectrum, and no
 // clicks.
-#include "runtime/speaker_synth.h"
+#include "sound/speaker_synth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/sound_controls.h"
+#include "sound/sound_controls.h"
 
 namespace intro {
 

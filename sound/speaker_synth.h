@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "runtime/music_player.h"
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 namespace intro {
 

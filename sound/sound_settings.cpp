@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/sound_settings.h"
+#include "sound/sound_settings.h"
 
 #include <algorithm>
 #include <charconv>

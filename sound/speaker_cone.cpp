@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/speaker_cone.h"
+#include "sound/speaker_cone.h"
 
 #include <cmath>
 #include <numbers>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/speaker_cone.h"
-#include "runtime/speaker_synth.h"
+#include "sound/speaker_cone.h"
+#include "sound/speaker_synth.h"
 #include "tests/runtime/score_tones.h"
 
 namespace intro {

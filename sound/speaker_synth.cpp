@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/speaker_synth.h"
+#include "sound/speaker_synth.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "runtime/speaker_cone.h"
+#include "sound/speaker_cone.h"
 
 namespace intro {
 namespace {

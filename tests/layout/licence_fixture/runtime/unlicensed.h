@@ -1,0 +1,2 @@
+// A source that forgot its licence line.
+int forgotten();
