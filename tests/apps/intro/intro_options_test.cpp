@@ -74,9 +74,9 @@ TEST(IntroOptions, GoodLinesSetWhatTheySay) {
         {{"--terminal"}, "terminal=0"},
         {{"--terminal=symbols"}, "terminal=1"},
         {{"--terminal=sixel"}, "terminal=2"},
-        {{"--terminal=kitty", "--colors=256"}, "terminal=3 colors=1"},
-        {{"--terminal", "--colors", "16"}, "terminal=0 colors=2"},
-        {{"--terminal", "--colors=full", "--no-sound"}, "no-sound terminal=0 colors=0"},
+        {{"--terminal=kitty", "--colors=256"}, "terminal=3 colors=2"},
+        {{"--terminal", "--colors", "16"}, "terminal=0 colors=3"},
+        {{"--terminal", "--colors=full", "--no-sound"}, "no-sound terminal=0 colors=1"},
         // Repeated: the last one counts; --fullscreen and --window likewise.
         {{"--scale", "2", "--scale=4"}, "scale=4"},
         {{"--volume", "10", "--volume", "90"}, "volume=90"},
