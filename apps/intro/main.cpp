@@ -57,9 +57,6 @@ int run_intro(const intro::IntroOptions& options) {
 int main(int argc, char** argv) {
     // A closed standard output must not hand its number to the window's connection.
     const intro::ClosedDescriptors closed = intro::keep_standard_descriptors_open();
-    // A reader of standard output that goes before all was written is a failure to
-    // report, with exit code 1 as every other, not a signal that ends the program mid-way.
-    intro::report_broken_pipes_as_errors();
     const std::vector<std::string> arguments = intro::program_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const intro::IntroParse parsed = intro::parse_intro_options(args);
@@ -68,10 +65,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const intro::IntroOptions& options = parsed.options;
-    if (options.help)
-        return intro::print_asked_text("intro", intro::intro_usage(), closed);
-    if (options.version)
-        return intro::print_asked_text("intro", intro::intro_version_text(), closed);
+    if (options.help || options.version) {
+        // A reader that goes before all of the text was written is a failure to report with
+        // exit code 1, as in intro-capture, not a signal that ends the program. (Only here:
+        // while the scene runs, the hosts decide what SIGPIPE does.)
+        intro::report_broken_pipes_as_errors();
+        return intro::print_asked_text(
+            "intro", options.help ? intro::intro_usage() : intro::intro_version_text(), closed);
+    }
     // The hosts turn end requests (Ctrl-C, SIGTERM, SIGHUP, a console closed) into ESC while
     // they run, and give the handlers back when they go. A second request in the moment
     // between that and the exit would then kill the program after its closing screen, with
