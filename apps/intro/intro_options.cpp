@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/whole_number.h"
+#include "study/study_time.h"
 
 #ifndef INTRO_VERSION
 #error "INTRO_VERSION comes from the project's version in CMakeLists.txt"
@@ -44,6 +45,14 @@ constexpr std::array option_table{
     OptionSpec{id(OptionId::colors), "colors", 0, OptionValue::required, "COLORS", "The terminal:",
                "with --terminal: full, 256 or 16 colours\n"
                "(default: what the terminal says it has)"},
+    OptionSpec{id(OptionId::study), "study", 0, OptionValue::none, "", "Study mode:",
+               "open paused in study mode: step, seek, look inside\n"
+               "the frame (F5 leaves it for the live run)"},
+    OptionSpec{id(OptionId::start), "start", 0, OptionValue::required, "HH:MM:SS.hh", "Study mode:",
+               "the time of day study mode's run starts at, as\n"
+               "intro-capture --start (default: now)"},
+    OptionSpec{id(OptionId::frame), "frame", 0, OptionValue::required, "N",
+               "Study mode:", "the frame study mode opens at (default 1)"},
     OptionSpec{id(OptionId::no_settings), "no-settings", 0, OptionValue::none, "", "",
                "neither read nor save the settings file"},
     OptionSpec{id(OptionId::help), "help", 'h', OptionValue::none, "", "",
@@ -58,6 +67,7 @@ constexpr std::array window_keys{
     WindowKey{"F7", "mute, or sound again"},
     WindowKey{"F8, F9", "volume down, up (by 10; sound again if muted)"},
     WindowKey{"F10", "switch the voice: speaker, clean"},
+    WindowKey{"F5", "study mode, or back to the live run"},
 };
 
 std::optional<TerminalPicture> parse_terminal_picture(std::string_view text) {
@@ -84,6 +94,10 @@ std::optional<TerminalColours> parse_terminal_colours(std::string_view text) {
 std::string conflict_of(const IntroOptions& o) {
     if (o.colors && !o.terminal)
         return "--colors applies to --terminal";
+    if ((o.start || o.frame) && !o.study)
+        return o.start ? "--start applies to --study" : "--frame applies to --study";
+    if (o.study && o.terminal)
+        return "--study opens in the window, not in --terminal";
     if (o.terminal) {
         if (o.fullscreen)
             return *o.fullscreen ? "--fullscreen applies to the window, not to --terminal"
@@ -179,6 +193,19 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                         return bad("a mode: symbols, sixel or kitty");
                 }
                 break;
+            case OptionId::study:
+                o.study = true;
+                break;
+            case OptionId::start:
+                o.start = parse_time_of_day_text(value);
+                if (!o.start)
+                    return bad("a time of day HH:MM:SS.hh");
+                break;
+            case OptionId::frame:
+                o.frame = whole_number_in(value, 1L, max_study_frame);
+                if (!o.frame)
+                    return bad("a frame number from 1 to 100000000");
+                break;
             case OptionId::colors:
                 o.colors = parse_terminal_colours(value);
                 if (!o.colors)
@@ -209,7 +236,8 @@ std::string intro_usage() {
         "$XDG_CONFIG_HOME/grumflax-intro/settings.ini, by default\n"
         "~/.config/grumflax-intro/settings.ini, and saved there at the end. An option\n"
         "given counts for that run and is saved only when it is changed in the window.\n"
-        "Exit codes: 0 done, 2 a bad command line.\n";
+        "Exit codes: 0 done, 1 this text or the version could not be written (standard\n"
+        "output closed or full, or its reader gone early), 2 a bad command line.\n";
     return out;
 }
 

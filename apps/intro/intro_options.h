@@ -11,6 +11,7 @@
 
 #include "apps/command-line/command_line.h"
 #include "hosts/terminal/terminal_host_options.h"
+#include "platform/time_of_day.h"
 #include "sound/sound_settings.h"
 
 namespace intro {
@@ -18,6 +19,7 @@ namespace intro {
 inline constexpr int min_window_scale = 1;
 inline constexpr int max_window_scale = 16;
 inline constexpr int max_display = 63;
+inline constexpr long max_study_frame = 100000000;
 
 // What the command line asked for. An option not given is empty: then the settings file
 // (or the program's default) decides.
@@ -35,6 +37,9 @@ struct IntroOptions {
     // Given: the scene in the terminal (--terminal alone: automatic, as the terminal says).
     std::optional<TerminalPicture> terminal;
     std::optional<TerminalColours> colors;  // never automatic: that is not giving it
+    bool study = false;                     // --study: open in study mode
+    std::optional<TimeOfDay> start;         // study mode's start time of day
+    std::optional<long> frame;              // the frame study mode opens at, paused
 };
 
 enum class OptionId {
@@ -48,6 +53,9 @@ enum class OptionId {
     no_sound,
     terminal,
     colors,
+    study,
+    start,
+    frame,
     no_settings,
     help,
     version,
