@@ -2,11 +2,10 @@
 #include "hosts/headless/headless_host.h"
 
 #include "hosts/os/terminal_console.h"
-#include "runtime/timer_ticks.h"
 
 namespace intro {
 
-HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(options) {
+HeadlessHost::HeadlessHost(HeadlessOptions options) : options_(options), clock_(options.start) {
     if (options_.escape_after_frames == 0)
         keys_.push(escape_key);
 }
@@ -23,9 +22,9 @@ void HeadlessHost::set_display_mode(DisplayMode mode) {
 }
 
 void HeadlessHost::wait_retrace() {
-    // The end of the first retrace that ends after now.
-    const std::int64_t next_retrace = now_units_ / units_per_retrace + 1;
-    advance_to(retrace_end_units(next_retrace));
+    clock_.wait_retrace(player_, [this](std::int64_t j, const std::optional<QueueEntry>& taken) {
+        ticked(j, taken);
+    });
 }
 
 void HeadlessHost::frame_finished() {
@@ -38,8 +37,7 @@ void HeadlessHost::frame_finished() {
 }
 
 TimeOfDay HeadlessHost::time_of_day() {
-    // The clock shows whole hundredths: floor(100 t) since the start.
-    return time_of_day_after(options_.start, hundredths_in_units(now_units_));
+    return clock_.time_of_day();
 }
 
 bool HeadlessHost::take_key(Key& key) {
@@ -51,27 +49,26 @@ void HeadlessHost::attach_music_player(MusicPlayer& player) {
 }
 
 void HeadlessHost::wait_timer_tick() {
-    advance_to(tick_time_units(ticks_done_ + 1));
+    clock_.wait_timer_tick(player_, [this](std::int64_t j, const std::optional<QueueEntry>& taken) {
+        ticked(j, taken);
+    });
 }
 
 void HeadlessHost::show_text_console(const TextConsole& console) {
     shown_console_ = console;
-    if (options_.write_console_to_stdout)
+    if (!options_.write_console_to_stdout)
+        return;
+    if (options_.console_fd == 1)
         write_text_console_to_stdout(console);
+    else
+        write_text_console_to_fd(console, options_.console_fd);
 }
 
-void HeadlessHost::advance_to(std::int64_t target_units) {
-    if (target_units <= now_units_)
-        return;
-    // Every timer tick that comes on the way runs, in order, at its own time.
-    run_due_ticks(player_, ticks_done_, ticks_due_by_units(target_units),
-                  [this](std::int64_t j, const std::optional<QueueEntry>& taken) {
-                      if (taken && on_note)
-                          on_note(j, *taken);
-                      if (on_tone)
-                          on_tone(j, player_->tone);
-                  });
-    now_units_ = target_units;
+void HeadlessHost::ticked(std::int64_t tick, const std::optional<QueueEntry>& taken) {
+    if (taken && on_note)
+        on_note(tick, *taken);
+    if (on_tone)
+        on_tone(tick, player_->tone);
 }
 
 }  // namespace intro

@@ -2,7 +2,7 @@
 // The headless host: the program in virtual time. Nothing takes time except waiting, so a
 // run is the same to the byte on every machine.
 //
-// Time is kept exactly in the machine clock's virtual units (runtime/machine_clock.h):
+// Time is kept exactly in the machine clock's virtual units (hosts/common/virtual_clock.h):
 // retrace m ends at m * 596591 units, timer tick j comes at j * 71680 units.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "hosts/common/virtual_clock.h"
 #include "platform/platform.h"
 #include "runtime/machine_clock.h"
 #include "runtime/music_player.h"
@@ -25,6 +26,9 @@ struct HeadlessOptions {
     long escape_after_frames = -1;
     // Where the closing screen goes: the terminal writer, or nowhere (tests read console()).
     bool write_console_to_stdout = false;
+    // The descriptor it is written to: standard output, or standard error where standard
+    // output carries a capture's data (--wav /dev/stdout), which must stay whole.
+    int console_fd = 1;
 };
 
 class HeadlessHost : public Platform {
@@ -52,18 +56,19 @@ class HeadlessHost : public Platform {
         long frames_finished = 0;
         KeyBuffer keys;
     };
-    Position position() const { return {now_units_, ticks_done_, frames_finished_, keys_}; }
+    Position position() const {
+        return {clock_.now_units(), clock_.ticks_run(), frames_finished_, keys_};
+    }
     void restore(const Position& position) {
-        now_units_ = position.now_units;
-        ticks_done_ = position.ticks_done;
+        clock_.restore(position.now_units, position.ticks_done);
         frames_finished_ = position.frames_finished;
         keys_ = position.keys;
     }
 
     // For the capture and the tests.
     void push_key(Key key) { keys_.push(key); }
-    std::int64_t now_units() const { return now_units_; }
-    std::int64_t ticks_run() const { return ticks_done_; }
+    std::int64_t now_units() const { return clock_.now_units(); }
+    std::int64_t ticks_run() const { return clock_.ticks_run(); }
     long frames_finished() const { return frames_finished_; }
     const VideoState* video() const { return video_; }
     DisplayMode display_mode() const { return mode_; }
@@ -78,15 +83,15 @@ class HeadlessHost : public Platform {
     std::function<void(std::int64_t tick, const ToneState& tone)> on_tone;
 
   private:
-    void advance_to(std::int64_t target_units);
+    // The observer of the clock's ticks: the notes and tones, for those who asked.
+    void ticked(std::int64_t tick, const std::optional<QueueEntry>& taken);
 
     HeadlessOptions options_;
     const VideoState* video_ = nullptr;
     DisplayMode mode_ = DisplayMode::text;
     MusicPlayer* player_ = nullptr;
     KeyBuffer keys_;
-    std::int64_t now_units_ = 0;
-    std::int64_t ticks_done_ = 0;
+    VirtualClock clock_;
     long frames_finished_ = 0;
     std::optional<TextConsole> shown_console_;
 };

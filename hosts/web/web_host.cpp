@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "hosts/common/pc_scan_codes.h"
+#include "hosts/common/key_table.h"
 #include "runtime/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
@@ -24,12 +24,30 @@ EM_JS(void, page_local_time, (int* fields), {
 EM_ASYNC_JS(void, page_sleep_ms, (double ms), {
     await Module.introPage.sleep(ms);
 });
+EM_JS(void, page_moment, (void* out), {
+    Module.introPage.moment(out);
+});
+EM_JS(void, page_started, (double hundredths), {
+    Module.introPage.started(hundredths);
+});
+EM_JS(void, page_seeking, (int on), {
+    Module.introPage.seeking(on !== 0);
+});
+EM_JS(int, page_held, (), {
+    return Module.introPage.hold() ? 1 : 0;
+});
+EM_ASYNC_JS(void, page_hold, (), {
+    await Module.introPage.hold();
+});
 EM_JS(int, page_open_display, (const void* screen, const void* palette, const void* blanked,
                                const void* levels, double origin_ms), {
     return Module.introPage.openDisplay(screen, palette, blanked, levels, origin_ms) ? 1 : 0;
 });
 EM_JS(void, page_add_key, (const char* web_code, int scan), {
     Module.introPage.addKey(web_code, scan);
+});
+EM_JS(void, page_add_named_key, (const char* web_key, int code, int shift_code), {
+    Module.introPage.addNamedKey(web_key, code, shift_code);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
@@ -70,11 +88,22 @@ namespace intro {
 
 namespace {
 
+// Seeking runs this long at most before the browser has its turn.
+constexpr double seek_breath_ms = 25;
+
 // The fatal report's wait for a key: a short pause first, then the keys looked at this often.
 constexpr double key_pause_ms = 500;
 constexpr double key_poll_ms = 20;
 // What the program yields while the audio side runs the timer: about one tick.
 const double tick_period_ms = ms_from_ns(tick_time_ns(1));
+
+// The local time now, as the system clock shows it, to the hundredth.
+TimeOfDay local_time() {
+    int fields[4] = {};
+    page_local_time(fields);
+    return time_of_day_reading(fields[0], fields[1], fields[2],
+                               static_cast<std::int64_t>(fields[3]) * 1'000'000);
+}
 
 }  // namespace
 
@@ -83,6 +112,20 @@ WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
     for (const PcKey& key : pc_keys()) {
         if (!key.web_code.empty())
             page_add_key(std::string(key.web_code).c_str(), key.scan);
+    }
+    // ESC, Enter, Backspace and Tab by their KeyboardEvent.key, with the table's codes (the
+    // page keeps Ctrl's keys for the browser).
+    for (const NamedKey& key : named_keys())
+        page_add_named_key(std::string(key.web_key).c_str(), key.code, key.shift_code);
+    std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
+    page_moment(moment);
+    start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();
+    page_started(static_cast<double>(hundredths_since_midnight(start_)));
+    if (moment[1] > 0) {
+        seek_.emplace(start_);
+        seek_frame_ = moment[1];
+        last_breath_ms_ = page_now_ms();
+        page_seeking(1);
     }
 }
 
@@ -100,6 +143,11 @@ void WebHost::set_display_mode(DisplayMode mode) {
 }
 
 void WebHost::wait_retrace() {
+    if (seeking()) {
+        seek_->wait_retrace(player_, no_tick_observer);
+        breathe_while_seeking();
+        return;
+    }
     // The end of the first retrace that ends after now.
     const std::int64_t end_ns = retrace_end_ns(retraces_ended(elapsed_ns()) + 1);
     // A timer may wake a little early; the wait holds until the retrace has ended.
@@ -109,18 +157,51 @@ void WebHost::wait_retrace() {
 
 void WebHost::frame_finished() {
     page_frame_finished();
+    ++frames_finished_;
+    if (seeking()) {
+        if (frames_finished_ < seek_frame_)
+            return;
+        end_seek();
+    }
+    hold_while_paused();
+}
+
+void WebHost::end_seek() {
+    // The real clock takes over where the virtual one stands, and the page's timer where
+    // the virtual ticks left off; the audio side takes the music at the next look.
+    clock_origin_ms_ = page_now_ms() - ms_from_ns(seek_->now_ns());
+    own_timer_.start(elapsed_ns(), seek_->ticks_run());
+    seek_.reset();
+    page_seeking(0);
+}
+
+void WebHost::hold_while_paused() {
+    if (page_held() == 0)
+        return;
+    const double from = page_now_ms();
+    page_hold();
+    clock_origin_ms_ += page_now_ms() - from;
+}
+
+void WebHost::breathe_while_seeking() {
+    if (page_now_ms() - last_breath_ms_ < seek_breath_ms)
+        return;
+    page_sleep_ms(0);
+    last_breath_ms_ = page_now_ms();
 }
 
 TimeOfDay WebHost::time_of_day() {
-    // Whole hundredths, as every host reads the time of day.
-    int fields[4] = {};
-    page_local_time(fields);
-    return time_of_day_reading(fields[0], fields[1], fields[2],
-                               static_cast<std::int64_t>(fields[3]) * 1'000'000);
+    if (seeking())
+        return seek_->time_of_day();
+    // Whole hundredths since the start, as every host reads the time of day.
+    return time_of_day_after(start_,
+                             elapsed_ns() / (nanoseconds_per_second / hundredths_per_second));
 }
 
 bool WebHost::take_key(Key& key) {
     take_page_keys();
+    if (seeking())
+        return false;  // keys made while seeking wait for the moment
     return keys_.pop(key);
 }
 
@@ -133,11 +214,16 @@ void WebHost::lock_timer() {
 }
 
 void WebHost::unlock_timer() {
-    if (timer_locks_ > 0 && --timer_locks_ == 0)
+    if (timer_locks_ > 0 && --timer_locks_ == 0 && !seeking())
         send_queued_entries();
 }
 
 void WebHost::wait_timer_tick() {
+    if (seeking()) {
+        seek_->wait_timer_tick(player_, no_tick_observer);
+        breathe_while_seeking();
+        return;
+    }
     if (!own_timer_.running()) {
         // The audio side runs the ticks; its report comes in during the pause.
         yield_for(tick_period_ms);

@@ -12,11 +12,19 @@
 //     speaker; the program's player is kept as the mirror of that one (music_mirror.h).
 //     When no sound can be had, or while the audio clock stands still, the host runs the
 //     timer itself on the page's clock, and hands the player back when the clock moves.
+//   - it names the moment to open at: the time of day the run starts at (else the wall
+//     clock's at the start), and a frame to run to first in virtual time, exactly as the
+//     capture runs (on the same virtual clock, silently, drawing nothing); from there the
+//     run goes on in real time, the music handed to the audio side;
+//   - it may hold the program after a finished frame (paused): the clock stands still
+//     meanwhile, so the run goes on from that frame as if no time had passed.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "hosts/common/no_sound_timer.h"
+#include "hosts/common/virtual_clock.h"
 #include "hosts/web/music_mirror.h"
 #include "platform/platform.h"
 #include "runtime/music_player.h"
@@ -54,8 +62,21 @@ class WebHost : public Platform {
     void take_speaker_report();
     void hand_music_back();
     void send_queued_entries();
+    bool seeking() const { return seek_.has_value(); }
+    // The frame the moment names has finished: the run goes on in real time from there.
+    void end_seek();
+    // While the page holds the program, the clock stands still.
+    void hold_while_paused();
+    // Now and then while seeking, the browser's turn, so that the page stays alive.
+    void breathe_while_seeking();
 
     double clock_origin_ms_ = 0;
+    TimeOfDay start_{};
+    // Until the moment's frame has finished, the run in virtual time.
+    std::optional<VirtualClock> seek_;
+    long seek_frame_ = 0;
+    long frames_finished_ = 0;
+    double last_breath_ms_ = 0;
     MusicPlayer* player_ = nullptr;
     MusicMirror mirror_;
     KeyBuffer keys_;

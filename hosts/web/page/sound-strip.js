@@ -7,7 +7,7 @@
 // by 10 and unmute, F10 switches the voice. Only createSoundStrip touches the page, so node
 // runs the tests of the rest.
 //
-// The strip, at the page's top right: a mute button, a volume slider and the voice's
+// The strip, at the player's top right: a mute button, a volume slider and the voice's
 // switch, with a note for a moment after a sound key ("volume 70 %"). It shows while the
 // pointer moves and fades away when it is still (not while the pointer is on it), and keeps
 // its own style; the page hears of every change through onChange.
@@ -95,7 +95,7 @@ const NOTE_MS = 1200;
 
 // Its style (in strings of one line: the site's files are served without indentation).
 const STYLE = [
-  '#sound-strip{position:fixed;top:8px;right:8px;z-index:2;display:flex;gap:8px;',
+  '#sound-strip{position:absolute;top:8px;right:8px;z-index:2;display:flex;gap:8px;',
   'align-items:center;padding:4px 8px;background:#0009;border:1px solid #333;color:#aaa;',
   'font:13px monospace;user-select:none;opacity:0;',
   'transition:opacity .4s;pointer-events:none}',
@@ -104,17 +104,20 @@ const STYLE = [
   '#sound-strip input{width:90px;accent-color:#888}',
 ].join('');
 
-export function createSoundStrip(onChange) {
+// The strip in `box` (in the player's shadow tree), awake while the pointer moves over
+// `element`. `muted` starts it muted for this visit, without saving that.
+export function createSoundStrip(box, element, onChange, { muted = false } = {}) {
   let settings = loadSoundSettings();
-  document.head.insertAdjacentHTML('beforeend', `<style>${STYLE}</style>`);
-  document.body.insertAdjacentHTML(
+  if (muted) settings = { ...settings, muted: true };
+  box.insertAdjacentHTML('beforeend', `<style>${STYLE}</style>`);
+  box.insertAdjacentHTML(
     'beforeend',
     '<div id="sound-strip"><button id="sound-mute" title="Mute (F7)"></button>' +
       '<input id="sound-volume" type="range" title="Volume (F8, F9)" aria-label="volume">' +
       '<button id="sound-voice" title="Voice (F10)"></button><span id="sound-note"></span></div>',
   );
   const [strip, mute, volume, voice, note] = ['strip', 'mute', 'volume', 'voice', 'note'].map(
-    (name) => document.getElementById(`sound-${name}`),
+    (name) => box.querySelector(`#sound-${name}`),
   );
   // Its controls never keep the focus: the keys are the intro's.
   for (const control of [mute, volume, voice]) control.tabIndex = -1;
@@ -158,8 +161,8 @@ export function createSoundStrip(onChange) {
   };
   volume.oninput = () => change({ ...settings, volume: Number(volume.value), muted: false });
   volume.onchange = () => volume.blur();
-  window.addEventListener('pointermove', wake);
-  window.addEventListener('pointerdown', wake);
+  element.addEventListener('pointermove', wake);
+  element.addEventListener('pointerdown', wake);
   show();
 
   return {

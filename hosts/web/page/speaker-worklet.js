@@ -7,7 +7,8 @@
 // whole queue, which replace all that this side held; each report says which handover it
 // follows, so that the page can tell the reports of before it from those after.
 // The page sets its voice, volume and mute (processorOptions.sound at the start, 'sound'
-// messages after), as { voice: 'speaker' or 'clean', volume: 0..100, muted }.
+// messages after), as { voice: 'speaker' or 'clean', volume: 0..100, muted }. While the
+// page holds the scene on a frame ('hold'), the player stands still and the side is silent.
 
 const REPORT_EVERY_SECONDS = 0.1;
 
@@ -81,6 +82,8 @@ class IntroSpeaker extends AudioWorkletProcessor {
         state.divisor,
       );
       this.handover = message.handover;
+    } else if (message.type === 'hold') {
+      this.held = message.held;
     } else if (message.type === 'stop') {
       x.speaker_stop(this.voice);
     } else if (message.type === 'sound') {
@@ -93,6 +96,8 @@ class IntroSpeaker extends AudioWorkletProcessor {
     const x = this.exports;
     const channels = outputs[0];
     if (!x || !channels || channels.length === 0) return true;
+    // While the scene is held the player stands still too: no ticks, silence.
+    if (this.held) return true;
     const out = channels[0];
     for (let done = 0; done < out.length; ) {
       const count = Math.min(out.length - done, this.maxFrames);

@@ -104,13 +104,16 @@ TEST(IntroSettings, AMalformedFileOrAnUnwritableDirectoryIsOneWarningOfAProgramT
 #endif
     const std::string home = temp_path("intro-home-troubles");
     fs::create_directories(home + "/.config/grumflax-intro");
-    std::ofstream(home + "/.config/grumflax-intro/settings.ini") << "volume = very loud\n";
+    const std::string malformed_text = "volume = very loud\n# mine\n[other]\nfree text\n";
+    std::ofstream(home + "/.config/grumflax-intro/settings.ini") << malformed_text;
     const ProcessResult malformed = run_process(INTRO_PATH, {}, quiet_environment(home), true);
     EXPECT_EQ(malformed.exit_code, 0);
     EXPECT_EQ(malformed.out, closing_screen_text);
     EXPECT_EQ(lines_in(malformed.err), 1) << malformed.err;
     EXPECT_NE(malformed.err.find("settings.ini line 1: volume"), std::string::npos)
         << malformed.err;
+    // Nothing changed in the run: the file is not written, what it could not read stays.
+    EXPECT_EQ(read_file(home + "/.config/grumflax-intro/settings.ini"), malformed_text);
 
     // A file where the settings' directory should be: no user, root included, can save.
     fs::remove_all(home + "/.config");

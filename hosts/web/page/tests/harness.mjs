@@ -143,7 +143,7 @@ export function introStatus(page) {
 // The canvas's 320x200 picture as RGBA bytes.
 export async function canvasPixels(page) {
   const data = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
+    const canvas = document.querySelector('grumflax-intro').shadowRoot.getElementById('screen');
     const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < pixels.length; i += 8192) {
@@ -157,7 +157,7 @@ export async function canvasPixels(page) {
 // The text screen's rows as runs of [text, CSS colour].
 export function textScreenRuns(page) {
   return page.evaluate(() =>
-    [...document.querySelectorAll('#text-rows > div')].map((row) =>
+    [...document.querySelector('grumflax-intro').shadowRoot.querySelectorAll('#text-rows > div')].map((row) =>
       [...row.children].map((span) => [span.textContent, getComputedStyle(span).color]),
     ),
   );

@@ -45,7 +45,7 @@ function keyPrevented(page, key) {
 
 function displayStyle(page, property) {
   return page.evaluate(
-    (property) => getComputedStyle(document.getElementById('display'))[property],
+    (property) => getComputedStyle(document.querySelector('grumflax-intro').shadowRoot.getElementById('display'))[property],
     property,
   );
 }
@@ -212,11 +212,11 @@ test('the browser keeps its keys at the start and the end; then a key starts afr
   const { page, problems } = await openPage(browser, site.url);
   // The start overlay is a button with its words, the first stop of Tab; the fullscreen
   // control the next.
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'overlay');
+  assert.equal(await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot.activeElement?.id), 'overlay');
   assert.equal(await page.getAttribute('#overlay', 'type'), 'button');
   assert.match(await page.textContent('#overlay'), /ESC .* ends the scene/);
   await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'fullscreen');
+  assert.equal(await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot.activeElement?.id), 'fullscreen');
   for (const key of ['F5', 'F12', 'Tab', 'Escape']) {
     assert.equal(await keyPrevented(page, key), false, `${key} at the start`);
   }
@@ -228,7 +228,7 @@ test('the browser keeps its keys at the start and the end; then a key starts afr
   await page.mouse.move(400, 300);
   await page.mouse.move(401, 301);
   assert.equal(await displayStyle(page, 'cursor'), 'auto');
-  await waitFor(page, () => getComputedStyle(document.getElementById('display')).cursor === 'none');
+  await waitFor(page, () => getComputedStyle(document.querySelector('grumflax-intro').shadowRoot.getElementById('display')).cursor === 'none');
 
   await page.keyboard.press('Escape');
   await waitFor(page, () => window.introStatus.ended, 5000);
@@ -332,7 +332,7 @@ test('a core that cannot be loaded is said in words a person understands', async
             ? route.fulfill({ status: 404 })
             : route.continue(),
       });
-      await waitFor(page, () => /not be loaded/.test(document.getElementById('prompt').textContent));
+      await waitFor(page, () => /not be loaded/.test(document.querySelector('grumflax-intro').shadowRoot.getElementById('prompt').textContent));
       const text = await page.textContent('#overlay');
       assert.match(text, /The intro could not be loaded\. Reload the page to try again\./);
       assert.doesNotMatch(text, /wasm|abort|Aborted|RuntimeError|undefined/i);

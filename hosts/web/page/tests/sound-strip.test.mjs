@@ -17,9 +17,9 @@ withSiteAndBrowser((s, b) => {
 // The settings as the strip shows them, and as localStorage holds them.
 function shown(page) {
   return page.evaluate(() => ({
-    voice: document.getElementById('sound-voice').textContent,
-    volume: Number(document.getElementById('sound-volume').value),
-    muted: document.getElementById('sound-mute').textContent === 'unmute',
+    voice: document.querySelector('grumflax-intro').shadowRoot.getElementById('sound-voice').textContent,
+    volume: Number(document.querySelector('grumflax-intro').shadowRoot.getElementById('sound-volume').value),
+    muted: document.querySelector('grumflax-intro').shadowRoot.getElementById('sound-mute').textContent === 'unmute',
   }));
 }
 async function saved(page) {
@@ -99,7 +99,7 @@ test('a bad saved setting falls back to its default with one warning', async () 
 test('the strip shows while the pointer moves and fades when it is still', async () => {
   const { page } = await started();
   const opacity = () =>
-    page.evaluate(() => Number(getComputedStyle(document.getElementById('sound-strip')).opacity));
+    page.evaluate(() => Number(getComputedStyle(document.querySelector('grumflax-intro').shadowRoot.getElementById('sound-strip')).opacity));
   await page.mouse.move(300, 300);
   await page.mouse.move(320, 310);
   await page.waitForTimeout(600);

@@ -1,0 +1,155 @@
+// SPDX-License-Identifier: MIT
+// <grumflax-intro>: the intro as an element of any page, in a shadow tree of its own so
+// that the host page's styles neither reach in nor out. Until the first click or tap it is
+// only this file and its poster, so that a page of fifty players costs the posters; the
+// player itself (intro.js with the program and its sound) is loaded then, or at once with
+// `preload`. The attributes (docs/embed.md):
+//   start="HH:MM:SS.hh"  the time of day the intro starts at (the wall clock's without it)
+//   frame="N"            opens at frame N, reached in virtual time
+//   paused               stops on that frame until played
+//   muted                starts muted
+//   controls             the ✕, the fullscreen, the link and the sound controls
+//   study                opens in study mode
+//   poster="URL"         the still shown before the start (poster.png beside this file)
+//   preload              loads the player at once instead of on the first click
+//   fill                 fills the window and takes the page's keys (the intro's own page)
+
+// The shell's style: the box at 4:3, the poster, the start button. The player adds its own.
+const STYLE = [
+  ':host{display:block;position:relative;aspect-ratio:4/3;background:#000;overflow:hidden;',
+  'contain:layout paint;user-select:none;-webkit-user-select:none}',
+  ':host([hidden]){display:none}',
+  ':host([fill]),:host([fullwindow]){position:fixed;inset:0;aspect-ratio:auto;width:auto;',
+  'height:auto;z-index:2147483647;overscroll-behavior:none}',
+  '#box{position:absolute;inset:0;display:flex;align-items:center;justify-content:center;',
+  'container-type:size;background:#000}',
+  '#poster{position:absolute;width:min(100cqw,100cqh*4/3);height:min(100cqh,100cqw*3/4);',
+  'image-rendering:pixelated;object-fit:fill}',
+  '#poster[hidden],#overlay[hidden]{display:none}',
+  '#overlay{position:absolute;inset:0;display:flex;flex-direction:column;gap:.8em;',
+  'align-items:center;justify-content:center;width:100%;margin:0;padding:16px;border:0;',
+  'background:rgba(0,0,0,.55);color:#aaa;cursor:pointer;touch-action:manipulation;',
+  'font:clamp(12px,4cqw,20px) "DejaVu Sans Mono",monospace;text-shadow:0 0 4px #000}',
+  '#overlay[aria-disabled]{cursor:progress}',
+  '#overlay:focus-visible{outline:2px solid #555;outline-offset:-6px}',
+  '#hint{font-size:.7em;color:#888}',
+].join('');
+
+// Printable keys and Enter start; the browser keeps the others (F5, Tab, ...).
+export function isStartKey(event) {
+  return (
+    !event.ctrlKey &&
+    !event.metaKey &&
+    !event.altKey &&
+    (event.key.length === 1 || event.key === 'Enter')
+  );
+}
+
+// The words of the start button.
+export function startWords(touch, fill) {
+  if (touch) return ['tap to start', 'the \u2715 button ends the scene'];
+  return [fill ? 'click or press a key to start' : 'click to start',
+    'ESC (or the \u2715 button) ends the scene'];
+}
+
+const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
+
+export class GrumflaxIntro extends HTMLElement {
+  constructor() {
+    super();
+    this.attachShadow({ mode: 'open' });
+    this.player = null; // once intro.js has made it
+    this.loading = null;
+    this.wanted = false; // clicked before the player was there
+  }
+
+  connectedCallback() {
+    const root = this.shadowRoot;
+    if (root.childElementCount) return;
+    const poster = this.getAttribute('poster') ?? new URL('poster.png', import.meta.url).href;
+    root.innerHTML =
+      `<style>${STYLE}</style><div id="box" part="box">` +
+      '<img id="poster" alt="" decoding="async" hidden>' +
+      '<button id="overlay" type="button" aria-live="polite">' +
+      '<span id="prompt"></span><span id="hint"></span></button></div>';
+    const image = root.getElementById('poster');
+    if (poster) {
+      image.onload = () => (image.hidden = false);
+      image.src = poster;
+    }
+    this.overlay = root.getElementById('overlay');
+    this.prompt = root.getElementById('prompt');
+    this.overlay.addEventListener('click', () => this.play());
+    if (this.hasAttribute('fill')) {
+      this.onPageKey = (event) => {
+        if (this.player || !isStartKey(event)) return;
+        event.preventDefault();
+        this.play();
+      };
+      window.addEventListener('keydown', this.onPageKey);
+      this.overlay.focus();
+    }
+    if (this.hasAttribute('preload')) {
+      this.say('loading\u2026');
+      this.overlay.setAttribute('aria-disabled', 'true');
+      this.load();
+    } else {
+      this.sayStart();
+    }
+  }
+
+  say(prompt, hint = '') {
+    this.prompt.textContent = prompt;
+    this.shadowRoot.getElementById('hint').textContent = hint;
+  }
+
+  sayStart() {
+    this.say(...startWords(touchScreen(), this.hasAttribute('fill')));
+  }
+
+  // Loads the player once; a click made meanwhile starts it as soon as it is there.
+  load() {
+    this.loading ??= import(new URL('intro.js', import.meta.url).href)
+      .then((module) => module.createPlayer(this, { isStartKey, startWords }))
+      .then((player) => {
+        this.player = player;
+        if (this.onPageKey) window.removeEventListener('keydown', this.onPageKey);
+        this.overlay.removeAttribute('aria-disabled');
+        if (this.wanted) player.start();
+        else this.sayStart();
+        this.dispatchEvent(new Event('ready'));
+      })
+      .catch((error) => {
+        this.say(loadFailure());
+        this.failed = true;
+        console.error('intro: the program could not be loaded:', error);
+      });
+    return this.loading;
+  }
+
+  // The first click: the player is loaded and starts; later ones are the player's.
+  play() {
+    if (this.failed) return;
+    if (this.player) {
+      this.player.start();
+      return;
+    }
+    this.wanted = true;
+    this.overlay.setAttribute('aria-disabled', 'true');
+    this.say('starting\u2026');
+    this.load();
+  }
+
+  pause() {
+    this.player?.pause();
+  }
+}
+
+// Why the program could not be loaded, in a person's words; the details go to the console.
+export function loadFailure() {
+  if (typeof WebAssembly === 'undefined') return 'This browser cannot run WebAssembly.';
+  if (!navigator.onLine) return 'The intro could not be loaded: the network is offline.';
+  return 'The intro could not be loaded. Reload the page to try again.';
+}
+
+if (!customElements.get('grumflax-intro')) customElements.define('grumflax-intro', GrumflaxIntro);

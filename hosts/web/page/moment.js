@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// A moment of the intro as an address gives it: "frame=1234&start=12:00:00.00", after a #
+// or a ?, with the flags "paused" and "study". The frame is counted from 1, as the capture
+// counts them; the start is the time of day the intro starts at, to the hundredth. No
+// browser needed, so node tests it; the page, the embed and the study mode share it.
+
+export const MAX_FRAME = 100000000;
+
+const START = /^(\d{2}):(\d{2}):(\d{2})\.(\d{2})$/;
+
+// "HH:MM:SS.hh" as { hours, minutes, seconds, hundredths }, or null when it is no time of day.
+export function parseStart(text) {
+  const m = START.exec(text ?? '');
+  if (!m) return null;
+  const [hours, minutes, seconds, hundredths] = m.slice(1).map(Number);
+  if (hours > 23 || minutes > 59 || seconds > 59) return null;
+  return { hours, minutes, seconds, hundredths };
+}
+
+export function formatStart({ hours, minutes, seconds, hundredths }) {
+  const two = (n) => String(n).padStart(2, '0');
+  return `${two(hours)}:${two(minutes)}:${two(seconds)}.${two(hundredths)}`;
+}
+
+// A frame number 1..MAX_FRAME in decimal digits, or null.
+export function parseFrame(text) {
+  if (!/^\d{1,9}$/.test(text ?? '')) return null;
+  const frame = Number(text);
+  return frame >= 1 && frame <= MAX_FRAME ? frame : null;
+}
+
+// The moment an address names: { start, frame, paused, study, problems }, start and frame
+// null where not given. A value that is no start or frame is left out and said in problems,
+// so the page can warn and still open.
+export function parseMoment(address) {
+  const text = String(address ?? '').replace(/^[#?]/, '');
+  const moment = { start: null, frame: null, paused: false, study: false, problems: [] };
+  for (const part of text.split('&')) {
+    if (part === '') continue;
+    const at = part.indexOf('=');
+    const name = decodeURIComponent(at < 0 ? part : part.slice(0, at));
+    const value = at < 0 ? null : decodeURIComponent(part.slice(at + 1));
+    if (name === 'start') {
+      moment.start = parseStart(value);
+      if (!moment.start) moment.problems.push(`start ${JSON.stringify(value)} is no HH:MM:SS.hh`);
+    } else if (name === 'frame') {
+      moment.frame = parseFrame(value);
+      if (!moment.frame) moment.problems.push(`frame ${JSON.stringify(value)} is no frame 1..${MAX_FRAME}`);
+    } else if (name === 'paused' || name === 'study') {
+      moment[name] = true;
+    }
+  }
+  return moment;
+}
+
+// The address of a moment, in the order the page writes it: "frame=..&start=..&paused".
+export function formatMoment({ frame, start, paused, study }) {
+  const parts = [];
+  if (study) parts.push('study');
+  if (frame) parts.push(`frame=${frame}`);
+  if (start) parts.push(`start=${formatStart(start)}`);
+  if (paused) parts.push('paused');
+  return parts.join('&');
+}
