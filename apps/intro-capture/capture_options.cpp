@@ -92,6 +92,10 @@ std::string capture_usage() {
            "  --video FILE           a video at 35 frames/s with the sound, through ffmpeg:\n"
            "                         .mp4 H.264 + AAC (plays everywhere), .mkv H.264 + FLAC\n"
            "  --wav FILE             the speaker's sound, 48 kHz mono 16-bit\n"
+           "  --poster FILE.png      one frame, 320x200 with its palette: a player's still\n"
+           "  --at N                 the poster's frame (default 1); the run lasts at least\n"
+           "                         N frames\n"
+           "  --preview FILE.webp    frames F..N as an animated WebP, lossless, looping\n"
            "  --dump-frames FILE     per frame: 64000 screen bytes, then 768 palette bytes\n"
            "  --dump-notes FILE      one line per music entry taken: tick kind duration divisor\n"
            "  --dump-stream FILE     write the embedded data stream and exit\n"
@@ -131,6 +135,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool scale_given = false;
     bool sound_given = false;
     bool volume_given = false;
+    bool at_given = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         auto value = [&](std::string_view& out) {
@@ -167,6 +172,12 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
             if (!parse_long(v, 1, max_frames, o.from))
                 return fail("--from: not a frame number (from 1): " + std::string(v));
             from_given = true;
+        } else if (arg == "--at") {
+            if (!value(v))
+                return fail("--at needs a frame number");
+            if (!parse_long(v, 1, max_frames, o.poster_frame))
+                return fail("--at: not a frame number (from 1): " + std::string(v));
+            at_given = true;
         } else if (arg == "--scale") {
             long scale = 0;
             if (!value(v))
@@ -205,7 +216,8 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
             if (!parse_time_of_day(v, o.start))
                 return fail("--start: not a time of day HH:MM:SS.hh: " + std::string(v));
         } else if (arg == "--dump-frames" || arg == "--dump-notes" || arg == "--dump-stream" ||
-                   arg == "--png" || arg == "--wav" || arg == "--video") {
+                   arg == "--png" || arg == "--wav" || arg == "--video" || arg == "--poster" ||
+                   arg == "--preview") {
             if (!value(v) || v.empty())
                 return fail(std::string(arg) + " needs a path");
             std::string& target = arg == "--dump-frames"   ? o.dump_frames
@@ -213,6 +225,8 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                                   : arg == "--dump-stream" ? o.dump_stream
                                   : arg == "--png"         ? o.png_dir
                                   : arg == "--wav"         ? o.wav
+                                  : arg == "--poster"      ? o.poster
+                                  : arg == "--preview"     ? o.preview
                                                            : o.video;
             target = std::string(v);
         } else {
@@ -222,6 +236,17 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
 
     if (frames_given && seconds_given)
         return fail("--frames and --seconds say the same thing: give one of them");
+    if (at_given && o.poster.empty())
+        return fail("--at applies to --poster");
+    if (!o.poster.empty() && o.poster_frame > o.frames) {
+        // The run grows to the poster's frame unless it was given a length.
+        if (frames_given || seconds_given)
+            return fail("--at " + std::to_string(o.poster_frame) + " is after the last frame (" +
+                        std::to_string(o.frames) + ")");
+        o.frames = o.poster_frame;
+    }
+    if (!o.preview.empty() && o.frames == 0)
+        return fail("--preview needs at least one frame to write");
     if (from_given && o.from > o.frames) {
         return fail("--from " + std::to_string(o.from) + " is after the last frame (" +
                     std::to_string(o.frames) + ")");

@@ -48,6 +48,10 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
         {{"--video", "a.mp4", "--scale", "8", "--crf", "0"}, 350, 1, 8, false, 0, false},
         {{"--video", "A.MKV", "--lossless"}, 350, 1, 1, false, default_crf, true},
         {{"--video", "a.mkv", "--crf", "51", "--quiet"}, 350, 1, 1, false, 51, false},
+        {{"--poster", "p.png", "--at", "700"}, 700, 1, 1, false, default_crf, false},
+        {{"--poster", "p.png", "--at", "5", "--frames", "10"}, 10, 1, 1, false, default_crf, false},
+        {{"--poster", "p.png"}, 350, 1, 1, false, default_crf, false},
+        {{"--preview", "v.webp", "--seconds", "3"}, 105, 1, 1, false, default_crf, false},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -139,6 +143,14 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--sound", "clean"}, "--sound applies to --wav and --video"},
         {{"--png", "d", "--volume", "50"}, "--volume applies to --wav and --video"},
         {{"--bogus"}, "unknown option: --bogus"},
+        {{"--at", "5"}, "--at applies to --poster"},
+        {{"--poster", "p.png", "--at", "0"}, "--at: not a frame number"},
+        {{"--poster", "p.png", "--at", "11", "--frames", "10"},
+         "--at 11 is after the last frame (10)"},
+        {{"--poster", "p.png", "--at", "36", "--seconds", "1"},
+         "--at 36 is after the last frame (35)"},
+        {{"--poster"}, "--poster needs a path"},
+        {{"--preview", "v.webp", "--frames", "0"}, "--preview needs at least one frame"},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);

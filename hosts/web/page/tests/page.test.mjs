@@ -162,8 +162,9 @@ test('without sound the music runs silently on the page clock', async () => {
   await page.close();
 });
 
-// The examples beside the player (the gallery, the embed, their posters) are not the page.
-const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters']);
+// The examples beside the player (the gallery, the embed) and the stills of players on other
+// pages are not the intro's page.
+const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters', 'poster.png']);
 
 test('the page is under 215 kB, 100 kB compressed', async (t) => {
   const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(name));
