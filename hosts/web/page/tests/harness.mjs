@@ -18,23 +18,34 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webp': 'image/webp',
 };
 
-// Serves siteDir; resolves to { url, close }.
-export async function serveSite() {
+// Serves siteDir; resolves to { url, close }. With `cors` every file may be read by pages of
+// any origin (Access-Control-Allow-Origin: *), as a player's files must be for other sites;
+// `pages` adds files of its own by path ({ '/host.html': '<!doctype html>...' }).
+export async function serveSite({ cors = false, pages = {}, dir = siteDir } = {}) {
   const server = createServer(async (request, response) => {
+    const headers = { 'Cache-Control': 'no-store' };
+    if (cors) headers['Access-Control-Allow-Origin'] = '*';
     try {
       const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-      const file = path.join(siteDir, name === '/' ? 'index.html' : name);
-      if (!file.startsWith(siteDir + path.sep) || !(await stat(file)).isFile()) throw new Error();
+      if (name in pages) {
+        response.writeHead(200, { ...headers, 'Content-Type': TYPES['.html'] });
+        response.end(pages[name]);
+        return;
+      }
+      const file = path.join(dir, name === '/' ? 'index.html' : name);
+      if (!file.startsWith(dir + path.sep) || !(await stat(file)).isFile()) throw new Error();
       const body = await readFile(file);
       response.writeHead(200, {
+        ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
       });
       response.end(body);
     } catch {
-      response.writeHead(404).end();
+      response.writeHead(404, headers).end();
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
