@@ -2,7 +2,8 @@
 #include "sound/sound_settings.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "platform/whole_number.h"
 
 namespace intro {
 
@@ -27,13 +28,7 @@ std::string_view speaker_voice_name(SpeakerVoice voice) {
 }
 
 std::optional<int> parse_volume(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value < min_volume ||
-        value > max_volume)
-        return std::nullopt;
-    return value;
+    return whole_number_in(text, min_volume, max_volume);
 }
 
 SpeakerVoice other_voice(SpeakerVoice voice) {

@@ -55,33 +55,29 @@ SceneState burnt_cells(const SceneState& scene) {
 
 }  // namespace
 
-PixelOwners pixel_owners(const Demo& demo, const SceneState& scene) {
-    PixelOwners owners;
-    const auto& screen = demo.kit.video.screen;
-    const SceneState wire = burnt_cells(scene);
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
-            const int c = screen[at];
-            if (c == 0)
-                continue;
-            std::optional<Layer>& owner = owners.owner[at];
-            if (x >= fire_left && x <= fire_right && y >= fire_top && y <= fire_bottom &&
-                is_fire_colour(c)) {
-                owner = wire.heat_grid.contains(x, y) && wire.heat_grid(x, y) == burnt_heat
-                            ? Layer::cube
-                            : Layer::heat;
-            } else if (in_face(x, y) && is_face_colour(c)) {
-                owner = Layer::faces;
-            } else if (y >= scroller_row) {
-                owner = Layer::scroller;
-            } else if (y <= logo_band_bottom && is_logo_colour(c)) {
-                owner = Layer::logos;
-            }
-        }
+namespace {
+
+// The owner of a drawn pixel of colour c at (x, y), stars aside.
+std::optional<Layer> owner_by_place(int c, int x, int y, const SceneState& wire) {
+    if (x >= fire_left && x <= fire_right && y >= fire_top && y <= fire_bottom &&
+        is_fire_colour(c)) {
+        return wire.heat_grid.contains(x, y) && wire.heat_grid(x, y) == burnt_heat ? Layer::cube
+                                                                                   : Layer::heat;
     }
-    // A star is two pixels in its own colours; where the logos' band meets the stars'
-    // rows, the star table tells them apart.
+    if (in_face(x, y) && is_face_colour(c))
+        return Layer::faces;
+    if (y >= scroller_row)
+        return Layer::scroller;
+    if (y <= logo_band_bottom && is_logo_colour(c))
+        return Layer::logos;
+    return std::nullopt;
+}
+
+// A star is two pixels in its own colours; where the logos' band meets the stars' rows, the
+// star table tells them apart.
+template <class OnStarPixel>
+void for_each_star_pixel(const Demo& demo, OnStarPixel&& on_pixel) {
+    const auto& screen = demo.kit.video.screen;
     for (int i = 1; i <= star_count; ++i) {
         const Star& star = demo.star_table[static_cast<std::size_t>(i)];
         for (int dy = 0; dy <= 1; ++dy) {
@@ -91,10 +87,40 @@ PixelOwners pixel_owners(const Demo& demo, const SceneState& scene) {
                 continue;
             const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
             if (is_star_colour(screen[at]))
-                owners.owner[at] = Layer::stars;
+                on_pixel(at);
         }
     }
+}
+
+}  // namespace
+
+PixelOwners pixel_owners(const Demo& demo, const SceneState& scene) {
+    PixelOwners owners;
+    const auto& screen = demo.kit.video.screen;
+    const SceneState wire = burnt_cells(scene);
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
+            if (screen[at] != 0)
+                owners.owner[at] = owner_by_place(screen[at], x, y, wire);
+        }
+    }
+    for_each_star_pixel(demo, [&](std::size_t at) { owners.owner[at] = Layer::stars; });
     return owners;
+}
+
+std::optional<Layer> pixel_owner(const Demo& demo, const SceneState& scene, int x, int y) {
+    if (x < 0 || x >= screen_width || y < 0 || y >= screen_height)
+        return std::nullopt;
+    const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
+    bool star = false;
+    for_each_star_pixel(demo, [&](std::size_t p) { star = star || p == at; });
+    if (star)
+        return Layer::stars;
+    const int c = demo.kit.video.screen[at];
+    if (c == 0)
+        return std::nullopt;
+    return owner_by_place(c, x, y, burnt_cells(scene));
 }
 
 VideoState shown_frame(const Demo& demo, const SceneState& scene, const LayerSet& layers) {

@@ -43,6 +43,8 @@ struct PixelOwners {
     std::array<std::optional<Layer>, screen_bytes> owner{};
 };
 PixelOwners pixel_owners(const Demo& demo, const SceneState& scene);
+// The same for one pixel (none outside the screen).
+std::optional<Layer> pixel_owner(const Demo& demo, const SceneState& scene, int x, int y);
 
 // The frame as shown with the layers in `layers` left out: their pixels black, and the
 // palette pulse's entries at the master palette's values when the pulse is hidden. With

@@ -2,7 +2,6 @@
 #include "study/study_views.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "data/data_stream.h"
 #include "data/embedded_stream.h"
@@ -30,13 +29,6 @@ ClockView clock_view(const StudyMachine& machine) {
         since += static_cast<double>(seconds_per_day);
     view.seconds_to_next_tick = std::max(0.0, static_cast<double>(tick_interval) - since);
     return view;
-}
-
-std::string time_of_day_text(const TimeOfDay& t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours % 100, t.minutes % 100,
-                  t.seconds % 100, t.hundredths % 100);
-    return text;
 }
 
 PaletteView palette_view(const StudyMachine& machine) {
@@ -76,24 +68,45 @@ HeatView heat_view(const StudyMachine& machine) {
     return view;
 }
 
+namespace {
+
+// The score's strings in the order the feeder reads them, each with where the stream's
+// cursor stands after it. The score never changes, so it is read once.
+struct ScoreString {
+    std::string text;
+    std::size_t cursor_after = 0;
+};
+
+const std::vector<ScoreString>& score_strings() {
+    static const std::vector<ScoreString> strings = [] {
+        std::vector<ScoreString> read;
+        DataStream score = open_data_stream(embedded_stream());
+        restore_to(score, score_block);
+        for (;;) {
+            std::string text;
+            try {
+                read_string(score, text);
+            } catch (const RuntimeError&) {
+                break;
+            }
+            if (text == music_end_marker)
+                break;
+            read.push_back({text, score.cursor});
+        }
+        return read;
+    }();
+    return strings;
+}
+
+}  // namespace
+
 MusicView music_view(const StudyMachine& machine) {
     MusicView view;
-    // The score as the feeder reads it, each string with where the cursor stands after it:
-    // the machine's cursor names the string last queued.
-    DataStream score = open_data_stream(embedded_stream());
-    restore_to(score, score_block);
+    // The machine's cursor names the string last queued.
     const std::size_t cursor = machine.demo().stream.cursor;
-    for (;;) {
-        std::string text;
-        try {
-            read_string(score, text);
-        } catch (const RuntimeError&) {
-            break;
-        }
-        if (text == music_end_marker)
-            break;
-        view.score.push_back(text);
-        if (score.cursor == cursor)
+    for (const ScoreString& string : score_strings()) {
+        view.score.push_back(string.text);
+        if (string.cursor_after == cursor)
             view.current_string = static_cast<int>(view.score.size()) - 1;
     }
     const MusicPlayer& player = machine.demo().music;
@@ -149,7 +162,7 @@ std::optional<PixelView> pixel_view(const StudyMachine& machine, const VideoStat
         view.rgb6[c] = shown.palette[static_cast<std::size_t>(view.index) * 3 + c];
         view.rgb8[c] = six_bit_to_eight(view.rgb6[c]);
     }
-    view.layer = pixel_owners(machine.demo(), machine.scene()).owner[at];
+    view.layer = pixel_owner(machine.demo(), machine.scene(), x, y);
     return view;
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/music_player.h"
 #include "study/study_layers.h"
 #include "study/study_machine.h"
+#include "study/study_time.h"
 
 namespace intro {
 
@@ -25,9 +26,6 @@ struct ClockView {
     double seconds_to_next_tick = 0;  // of clock time; the tick runs in the first frame after
 };
 ClockView clock_view(const StudyMachine& machine);
-
-// "HH:MM:SS.hh", as --start takes it.
-std::string time_of_day_text(const TimeOfDay& time);
 
 struct PaletteView {
     std::array<std::uint8_t, palette_bytes> loaded{};  // as loaded for this frame, 6-bit

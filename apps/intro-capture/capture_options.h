@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The command line of intro-capture.
+// The command line of intro-capture: one table of options, which drives the parser, --help,
+// the manual page and the docs test alike.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "apps/command-line/command_line.h"
 #include "platform/platform.h"
 #include "sound/sound_settings.h"
 
@@ -43,12 +46,16 @@ struct CaptureOptions {
 
 struct CaptureParse {
     bool ok = false;
-    std::string error;  // one line saying what is wrong
+    std::string error;  // one line: what is wrong, and where to look
     CaptureOptions options;
 };
 
+// The command-line kit's reading (apps/command-line/command_line.h), as intro's: --opt=value,
+// unique prefixes, the same error lines. A repeated option takes its last value.
 CaptureParse parse_capture_options(const std::vector<std::string_view>& args);
+// --help, from the option table.
 std::string capture_usage();
+std::span<const OptionSpec> capture_option_table();
 
 // Frames for `seconds` of scene, a whole or decimal number of seconds ("7", "2.5"), rounded
 // up to whole frames: ceil(seconds * 35). False when the text is no such number or the

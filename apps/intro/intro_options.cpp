@@ -2,7 +2,9 @@
 #include "apps/intro/intro_options.h"
 
 #include <array>
-#include <charconv>
+
+#include "platform/whole_number.h"
+#include "study/study_time.h"
 
 #ifndef INTRO_VERSION
 #error "INTRO_VERSION comes from the project's version in CMakeLists.txt"
@@ -13,37 +15,49 @@ namespace intro {
 namespace {
 
 constexpr std::string_view program_name = "intro";
-constexpr std::string_view see_help = " (see intro --help)";
-constexpr std::size_t help_column = 25;  // where the descriptions start in --help
+
+constexpr int id(OptionId option) {
+    return static_cast<int>(option);
+}
 
 constexpr std::array option_table{
-    OptionSpec{OptionId::fullscreen, "fullscreen", 'f', OptionValue::none, "",
+    OptionSpec{id(OptionId::fullscreen), "fullscreen", 'f', OptionValue::none, "",
                "The window:", "start fullscreen"},
-    OptionSpec{OptionId::window, "window", 'w', OptionValue::none, "",
+    OptionSpec{id(OptionId::window), "window", 'w', OptionValue::none, "",
                "The window:", "start in a window"},
-    OptionSpec{OptionId::scale, "scale", 0, OptionValue::required, "N", "The window:",
+    OptionSpec{id(OptionId::scale), "scale", 0, OptionValue::required, "N", "The window:",
                "the window N x 320x240, the 4:3 picture (1..16;\n"
                "default: the largest that fits the desktop)"},
-    OptionSpec{OptionId::display, "display", 0, OptionValue::required, "N",
+    OptionSpec{id(OptionId::display), "display", 0, OptionValue::required, "N",
                "The window:", "the monitor to open on, 0 the first (the default)"},
-    OptionSpec{OptionId::sound, "sound", 0, OptionValue::required, "VOICE", "The sound:",
+    OptionSpec{id(OptionId::sound), "sound", 0, OptionValue::required, "VOICE", "The sound:",
                "speaker (a PC's small speaker, the default) or clean\n"
                "(the square wave as it is)"},
-    OptionSpec{OptionId::volume, "volume", 0, OptionValue::required, "N",
+    OptionSpec{id(OptionId::volume), "volume", 0, OptionValue::required, "N",
                "The sound:", "the volume, 0..100 (default 100)"},
-    OptionSpec{OptionId::mute, "mute", 0, OptionValue::none, "", "The sound:", "start muted"},
-    OptionSpec{OptionId::no_sound, "no-sound", 0, OptionValue::none, "",
+    OptionSpec{id(OptionId::mute), "mute", 0, OptionValue::none, "", "The sound:", "start muted"},
+    OptionSpec{id(OptionId::no_sound), "no-sound", 0, OptionValue::none, "",
                "The sound:", "run silent, without opening an audio device"},
-    OptionSpec{OptionId::terminal, "terminal", 0, OptionValue::optional, "MODE", "The terminal:",
+    OptionSpec{id(OptionId::terminal), "terminal", 0, OptionValue::optional, "MODE",
+               "The terminal:",
                "show the scene in the terminal; MODE symbols, sixel\n"
                "or kitty (default: the best the terminal has)"},
-    OptionSpec{OptionId::colors, "colors", 0, OptionValue::required, "COLORS", "The terminal:",
+    OptionSpec{id(OptionId::colors), "colors", 0, OptionValue::required, "COLORS", "The terminal:",
                "with --terminal: full, 256 or 16 colours\n"
                "(default: what the terminal says it has)"},
-    OptionSpec{OptionId::no_settings, "no-settings", 0, OptionValue::none, "", "",
+    OptionSpec{id(OptionId::study), "study", 0, OptionValue::none, "", "Study mode:",
+               "open paused in study mode: step, seek, look inside\n"
+               "the frame (F5 leaves it for the live run)"},
+    OptionSpec{id(OptionId::start), "start", 0, OptionValue::required, "HH:MM:SS.hh", "Study mode:",
+               "the time of day study mode's run starts at, as\n"
+               "intro-capture --start (default: now)"},
+    OptionSpec{id(OptionId::frame), "frame", 0, OptionValue::required, "N",
+               "Study mode:", "the frame study mode opens at (default 1)"},
+    OptionSpec{id(OptionId::no_settings), "no-settings", 0, OptionValue::none, "", "",
                "neither read nor save the settings file"},
-    OptionSpec{OptionId::help, "help", 'h', OptionValue::none, "", "", "show this text and exit"},
-    OptionSpec{OptionId::version, "version", 'V', OptionValue::none, "", "",
+    OptionSpec{id(OptionId::help), "help", 'h', OptionValue::none, "", "",
+               "show this text and exit"},
+    OptionSpec{id(OptionId::version), "version", 'V', OptionValue::none, "", "",
                "show the name and version and exit"},
 };
 
@@ -53,107 +67,37 @@ constexpr std::array window_keys{
     WindowKey{"F7", "mute, or sound again"},
     WindowKey{"F8, F9", "volume down, up (by 10; sound again if muted)"},
     WindowKey{"F10", "switch the voice: speaker, clean"},
+    WindowKey{"F5", "study mode, or back to the live run"},
 };
 
-std::string with_see_help(std::string message) {
-    return message + std::string(see_help);
-}
-
-bool parse_int(std::string_view text, int min, int max, int& out) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value < min || value > max)
-        return false;
-    out = value;
-    return true;
-}
-
-std::optional<TerminalDrawing> parse_terminal_drawing(std::string_view text) {
+std::optional<TerminalPicture> parse_terminal_picture(std::string_view text) {
     if (text == "symbols")
-        return TerminalDrawing::symbols;
+        return TerminalPicture::symbols;
     if (text == "sixel")
-        return TerminalDrawing::sixel;
+        return TerminalPicture::sixel;
     if (text == "kitty")
-        return TerminalDrawing::kitty;
+        return TerminalPicture::kitty;
     return std::nullopt;
 }
 
-std::optional<TerminalColors> parse_terminal_colors(std::string_view text) {
+std::optional<TerminalColours> parse_terminal_colours(std::string_view text) {
     if (text == "full")
-        return TerminalColors::full;
+        return TerminalColours::full;
     if (text == "256")
-        return TerminalColors::colors_256;
+        return TerminalColours::colours_256;
     if (text == "16")
-        return TerminalColors::colors_16;
+        return TerminalColours::colours_16;
     return std::nullopt;
-}
-
-// How --help shows an option's name: "-f, --fullscreen", "--scale N", "--terminal[=MODE]".
-std::string option_label(const OptionSpec& opt) {
-    std::string label;
-    if (opt.short_name != 0)
-        label.append({'-', opt.short_name, ',', ' '});
-    label.append("--").append(opt.name);
-    if (opt.value == OptionValue::required)
-        label.append(" ").append(opt.value_name);
-    else if (opt.value == OptionValue::optional)
-        label.append("[=").append(opt.value_name).append("]");
-    return label;
-}
-
-// "  label      text", the text's further lines under its first.
-void append_entry(std::string& out, std::string_view label, std::string_view text) {
-    std::string line = "  " + std::string(label);
-    if (line.size() + 1 > help_column)
-        line += "\n" + std::string(help_column, ' ');
-    else
-        line.resize(help_column, ' ');
-    out += line;
-    for (const char c : text) {
-        out += c;
-        if (c == '\n')
-            out += std::string(help_column, ' ');
-    }
-    out += '\n';
-}
-
-const OptionSpec* find_long(std::string_view name, std::string& error) {
-    const OptionSpec* prefix_match = nullptr;
-    int prefix_matches = 0;
-    std::string candidates;
-    for (const OptionSpec& opt : option_table) {
-        if (opt.name == name)
-            return &opt;
-        if (!name.empty() && opt.name.starts_with(name)) {
-            prefix_match = &opt;
-            ++prefix_matches;
-            candidates += " --" + std::string(opt.name);
-        }
-    }
-    if (prefix_matches == 1)
-        return prefix_match;
-    if (prefix_matches > 1) {
-        error = with_see_help("option '--" + std::string(name) + "' is ambiguous: it could be" +
-                              candidates);
-    } else {
-        error = with_see_help("unknown option '--" + std::string(name) + "'");
-    }
-    return nullptr;
-}
-
-const OptionSpec* find_short(char name) {
-    for (const OptionSpec& opt : option_table) {
-        if (opt.short_name == name)
-            return &opt;
-    }
-    return nullptr;
 }
 
 // What the options given together cannot mean.
 std::string conflict_of(const IntroOptions& o) {
     if (o.colors && !o.terminal)
         return "--colors applies to --terminal";
+    if ((o.start || o.frame) && !o.study)
+        return o.start ? "--start applies to --study" : "--frame applies to --study";
+    if (o.study && o.terminal)
+        return "--study opens in the window, not in --terminal";
     if (o.terminal) {
         if (o.fullscreen)
             return *o.fullscreen ? "--fullscreen applies to the window, not to --terminal"
@@ -165,6 +109,12 @@ std::string conflict_of(const IntroOptions& o) {
             return "--display applies to the window, not to --terminal";
     }
     return {};
+}
+
+constexpr CommandLine command_line{program_name, option_table};
+
+std::string see_help(std::string_view message) {
+    return with_see_help(command_line, message);
 }
 
 }  // namespace
@@ -185,55 +135,15 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
         result.error = std::move(message);
         return result;
     };
-    bool options_ended = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (options_ended || arg.size() < 2 || arg[0] != '-')
-            return fail(with_see_help("unexpected argument '" + std::string(arg) +
-                                      "': intro takes options only"));
-        if (arg == "--") {
-            options_ended = true;
-            continue;
-        }
-        const OptionSpec* opt = nullptr;
-        std::optional<std::string_view> value;
-        std::string error;
-        if (arg[1] == '-') {
-            std::string_view name = arg.substr(2);
-            const std::size_t equals = name.find('=');
-            if (equals != std::string_view::npos) {
-                value = name.substr(equals + 1);
-                name = name.substr(0, equals);
-            }
-            opt = find_long(name, error);
-            if (opt == nullptr)
-                return fail(error);
-        } else {
-            opt = arg.size() == 2 ? find_short(arg[1]) : nullptr;
-            if (opt == nullptr)
-                return fail(with_see_help("unknown option '" + std::string(arg) + "'"));
-        }
-        const std::string shown = "--" + std::string(opt->name);
-        switch (opt->value) {
-            case OptionValue::none:
-                if (value)
-                    return fail(with_see_help(shown + " takes no value"));
-                break;
-            case OptionValue::required:
-                if (!value) {
-                    if (i + 1 >= args.size())
-                        return fail(with_see_help(shown + " needs a value (" +
-                                                  std::string(opt->value_name) + ")"));
-                    value = args[++i];
-                }
-                break;
-            case OptionValue::optional:
-                break;
-        }
-        const std::string bad_value =
-            value ? shown + ": '" + std::string(*value) + "' is not " : std::string();
-        int number = 0;
-        switch (opt->id) {
+    const GivenOptions line = read_command_line(command_line, args);
+    if (!line.ok)
+        return fail(line.error);
+    for (const GivenOption& given : line.given) {
+        const std::string_view value = given.value.value_or("");
+        auto bad = [&](std::string_view what) {
+            return fail(bad_value(command_line, given, what));
+        };
+        switch (static_cast<OptionId>(given.spec->id)) {
             case OptionId::help:
                 o.help = true;
                 break;
@@ -247,24 +157,24 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                 o.fullscreen = false;
                 break;
             case OptionId::scale:
-                if (!parse_int(*value, min_window_scale, max_window_scale, number))
-                    return fail(with_see_help(bad_value + "a window scale from 1 to 16"));
-                o.scale = number;
+                o.scale = whole_number_in(value, min_window_scale, max_window_scale);
+                if (!o.scale)
+                    return bad("a window scale from 1 to 16");
                 break;
             case OptionId::display:
-                if (!parse_int(*value, 0, max_display, number))
-                    return fail(with_see_help(bad_value + "a monitor's number from 0 to 63"));
-                o.display = number;
+                o.display = whole_number_in(value, 0, max_display);
+                if (!o.display)
+                    return bad("a monitor's number from 0 to 63");
                 break;
             case OptionId::sound:
-                o.voice = parse_speaker_voice(*value);
+                o.voice = parse_speaker_voice(value);
                 if (!o.voice)
-                    return fail(with_see_help(bad_value + "a voice: speaker or clean"));
+                    return bad("a voice: speaker or clean");
                 break;
             case OptionId::volume:
-                o.volume = parse_volume(*value);
+                o.volume = parse_volume(value);
                 if (!o.volume)
-                    return fail(with_see_help(bad_value + "a volume from 0 to 100"));
+                    return bad("a volume from 0 to 100");
                 break;
             case OptionId::mute:
                 o.mute = true;
@@ -276,23 +186,36 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                 o.no_settings = true;
                 break;
             case OptionId::terminal:
-                o.terminal = TerminalDrawing::automatic;
-                if (value) {
-                    o.terminal = parse_terminal_drawing(*value);
+                o.terminal = TerminalPicture::automatic;
+                if (given.value) {
+                    o.terminal = parse_terminal_picture(value);
                     if (!o.terminal)
-                        return fail(with_see_help(bad_value + "a mode: symbols, sixel or kitty"));
+                        return bad("a mode: symbols, sixel or kitty");
                 }
                 break;
+            case OptionId::study:
+                o.study = true;
+                break;
+            case OptionId::start:
+                o.start = parse_time_of_day_text(value);
+                if (!o.start)
+                    return bad("a time of day HH:MM:SS.hh");
+                break;
+            case OptionId::frame:
+                o.frame = whole_number_in(value, 1L, max_study_frame);
+                if (!o.frame)
+                    return bad("a frame number from 1 to 100000000");
+                break;
             case OptionId::colors:
-                o.colors = parse_terminal_colors(*value);
+                o.colors = parse_terminal_colours(value);
                 if (!o.colors)
-                    return fail(with_see_help(bad_value + "a number of colours: full, 256 or 16"));
+                    return bad("a number of colours: full, 256 or 16");
                 break;
         }
     }
     const std::string conflict = conflict_of(o);
     if (!conflict.empty())
-        return fail(with_see_help(conflict));
+        return fail(see_help(conflict));
     result.ok = true;
     return result;
 }
@@ -303,19 +226,10 @@ std::string intro_usage() {
         "Shows the Grumflax 64k intro in a window with its music until ESC, then its\n"
         "closing screen in the terminal. The window's and the sound's settings are\n"
         "remembered from one run to the next.\n";
-    std::string_view group = "\x01";
-    for (const OptionSpec& opt : option_table) {
-        if (opt.group != group) {
-            out += "\n";
-            if (!opt.group.empty())
-                out += std::string(opt.group) + "\n";
-            group = opt.group;
-        }
-        append_entry(out, option_label(opt), opt.help);
-    }
+    out += options_help(option_table);
     out += "\nKeys in the window:\n";
     for (const WindowKey& key : window_keys)
-        append_entry(out, key.keys, key.action);
+        append_help_entry(out, key.keys, key.action);
     out +=
         "\n"
         "The settings (fullscreen, scale, voice, volume, mute) are read at the start from\n"

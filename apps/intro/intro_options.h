@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/command-line/command_line.h"
+#include "hosts/terminal/terminal_host_options.h"
+#include "platform/time_of_day.h"
 #include "sound/sound_settings.h"
 
 namespace intro {
@@ -16,11 +19,7 @@ namespace intro {
 inline constexpr int min_window_scale = 1;
 inline constexpr int max_window_scale = 16;
 inline constexpr int max_display = 63;
-
-// How the terminal shows the picture (--terminal[=...]); automatic: as the terminal says.
-enum class TerminalDrawing { automatic, symbols, sixel, kitty };
-// How many colours the terminal is taken to have (--colors=...).
-enum class TerminalColors { full, colors_256, colors_16 };
+inline constexpr long max_study_frame = 100000000;
 
 // What the command line asked for. An option not given is empty: then the settings file
 // (or the program's default) decides.
@@ -35,14 +34,12 @@ struct IntroOptions {
     bool mute = false;
     bool no_sound = false;
     bool no_settings = false;
-    std::optional<TerminalDrawing> terminal;  // given: the scene in the terminal
-    std::optional<TerminalColors> colors;
-};
-
-enum class OptionValue {
-    none,      // --flag
-    required,  // --opt VALUE or --opt=VALUE
-    optional,  // --opt or --opt=VALUE (never a separate word, as in GNU getopt)
+    // Given: the scene in the terminal (--terminal alone: automatic, as the terminal says).
+    std::optional<TerminalPicture> terminal;
+    std::optional<TerminalColours> colors;  // never automatic: that is not giving it
+    bool study = false;                     // --study: open in study mode
+    std::optional<TimeOfDay> start;         // study mode's start time of day
+    std::optional<long> frame;              // the frame study mode opens at, paused
 };
 
 enum class OptionId {
@@ -56,19 +53,12 @@ enum class OptionId {
     no_sound,
     terminal,
     colors,
+    study,
+    start,
+    frame,
     no_settings,
     help,
     version,
-};
-
-struct OptionSpec {
-    OptionId id;
-    std::string_view name;  // the long name, without its dashes
-    char short_name;        // 0: none
-    OptionValue value;
-    std::string_view value_name;  // how --help names the value
-    std::string_view group;       // the heading --help lists it under
-    std::string_view help;        // what it does; '\n' breaks the line
 };
 
 std::span<const OptionSpec> intro_option_table();
@@ -86,10 +76,8 @@ struct IntroParse {
     IntroOptions options;
 };
 
-// GNU-style: --name, --name=value, --name value for a required value, a unique prefix of a
-// long name, -h and the other short names, and "--" before words that are no options (intro
-// takes none). A repeated option takes its last value; of --fullscreen and --window the last
-// one given counts.
+// The command-line kit's reading (apps/command-line/command_line.h). A repeated option takes
+// its last value; of --fullscreen and --window the last one given counts.
 IntroParse parse_intro_options(const std::vector<std::string_view>& args);
 
 std::string intro_usage();

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <system_error>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "hosts/os/file_update_lock.h"
 #include "hosts/os/safe_publish.h"
 #include "hosts/os/system_info.h"
+#include "platform/whole_number.h"
 
 namespace intro {
 
@@ -75,14 +75,9 @@ std::optional<bool> parse_bool(std::string_view text) {
     return std::nullopt;
 }
 
-// A whole number from `low` to `high`, nothing around it: the one number reader of the file.
+// A whole number from `low` to `high`, nothing around it: the programs' one number reader.
 std::optional<int> parse_number(std::string_view text, int low, int high) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc{} || stop != end || value < low || value > high)
-        return std::nullopt;
-    return value;
+    return whole_number_in(text, low, high);
 }
 
 // Sets the key's setting from its value's text; else says what the value should be.

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "apps/intro/window_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "apps/intro/settings_file.h"
+#include "apps/intro/study_window.h"
 #include "demo/program_flow.h"
+#include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/sdl_host.h"
+#include "study/study_time.h"
 
 namespace intro {
 
@@ -39,11 +43,35 @@ int run_intro_in_window(const IntroOptions& options) {
     host_options.display = options.display.value_or(0);
     host_options.no_sound = options.no_sound;
     host_options.sound = at_start.sound;
+    host_options.study_at_start = options.study;
 
     int exit_code = 0;
     IntroSettings at_end = at_start;
     {
         SdlHost host(host_options);
+        // Study mode, from --study or F5: its run starts at --start, or (from the live run)
+        // at the time of day the live run started, and opens at the live run's frame.
+        const TimeOfDay live_start = local_time_of_day();
+        bool first_entry = true;
+        host.on_study = [&] {
+            StudySettings settings;
+            long frame = std::max(1L, host.frames_finished());
+            if (first_entry && options.study) {
+                settings.start = options.start.value_or(local_time_of_day());
+                frame = options.frame.value_or(1);
+            } else {
+                settings.start = live_start;
+            }
+            first_entry = false;
+            std::printf("intro: study mode from %s, frame %ld\n",
+                        time_of_day_text(settings.start).c_str(), frame);
+            std::fflush(stdout);
+            StudySession session(settings, frame);
+            StudyWindowOptions study;
+            study.sound = !options.no_sound;
+            study.sound_settings = host.sound_settings();
+            return run_study_window(host.window(), session, study) == StudyWindowEnd::end;
+        };
         exit_code = run_program(host);
         const SdlWindowState window = host.window_state();
         at_end.fullscreen = window.fullscreen;

@@ -45,6 +45,11 @@ class AudioOutput {
 
     void lock();
     void unlock();
+    // The device stopped (its callback, and so the ticks, wait) or playing again.
+    void pause(bool paused) {
+        if (device_ != 0)
+            SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    }
 
     // The voice, volume and mute from the next callback on (ramped there, no click).
     void set_sound(const SoundSettings& sound);

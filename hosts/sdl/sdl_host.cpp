@@ -72,6 +72,7 @@ SdlHost::SdlHost(const SdlHostOptions& options)
       speaker_(start_ns_, sleeper_) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
+    study_pending_ = options.study_at_start;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
     SDL_SetMainReady();
     // The host handles SIGINT and SIGTERM itself (EndSignals).
@@ -230,9 +231,27 @@ void SdlHost::wait_retrace() {
         timing_log_->retrace_shown_ns.push_back(start_ns_ + met_ns);
     }
     pump_events();
+    if (study_pending_ && mode_ == DisplayMode::graphics_320x200 && window_shown_)
+        enter_study();
+}
+
+void SdlHost::enter_study() {
+    study_pending_ = false;
+    if (!on_study)
+        return;
+    speaker_.pause(true);
+    const bool end = on_study();
+    speaker_.pause(false);
+    // The live run goes on from the real clock's present: the retraces missed are skipped.
+    next_retrace(retraces_, elapsed_ns());
+    if (end)
+        escape_pending_ = true;
+    else if (window_shown_)
+        present();
 }
 
 void SdlHost::frame_finished() {
+    ++frames_finished_;
     if (timing_log_ != nullptr)
         timing_log_->frame_ns.push_back(monotonic_ns());
 }
@@ -362,6 +381,13 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
         finish_key_events(translation_);
         if (event.repeat == 0)
             toggle_fullscreen();
+        return;
+    }
+    if (key.sym == SDLK_F5) {
+        // Study mode's key: entered from the next retrace, outside the event loop.
+        finish_key_events(translation_);
+        if (event.repeat == 0 && on_study)
+            study_pending_ = true;
         return;
     }
     if (const std::optional<SoundControl> control = sound_control_of_key(key.sym)) {

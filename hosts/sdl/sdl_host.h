@@ -16,6 +16,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,12 @@ struct SdlTimingLog {
 
 // How the window starts.
 struct SdlHostOptions {
-    bool fullscreen = false;  // fullscreen on the desktop's resolution from the start
-    int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
-    int display = 0;          // which monitor, by SDL's display number
-    bool no_sound = false;    // no audio device opened: the timer runs by the clock
-    SoundSettings sound;      // at the start; the sound keys change it (sound_keys.h)
+    bool fullscreen = false;      // fullscreen on the desktop's resolution from the start
+    int scale = 0;                // the window N x 320x240; 0: the largest that fits the desktop
+    int display = 0;              // which monitor, by SDL's display number
+    bool no_sound = false;        // no audio device opened: the timer runs by the clock
+    SoundSettings sound;          // at the start; the sound keys change it (sound_keys.h)
+    bool study_at_start = false;  // on_study runs as soon as the scene's window shows
 };
 
 // The window's state as the person left it, for saving: fullscreen or not, and its size as
@@ -81,6 +83,13 @@ class SdlHost : public Platform {
     void wait_for_key_if_interactive() override;
     void shutdown() override;
 
+    // Study mode's key (F5), a host key: the live run waits, silent, while this runs (on
+    // the program's thread, from inside the wait it was in), then goes on by the real
+    // clock. It returns true when the scene is to end, as ESC ends it.
+    std::function<bool()> on_study;
+    // Frames the scene has finished so far.
+    long frames_finished() const { return frames_finished_; }
+
     // For measurements and tests.
     void set_timing_log(SdlTimingLog* log) { timing_log_ = log; }
     bool has_sound() const { return speaker_.has_sound(); }
@@ -110,6 +119,7 @@ class SdlHost : public Platform {
     void control_sound(SoundControl control);
     void update_cursor(int x, int y);
     void start_sound();
+    void enter_study();
 
     SdlHostOptions options_;
     EndSignals end_signals_;
@@ -130,6 +140,8 @@ class SdlHost : public Platform {
     bool cursor_hidden_ = false;
     RetraceSchedule retraces_;
     SdlTimingLog* timing_log_ = nullptr;
+    long frames_finished_ = 0;
+    bool study_pending_ = false;  // enter study mode at the next retrace
 
     // The sound's settings, and the note of the last sound key over the picture.
     SoundSettings sound_;

@@ -47,6 +47,8 @@ class SpeakerTimer {
     AudioStats audio_stats() { return audio_.stats(); }
     std::int64_t ticks_run() const;
     void close() { audio_.close(); }
+    // Holds the sound device (and with it the sample clock's ticks) still, or lets it go on.
+    void pause(bool paused) { audio_.pause(paused); }
 
   private:
     std::int64_t elapsed_ns() const;

@@ -92,6 +92,17 @@ TEST_F(StudyLayers, EveryDrawnPixelHasExactlyTheOwnerItsLayerHides) {
     EXPECT_EQ(seen.size(), 6u) << "every drawing layer shows in this frame";
 }
 
+TEST_F(StudyLayers, OnePixelsOwnerIsTheOneTheWholeMapGivesIt) {
+    const PixelOwners owners = pixel_owners(machine->demo(), machine->scene());
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x)
+            ASSERT_EQ(pixel_owner(machine->demo(), machine->scene(), x, y),
+                      owners.owner[static_cast<std::size_t>(y * screen_width + x)])
+                << x << "," << y;
+    EXPECT_EQ(pixel_owner(machine->demo(), machine->scene(), -1, 0), std::nullopt);
+    EXPECT_EQ(pixel_owner(machine->demo(), machine->scene(), 0, screen_height), std::nullopt);
+}
+
 TEST_F(StudyLayers, HidingThePulseShowsTheMasterColoursOfItsEntriesOnly) {
     LayerSet layers;
     layers.toggle(Layer::pulse);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The capture's reference (docs/capture.md) against the options its --help prints: every
-// option of the usage text is in the reference's table, and every option the table lists
-// is one the program has.
+// The capture's reference (docs/capture.md) against its option table, which drives its
+// parser and --help: every option of the table (long and short names) is in the
+// reference's table and in --help, and every option the reference lists is one the
+// program has.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -42,12 +43,18 @@ TEST(CaptureDocs, TheReferenceListsExactlyTheOptionsOfHelp) {
     ASSERT_TRUE(file) << "docs/capture.md is missing";
     const std::string docs{std::istreambuf_iterator<char>(file), {}};
 
-    const std::set<std::string> in_help =
-        options_at_line_starts(capture_usage(), std::regex(R"(^\s+(--[a-z-]+))"));
+    // The option table drives the parser and --help alike; --help must show each entry.
+    std::set<std::string> in_help;
+    for (const OptionSpec& opt : capture_option_table()) {
+        in_help.insert("--" + std::string(opt.name));
+        if (opt.short_name != 0)
+            in_help.insert(std::string{'-', opt.short_name});
+    }
+    const std::set<std::string> shown =
+        options_at_line_starts(capture_usage(), std::regex(R"(^\s+((?:-[a-z], )?--[a-z-]+))"));
+    EXPECT_EQ(shown, in_help) << "--help shows other options than the table has";
     const std::set<std::string> in_docs =
         options_at_line_starts(docs, std::regex(R"(^\| (`-[^|]*)\|)"));
-    // The usage text's own layout is what this reads: it must find the first option.
-    ASSERT_TRUE(in_help.count("--frames"));
     for (const std::string& option : in_help)
         EXPECT_TRUE(in_docs.count(option)) << option << " is in --help but not in docs/capture.md";
     for (const std::string& option : in_docs) {

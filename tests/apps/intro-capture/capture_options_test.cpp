@@ -48,6 +48,12 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
         {{"--video", "a.mp4", "--scale", "8", "--crf", "0"}, 350, 1, 8, false, 0, false},
         {{"--video", "A.MKV", "--lossless"}, 350, 1, 1, false, default_crf, true},
         {{"--video", "a.mkv", "--crf", "51", "--quiet"}, 350, 1, 1, false, 51, false},
+        // The GNU forms intro takes too: --opt=value, a unique prefix, the short names, "--".
+        {{"--frames=70", "--from=7"}, 70, 7, 1, false, default_crf, false},
+        {{"--fra", "20", "--fro=2", "-q"}, 20, 2, 1, false, default_crf, false},
+        {{"--png=d", "--sc=3", "--asp"}, 350, 1, 3, true, default_crf, false},
+        {{"--seconds=2.5", "--"}, 88, 1, 1, false, default_crf, false},
+        {{"--frames", "5", "--frames", "9"}, 9, 1, 1, false, default_crf, false},  // the last
         {{"--poster", "p.png", "--at", "700"}, 700, 1, 1, false, default_crf, false},
         {{"--poster", "p.png", "--at", "5", "--frames", "10"}, 10, 1, 1, false, default_crf, false},
         {{"--poster", "p.png"}, 350, 1, 1, false, default_crf, false},
@@ -106,7 +112,8 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
     };
     const Case cases[] = {
         {{"--frames"}, "--frames needs"},
-        {{"--frames", "ten"}, "not a frame count: ten"},
+        {{"--frames", "ten"}, "--frames: 'ten' is not a frame count"},
+        {{"--frames=ten"}, "--frames: 'ten' is not a frame count"},
         {{"--frames", "-1"}, "not a frame count"},
         {{"--frames", ""}, "not a frame count"},
         {{"--frames", "100000001"}, "not a frame count"},
@@ -120,36 +127,43 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--frames", "10", "--seconds", "1"}, "give one of them"},
         {{"--from", "0"}, "not a frame number"},
         {{"--frames", "10", "--from", "11"}, "--from 11 is after the last frame (10)"},
-        {{"--png", "d", "--scale", "0"}, "not a factor 1..8: 0"},
+        {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..8"},
         {{"--png", "d", "--scale", "9"}, "not a factor 1..8"},
         {{"--scale", "2"}, "--scale applies to --png and --video"},
         {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png and --video"},
         {{"--video", "v.avi"}, "must end in .mp4 or .mkv: v.avi"},
         {{"--video", "mp4"}, "must end in .mp4 or .mkv"},
-        {{"--video"}, "--video needs a path"},
+        {{"--video"}, "--video needs a value (FILE)"},
         {{"--video", "v.mp4", "--frames", "0"}, "at least one frame"},
-        {{"--video", ""}, "--video needs a path"},
+        {{"--video", ""}, "--video: '' is not a path"},
+        {{"--wav="}, "--wav: '' is not a path"},
         {{"--video", "v.mp4", "--crf", "52"}, "not a quality 0..51"},
         {{"--crf", "20"}, "--crf applies to --video"},
         {{"--lossless"}, "--lossless applies to --video"},
         {{"--video", "v.mp4", "--lossless"}, "--lossless needs a .mkv video"},
         {{"--video", "v.mkv", "--lossless", "--crf", "0"}, "give one of them"},
         {{"--start", "25:00:00.00"}, "not a time of day"},
-        {{"--wav", "w.wav", "--sound"}, "--sound needs a voice"},
-        {{"--wav", "w.wav", "--sound", "Clean"}, "not a voice (speaker or clean): Clean"},
-        {{"--wav", "w.wav", "--volume", "101"}, "not a volume 0..100: 101"},
+        {{"--wav", "w.wav", "--sound"}, "--sound needs a value (VOICE)"},
+        {{"--wav", "w.wav", "--sound", "Clean"}, "'Clean' is not a voice (speaker or clean)"},
+        {{"--wav", "w.wav", "--volume", "101"}, "'101' is not a volume 0..100"},
         {{"--wav", "w.wav", "--volume", "-5"}, "not a volume 0..100"},
-        {{"--wav", "w.wav", "--volume"}, "--volume needs a volume"},
+        {{"--wav", "w.wav", "--volume"}, "--volume needs a value (N)"},
         {{"--sound", "clean"}, "--sound applies to --wav and --video"},
         {{"--png", "d", "--volume", "50"}, "--volume applies to --wav and --video"},
-        {{"--bogus"}, "unknown option: --bogus"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--fr", "10"}, "option '--fr' is ambiguous: it could be --frames --from"},
+        {{"--dump", "f"}, "is ambiguous"},
+        {{"--aspect=yes"}, "--aspect takes no value"},
+        {{"frames.raw"}, "unexpected argument 'frames.raw': intro-capture takes options only"},
+        {{"--", "--quiet"}, "unexpected argument '--quiet'"},
         {{"--at", "5"}, "--at applies to --poster"},
-        {{"--poster", "p.png", "--at", "0"}, "--at: not a frame number"},
+        {{"--poster", "p.png", "--at", "0"}, "'0' is not a frame number (from 1)"},
         {{"--poster", "p.png", "--at", "11", "--frames", "10"},
          "--at 11 is after the last frame (10)"},
         {{"--poster", "p.png", "--at", "36", "--seconds", "1"},
          "--at 36 is after the last frame (35)"},
-        {{"--poster"}, "--poster needs a path"},
+        {{"--poster"}, "--poster needs a value (FILE.png)"},
         {{"--preview", "v.webp", "--frames", "0"}, "--preview needs at least one frame"},
     };
     for (const Case& c : cases) {
@@ -157,6 +171,7 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         EXPECT_FALSE(p.ok) << c.args[0];
         EXPECT_NE(p.error.find(c.says), std::string::npos) << p.error;
         EXPECT_EQ(p.error.find('\n'), std::string::npos) << p.error;
+        EXPECT_TRUE(p.error.ends_with("(see intro-capture --help)")) << p.error;
     }
 }
 

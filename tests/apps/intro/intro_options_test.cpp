@@ -2,6 +2,7 @@
 // The command line of intro: good lines and what they set (repeated and `--opt=value` forms
 // among them), bad lines and their one-line errors, and --help listing the whole table.
 #include "apps/intro/intro_options.h"
+#include "study/study_time.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,12 @@ std::string given(const IntroOptions& o) {
         add("terminal=" + std::to_string(static_cast<int>(*o.terminal)));
     if (o.colors)
         add("colors=" + std::to_string(static_cast<int>(*o.colors)));
+    if (o.study)
+        add("study");
+    if (o.start)
+        add("start=" + time_of_day_text(*o.start));
+    if (o.frame)
+        add("frame=" + std::to_string(*o.frame));
     return out;
 }
 
@@ -74,9 +81,9 @@ TEST(IntroOptions, GoodLinesSetWhatTheySay) {
         {{"--terminal"}, "terminal=0"},
         {{"--terminal=symbols"}, "terminal=1"},
         {{"--terminal=sixel"}, "terminal=2"},
-        {{"--terminal=kitty", "--colors=256"}, "terminal=3 colors=1"},
-        {{"--terminal", "--colors", "16"}, "terminal=0 colors=2"},
-        {{"--terminal", "--colors=full", "--no-sound"}, "no-sound terminal=0 colors=0"},
+        {{"--terminal=kitty", "--colors=256"}, "terminal=3 colors=2"},
+        {{"--terminal", "--colors", "16"}, "terminal=0 colors=3"},
+        {{"--terminal", "--colors=full", "--no-sound"}, "no-sound terminal=0 colors=1"},
         // Repeated: the last one counts; --fullscreen and --window likewise.
         {{"--scale", "2", "--scale=4"}, "scale=4"},
         {{"--volume", "10", "--volume", "90"}, "volume=90"},
@@ -89,6 +96,10 @@ TEST(IntroOptions, GoodLinesSetWhatTheySay) {
         {{"--no-se"}, "no-settings"},
         // After "--" nothing; a value may start with a dash only where none is valid anyway.
         {{"--mute", "--"}, "mute"},
+        {{"--study"}, "study"},
+        {{"--study", "--start", "23:59:59.99", "--frame=1234"},
+         "study start=23:59:59.99 frame=1234"},
+        {{"--frame", "1", "--study", "--start=00:00:00.00"}, "study start=00:00:00.00 frame=1"},
         {{"-f", "--scale", "2", "--display", "1", "--sound", "clean", "--volume", "40", "--mute",
           "--no-sound", "--no-settings"},
          "fullscreen scale=2 display=1 voice=clean volume=40 mute no-sound no-settings"},
@@ -138,8 +149,15 @@ TEST(IntroOptions, BadLinesSayInOneLineWhatIsWrongAndPointToHelp) {
         {{"--terminal=ascii"}, "--terminal: 'ascii' is not a mode: symbols, sixel or kitty"},
         {{"--terminal", "symbols"}, "unexpected argument 'symbols'"},
         {{"--terminal", "--colors=8"}, "--colors: '8' is not"},
+        {{"--study", "--start", "24:00:00.00"}, "--start: '24:00:00.00' is not a time of day"},
+        {{"--study", "--start=12:00:00"}, "--start: '12:00:00' is not a time of day"},
+        {{"--study", "--frame", "0"}, "--frame: '0' is not a frame number"},
+        {{"--study", "--frame=12x"}, "--frame: '12x' is not"},
         // Conflicting.
         {{"--colors=256"}, "--colors applies to --terminal"},
+        {{"--start=12:00:00.00"}, "--start applies to --study"},
+        {{"--frame=5"}, "--frame applies to --study"},
+        {{"--study", "--terminal"}, "--study opens in the window, not in --terminal"},
         {{"--terminal", "--fullscreen"}, "--fullscreen applies to the window"},
         {{"--window", "--terminal"}, "--window and --terminal"},
         {{"--terminal", "--scale", "2"}, "--scale applies to the window"},

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#include "apps/intro/study_frame_file.h"
+
+#include <vector>
+
+#include "apps/intro-capture/frame_image.h"
+#include "apps/intro-capture/output_file.h"
+#include "apps/intro-capture/png_sequence.h"
+#include "apps/intro-capture/png_writer.h"
+
+namespace intro {
+
+std::string save_shown_frame(const StudySession& session, const std::string& folder) {
+    std::string path = png_frame_path(folder, session.machine().frame());
+    if (!session.layers.all_shown()) {
+        std::string without;
+        for (int i = 0; i < layer_count; ++i)
+            if (session.layers.is_hidden(static_cast<Layer>(i)))
+                without += "-" + std::string(layer_names[static_cast<std::size_t>(i)]);
+        path.insert(path.size() - 4, "-without" + without);
+    }
+    const VideoState shown = session.shown();
+    const FrameLayout layout{1, false};
+    std::vector<std::uint8_t> indices;
+    scale_indices(layout, shown.screen.data(), indices);
+    OutputFile file(path);
+    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(shown));
+    file.publish();
+    return path;
+}
+
+}  // namespace intro

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The shown frame saved as the capture saves it: a 320x200 PNG with the palette, named
+// frame-NNNNNN.png as in a capture's folder (with the hidden layers' names added when some
+// are hidden, since that picture is no capture's).
+#pragma once
+
+#include <string>
+
+#include "study/study_session.h"
+
+namespace intro {
+
+// Writes the PNG into `folder` and returns its path; throws OutputError.
+std::string save_shown_frame(const StudySession& session, const std::string& folder);
+
+}  // namespace intro

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Study mode in the desktop window: the session drawn on the window's own renderer, the
+// study keys, the timeline under the mouse, the frame saved as a PNG with its capture
+// command printed. It runs while the live run waits, and gives the window back.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "sound/sound_settings.h"
+#include "study/study_session.h"
+
+namespace intro {
+
+enum class StudyWindowEnd {
+    leave,  // back to the live run
+    end,    // ESC or the window closed: the scene ends with its closing screen
+};
+
+struct StudyWindowOptions {
+    bool sound = true;  // try an audio device for speed 1
+    SoundSettings sound_settings;
+    std::string save_folder = ".";  // where S saves the frame
+};
+
+StudyWindowEnd run_study_window(SDL_Window* window, StudySession& session,
+                                const StudyWindowOptions& options);
+
+}  // namespace intro

@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# CI's front door: what a new user types, in one fresh clone of this checkout's HEAD (what
+# is committed; changes not committed are not in it):
+#   1. ./run on a virtual X display: it builds, its window opens, ESC ends it with the
+#      four closing lines and exit 0;
+#   2. ./run with no display: standard output is the closing screen alone, exit 0;
+#   3. every shell block of README.md and docs/*.md, in that order, as written
+#      (scripts/ci/doc-blocks.py): each command exits 0 and writes what it says.
+# Each part prints its time. Installs what the checks need (./run installs its own).
+# Usage: scripts/ci/front-door.sh [SECONDS]   (a block's time limit, default 900)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+block_limit=${1:-900}
+source scripts/packages.sh
+# The checks' own tools, and what the docs' commands use: ffmpeg for the videos, the package
+# tools for `--target package`.
+scripts/install-deps.sh git xvfb xdotool python3 ffmpeg "${package_packages[@]}"
+
+title="Grumflax 64k intro"
+closing='Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?
+soldiers of the temple: Zindle, vorn and Krumbe
+
+Disco DUCK and DIE!'
+
+work=$(mktemp -d)
+xvfb_pid=
+run_pid=
+cleanup() {
+    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+part_start=$SECONDS
+part() {
+    echo "== $1"
+    part_start=$SECONDS
+}
+part_time() {
+    echo "   ($((SECONDS - part_start)) s)"
+}
+
+clone=$work/clone
+git clone -q "$PWD" "$clone"
+echo "a fresh clone of $(git -C "$clone" rev-parse --short HEAD) in $clone"
+# A home of the run's own: the window's settings and ~/.local stay out of the user's.
+export HOME=$work/home
+mkdir -p "$HOME"
+unset XDG_CONFIG_HOME WAYLAND_DISPLAY
+
+part "./run in a window, ended by ESC"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+export LP_NUM_THREADS=0  # the software GL renderer: one thread is plenty
+(cd "$clone" && exec ./run) >"$work/run.out" 2>"$work/run.err" &
+run_pid=$!
+# The build comes first: the window is waited for as long as ./run is busy, up to 30 min.
+window=
+deadline=$((SECONDS + 1800))
+while [ -z "$window" ] && kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) || true
+    [ -n "$window" ] || sleep 0.5
+done
+if [ -z "$window" ]; then
+    fail "./run opened no window titled \"$title\"; its output: $(tail -n 20 "$work/run.err")"
+else
+    echo "   the window is there after $((SECONDS - part_start)) s (the build included)"
+    # ESC until the intro ends: a key sent while the window is still coming up is not lost
+    # the next time round. Up to a minute.
+    for _ in $(seq 120); do
+        kill -0 "$run_pid" 2>/dev/null || break
+        xdotool windowfocus "$window" key Escape 2>/dev/null || true
+        sleep 0.5
+    done
+fi
+if kill -0 "$run_pid" 2>/dev/null; then
+    fail "./run did not end"
+    kill "$run_pid"
+fi
+rc=0
+wait "$run_pid" || rc=$?
+run_pid=
+[ "$rc" -eq 0 ] || fail "./run: exit code $rc; standard error: $(tail -n 20 "$work/run.err")"
+[ "$(cat "$work/run.out")" = "$closing" ] ||
+    fail "./run: standard output is not the four closing lines: $(cat "$work/run.out")"
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
+xvfb_pid=
+unset DISPLAY
+part_time
+
+part "./run with no display"
+rc=0
+(cd "$clone" && exec ./run) >"$work/bare.out" 2>"$work/bare.err" || rc=$?
+[ "$rc" -eq 0 ] || fail "./run with no display: exit code $rc: $(tail -n 20 "$work/bare.err")"
+[ "$(cat "$work/bare.out")" = "$closing" ] ||
+    fail "./run with no display: standard output is not the closing screen alone: $(cat "$work/bare.out")"
+part_time
+
+part "the docs' shell blocks"
+(cd "$clone" && shopt -s nullglob && exec python3 scripts/ci/doc-blocks.py \
+    --timeout "$block_limit" README.md docs/*.md) || fail "a command of the docs"
+part_time
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "the front door works"

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// Study mode as a window draws it, into a picture of its own (never into screen
+// memory): the frame as shown, the wire object's points over it, the timeline and a status
+// line under it, and the panel beside it (palette, heat, music, clocks, pointer). One pixel
+// of the canvas is one pixel of the screen; the window scales the canvas as a whole.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "study/study_session.h"
+
+namespace intro {
+
+inline constexpr int study_picture_x = 0;
+inline constexpr int study_timeline_y = 202;
+inline constexpr int study_timeline_height = 10;
+inline constexpr int study_status_y = 214;
+inline constexpr int study_panel_x = 324;
+inline constexpr int study_panel_width = 312;
+inline constexpr int study_canvas_height = 240;
+
+inline int study_canvas_width(bool panel_shown) {
+    return panel_shown ? study_panel_x + study_panel_width : screen_width;
+}
+
+// The frames the timeline spans: the first ten minutes, or further once the run has gone
+// beyond them.
+long timeline_frames(const StudyMachine& machine);
+// The frame at canvas column x on the timeline (clamped to it).
+long timeline_frame_at(const StudyMachine& machine, int x);
+inline bool on_timeline(int x, int y) {
+    return x >= 0 && x < screen_width && y >= study_timeline_y - 1 &&
+           y < study_timeline_y + study_timeline_height + 1;
+}
+
+struct StudyCanvas {
+    int width = 0;
+    int height = study_canvas_height;
+    std::vector<std::uint32_t> pixels;  // ARGB, row by row
+};
+
+// Draws the session into `canvas` (resized to fit). `pointer`: the pointer's canvas point,
+// when it is over the canvas.
+void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
+                       StudyCanvas& canvas);
+
+}  // namespace intro

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Study mode in the window on a virtual X display, driven by xdotool: opened paused at a
+# frame, stepped forward and back, each frame saved with S is the capture's PNG of that
+# frame to the byte; a frame saved with a layer hidden is named for it and is no capture's;
+# ESC ends with the closing lines and exit 0.
+# Usage: study_window_smoke.sh INTRO INTRO_CAPTURE. Exits 77 (skipped) when a tool is missing.
+set -u
+
+intro=$(realpath "$1")
+capture=$(realpath "$2")
+
+for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+intro_pid=
+cleanup() {
+    [ -n "$intro_pid" ] && kill "$intro_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+# A display of our own: Xvfb picks a free number and writes it to fd 3. No key repeat.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -r 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+if ! [ -s "$work/display" ]; then
+    echo "skipped: Xvfb did not start: $(cat "$work/xvfb.log")"
+    exit 77
+fi
+export DISPLAY=:$(head -n1 "$work/display")
+export LP_NUM_THREADS=0
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export XDG_CONFIG_HOME=$work/config
+
+# wait_for TEST: up to 15 s for the test to hold.
+wait_for() {
+    for _ in $(seq 150); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir "$work/saved" "$work/captured"
+start=12:00:00.00
+(cd "$work/saved" && exec "$intro" --study --start "$start" --frame 200 --no-settings \
+    --no-sound >"$work/intro.out" 2>"$work/intro.err") &
+intro_pid=$!
+
+if ! wait_for 'grep -q "^intro: study mode from $start, frame 200" "$work/intro.out"'; then
+    fail "study mode did not start: $(cat "$work/intro.err")"
+    exit 1
+fi
+window=$(xdotool search --name "^Grumflax 64k intro\$" 2>/dev/null | head -n1)
+[ -n "$window" ] || { fail "no window"; exit 1; }
+
+# press KEY...: the keys to the window, one by one.
+press() {
+    for key in "$@"; do
+        xdotool key --window "$window" "$key"
+    done
+}
+
+# saved FRAME: waits for the PNG of FRAME and holds it against the capture's.
+saved() {
+    local name
+    name=$(printf 'frame-%06d.png' "$1")
+    if ! wait_for "[ -s '$work/saved/$name' ]"; then
+        fail "frame $1 was not saved ($(cat "$work/intro.out"))"
+        return
+    fi
+    "$capture" --start "$start" --from "$1" --frames "$1" --png "$work/captured" --quiet >/dev/null
+    cmp -s "$work/saved/$name" "$work/captured/$name" ||
+        fail "the saved frame $1 is not the capture's"
+    grep -q "intro-capture --start $start --from $1 --frames $1 --png " "$work/intro.out" ||
+        fail "no capture command printed for frame $1"
+}
+
+press s
+saved 200
+press Right Right Right Left s
+saved 202
+press Left Left Left Left s
+saved 198
+# Play, pause, then one frame back from wherever it stopped: still a capture's frame.
+press space
+sleep 0.3
+press space Left
+press s
+if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 4 ]"; then
+    latest=$(ls "$work/saved" | sort | grep -v -e frame-000198 -e frame-000200 -e frame-000202 | head -n1)
+    frame=$(echo "$latest" | sed 's/frame-0*\([0-9]*\)\.png/\1/')
+    [ -n "$frame" ] && saved "$frame"
+else
+    fail "the frame after play and pause was not saved"
+fi
+# A hidden layer: the picture saved is named for it, and differs from the frame.
+press 4 s
+if wait_for "ls '$work/saved' | grep -q -- '-without-stars.png'"; then
+    hidden=$(ls "$work/saved" | grep -- '-without-stars.png' | head -n1)
+    plain=${hidden%-without-stars.png}.png
+    cmp -s "$work/saved/$hidden" "$work/captured/$plain" &&
+        fail "hiding the stars changed nothing in $hidden"
+else
+    fail "the frame without the stars was not saved"
+fi
+
+press Escape
+if ! wait_for '! kill -0 "$intro_pid" 2>/dev/null'; then
+    fail "ESC did not end the intro"
+else
+    wait "$intro_pid"
+    rc=$?
+    intro_pid=
+    [ "$rc" -eq 0 ] || fail "exit code $rc after ESC"
+    grep -q "^Disco DUCK and DIE!" "$work/intro.out" || fail "no closing lines after ESC"
+fi
+
+# From the live run: F5 opens study mode at the live run's frame, from the time of day the
+# live run started; the frame saved there is the capture's for that start; F5 goes back to
+# the live run and ESC ends it.
+rm -f "$work/saved"/* "$work/captured"/*
+(cd "$work/saved" && exec "$intro" --no-settings --no-sound >"$work/live.out" 2>"$work/live.err") &
+intro_pid=$!
+window=
+wait_for 'window=$(xdotool search --name "^Grumflax 64k intro\$" 2>/dev/null | head -n1); [ -n "$window" ]'
+sleep 1  # some frames of the live run
+press F5
+if wait_for 'grep -q "^intro: study mode from" "$work/live.out"'; then
+    line=$(grep "^intro: study mode from" "$work/live.out")
+    start=$(echo "$line" | sed 's/^intro: study mode from \([0-9:.]*\), frame .*/\1/')
+    frame=$(echo "$line" | sed 's/.*, frame \([0-9]*\)$/\1/')
+    press s
+    mv "$work/intro.out" "$work/intro.first.out"
+    ln -s "$work/live.out" "$work/intro.out"
+    saved "$frame"
+    press F5 Escape
+    if wait_for '! kill -0 "$intro_pid" 2>/dev/null'; then
+        wait "$intro_pid"
+        rc=$?
+        intro_pid=
+        [ "$rc" -eq 0 ] || fail "exit code $rc after F5 and ESC"
+        grep -q "^Disco DUCK and DIE!" "$work/live.out" || fail "no closing lines after F5 and ESC"
+    else
+        fail "ESC did not end the live run after study mode"
+    fi
+else
+    fail "F5 did not open study mode from the live run: $(cat "$work/live.err")"
+fi
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "study mode in the window: every frame saved is the capture's"
