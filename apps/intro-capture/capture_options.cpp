@@ -160,9 +160,15 @@ std::string capture_usage() {
            "closing screen is printed.\n" +
            options_help(option_table) +
            "\n"
-           "Every output appears whole under its name or not at all. Exit codes: 0 done,\n"
-           "1 an output could not be written, 2 a bad command line or ffmpeg missing,\n"
-           "128 + the signal when stopped (Ctrl-C: 130).\n";
+           "Every output appears whole under its name or not at all; a link stays a link\n"
+           "and its target is replaced, a file keeps its permissions and its hard links,\n"
+           "and a read-only file is left as it is (an error). Devices, pipes and\n"
+           "/dev/stdout are written in place; when an output is standard output, the\n"
+           "closing screen goes to standard error.\n"
+           "Exit codes: 0 done, 1 an output (or this text) could not be written, also when\n"
+           "the reader of standard output goes early, 2 a bad command line (two outputs\n"
+           "naming one file too) or ffmpeg missing, 128 + the signal when stopped (Ctrl-C:\n"
+           "130).\n";
 }
 
 std::span<const OptionSpec> capture_option_table() {

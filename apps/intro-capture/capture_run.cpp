@@ -11,6 +11,7 @@
 
 #include "apps/intro-capture/notes_capture.h"
 #include "apps/intro-capture/output_file.h"
+#include "apps/intro-capture/output_paths.h"
 #include "apps/intro-capture/png_sequence.h"
 #include "apps/intro-capture/poster_capture.h"
 #include "apps/intro-capture/progress_line.h"
@@ -66,6 +67,8 @@ HeadlessOptions host_options(const CaptureOptions& options, bool print_closing_s
     host.start = options.start;
     host.escape_after_frames = options.frames;
     host.write_console_to_stdout = print_closing_screen;
+    if (an_output_names_descriptor(options, 1))
+        host.console_fd = 2;
     return host;
 }
 

@@ -8,6 +8,7 @@
 
 #include "apps/intro-capture/capture_options.h"
 #include "apps/intro-capture/capture_run.h"
+#include "apps/intro-capture/output_paths.h"
 #include "hosts/os/end_signals.h"
 #include "hosts/os/standard_descriptors.h"
 #include "hosts/os/system_info.h"
@@ -15,7 +16,7 @@
 int main(int argc, char** argv) {
     // Before any file is opened: a closed standard output must not hand its number to an
     // output file, which would then receive the closing screen.
-    intro::keep_standard_descriptors_open();
+    const intro::ClosedDescriptors closed = intro::keep_standard_descriptors_open();
     // A closed pipe (ffmpeg gone, standard output closed) is an error to report, not a
     // reason to die.
     intro::report_broken_pipes_as_errors();
@@ -26,9 +27,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "intro-capture: %s\n", parsed.error.c_str());
         return 2;
     }
-    if (parsed.options.help) {
-        std::fputs(intro::capture_usage().c_str(), stdout);
-        return 0;
+    if (parsed.options.help)
+        return intro::print_asked_text("intro-capture", intro::capture_usage(), closed);
+    if (const std::string shared = intro::outputs_sharing_a_file(parsed.options); !shared.empty()) {
+        std::fprintf(stderr, "intro-capture: %s\n", shared.c_str());
+        return 2;
+    }
+    if (closed.output && intro::an_output_names_descriptor(parsed.options, 1)) {
+        std::fputs("intro-capture: an output names standard output, which is closed\n", stderr);
+        return 1;
     }
     // Ctrl-C and the other end requests stop the capture at the next frame; what it had not
     // finished is removed.

@@ -236,7 +236,8 @@ std::string intro_usage() {
         "$XDG_CONFIG_HOME/grumflax-intro/settings.ini, by default\n"
         "~/.config/grumflax-intro/settings.ini, and saved there at the end. An option\n"
         "given counts for that run and is saved only when it is changed in the window.\n"
-        "Exit codes: 0 done, 2 a bad command line.\n";
+        "Exit codes: 0 done, 1 this text or the version could not be written (standard\n"
+        "output closed or full, or its reader gone early), 2 a bad command line.\n";
     return out;
 }
 

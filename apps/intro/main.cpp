@@ -25,12 +25,6 @@
 
 namespace {
 
-// Text asked for on standard output: exit 0 only when all of it was written.
-int print(const std::string& text) {
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
-}
-
 // The intro itself, in the terminal, in a window or, built without a desktop host, as its
 // closing screen only.
 int run_intro(const intro::IntroOptions& options) {
@@ -62,7 +56,7 @@ int run_intro(const intro::IntroOptions& options) {
 
 int main(int argc, char** argv) {
     // A closed standard output must not hand its number to the window's connection.
-    intro::keep_standard_descriptors_open();
+    const intro::ClosedDescriptors closed = intro::keep_standard_descriptors_open();
     const std::vector<std::string> arguments = intro::program_arguments(argc, argv);
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     const intro::IntroParse parsed = intro::parse_intro_options(args);
@@ -71,10 +65,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const intro::IntroOptions& options = parsed.options;
-    if (options.help)
-        return print(intro::intro_usage());
-    if (options.version)
-        return print(intro::intro_version_text());
+    if (options.help || options.version) {
+        // A reader that goes before all of the text was written is a failure to report with
+        // exit code 1, as in intro-capture, not a signal that ends the program. (Only here:
+        // while the scene runs, the hosts decide what SIGPIPE does.)
+        intro::report_broken_pipes_as_errors();
+        return intro::print_asked_text(
+            "intro", options.help ? intro::intro_usage() : intro::intro_version_text(), closed);
+    }
     // The hosts turn end requests (Ctrl-C, SIGTERM, SIGHUP, a console closed) into ESC while
     // they run, and give the handlers back when they go. A second request in the moment
     // between that and the exit would then kill the program after its closing screen, with

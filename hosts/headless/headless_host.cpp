@@ -56,8 +56,12 @@ void HeadlessHost::wait_timer_tick() {
 
 void HeadlessHost::show_text_console(const TextConsole& console) {
     shown_console_ = console;
-    if (options_.write_console_to_stdout)
+    if (!options_.write_console_to_stdout)
+        return;
+    if (options_.console_fd == 1)
         write_text_console_to_stdout(console);
+    else
+        write_text_console_to_fd(console, options_.console_fd);
 }
 
 void HeadlessHost::ticked(std::int64_t tick, const std::optional<QueueEntry>& taken) {

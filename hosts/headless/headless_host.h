@@ -26,6 +26,9 @@ struct HeadlessOptions {
     long escape_after_frames = -1;
     // Where the closing screen goes: the terminal writer, or nowhere (tests read console()).
     bool write_console_to_stdout = false;
+    // The descriptor it is written to: standard output, or standard error where standard
+    // output carries a capture's data (--wav /dev/stdout), which must stay whole.
+    int console_fd = 1;
 };
 
 class HeadlessHost : public Platform {

@@ -8,11 +8,13 @@
 
 namespace intro {
 
-void keep_standard_descriptors_open() {
+ClosedDescriptors keep_standard_descriptors_open() {
+    ClosedDescriptors closed;
     for (int fd = 0; fd <= 2; ++fd) {
         // A closed standard handle (none given, or the console left) has no handle behind it.
         const intptr_t handle = _get_osfhandle(fd);
         if (handle == -1 || handle == -2) {
+            (fd == 0 ? closed.input : fd == 1 ? closed.output : closed.error) = true;
             const int opened = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
             if (opened >= 0 && opened != fd) {
                 _dup2(opened, fd);
@@ -22,6 +24,7 @@ void keep_standard_descriptors_open() {
         // Text mode would turn each '\n' written into "\r\n" and end input at a ^Z.
         _setmode(fd, _O_BINARY);
     }
+    return closed;
 }
 
 void report_broken_pipes_as_errors() {}

@@ -36,9 +36,12 @@ const CHARACTERS =
   'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
   '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
 
-// Scan codes of the keyboard, by KeyboardEvent.code: the host's table, given by the
-// program as it starts (host.addKey); the same for every player.
+// Scan codes of the keyboard, by KeyboardEvent.code, and the codes of the keys that have one
+// of their own (ESC, Enter, Backspace, Tab), by KeyboardEvent.key: the host's key table,
+// given by the program as it starts (host.addKey, host.addNamedKey); the same for every
+// player.
 const SCAN_CODES = new Map();
+const NAMED_KEYS = new Map();
 
 // The player's part of the shadow tree, after the shell's poster and start button.
 const STYLE = [
@@ -358,12 +361,18 @@ export async function createPlayer(element, shell) {
 
   const pendingKeys = [];
 
+  // A zero-ended ASCII string in the module's memory.
+  function asciiAt(at) {
+    const heap = intro.HEAPU8;
+    let text = '';
+    for (; heap[at] !== 0; ++at) text += String.fromCharCode(heap[at]);
+    return text;
+  }
+
   function keyOf(event) {
     const scan = SCAN_CODES.get(event.code) || 0;
-    if (event.key === 'Escape') return { code: 27, scan };
-    if (event.key === 'Enter') return { code: 13, scan };
-    if (event.key === 'Backspace') return { code: 8, scan };
-    if (event.key === 'Tab') return { code: 9, scan };
+    const named = NAMED_KEYS.get(event.key);
+    if (named) return { code: event.shiftKey ? named.shift : named.code, scan };
     if (event.key.length === 1) {
       const code = event.key.charCodeAt(0);
       if (code < 128) return { code, scan };
@@ -641,10 +650,12 @@ export async function createPlayer(element, shell) {
     // One key of the host's table: its KeyboardEvent.code (a zero-ended ASCII string in the
     // module's memory) and its scan code.
     addKey(code, scan) {
-      const heap = intro.HEAPU8;
-      let name = '';
-      for (let at = code; heap[at] !== 0; ++at) name += String.fromCharCode(heap[at]);
-      SCAN_CODES.set(name, scan);
+      SCAN_CODES.set(asciiAt(code), scan);
+    },
+    // One key with a code of its own: its KeyboardEvent.key (as addKey's name), its code and
+    // its code with Shift.
+    addNamedKey(key, code, shift) {
+      NAMED_KEYS.set(asciiAt(key), { code, shift });
     },
     setDisplayMode(graphics) {
       display.setGraphics(graphics);

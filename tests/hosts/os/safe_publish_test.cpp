@@ -73,7 +73,10 @@ TEST_F(SafePublishTest, AHardLinkedFileKeepsItsLinksAndEveryNameSeesTheNewBytes)
     fs::create_hard_link(path("file"), path("other-name"));
     ASSERT_EQ(publish_file(path("file"), "new"), 0);
     EXPECT_EQ(read(path("other-name")), "new");
+#ifndef _WIN32
+    // (The C library of Windows counts every file's links as one.)
     EXPECT_EQ(fs::hard_link_count(path("file")), 2u);
+#endif
     EXPECT_EQ(names(), (std::vector<std::string>{"file", "other-name"}));
 }
 
@@ -86,6 +89,8 @@ TEST_F(SafePublishTest, AReadOnlyFileIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(publish_error_text(read_only_file), "read-only file, left as it is");
     EXPECT_EQ(read(path("file")), "old");
     EXPECT_EQ(names(), (std::vector<std::string>{"file"}));
+    // Windows removes no read-only file.
+    fs::permissions(path("file"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 TEST_F(SafePublishTest, WhatIsNotCommittedLeavesTheOldFileAndNoTemporary) {

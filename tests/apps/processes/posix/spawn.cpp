@@ -62,8 +62,11 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     } else if (output == StandardOutput::closed) {
         posix_spawn_file_actions_addclose(&actions, 1);
     } else if (pipe(pipe_ends) == 0) {
+        // The reader is gone before the program starts, so that its first write fails: closed
+        // after the start instead, a quick program could write into the pipe before it went.
+        close(pipe_ends[0]);
+        pipe_ends[0] = -1;
         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
     }
     posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -90,11 +93,8 @@ ProcessResult run_process(const std::string& program, const std::vector<std::str
     pid_t pid = 0;
     const int spawned =
         posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    // The reader is gone before the program writes a byte.
-    if (pipe_ends[0] >= 0) {
-        close(pipe_ends[0]);
+    if (pipe_ends[1] >= 0)
         close(pipe_ends[1]);
-    }
     if (spawned == 0) {
         int status = 0;
         waitpid(pid, &status, 0);

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+// What the two programs do to what stands at an output's name, and to standard output: a
+// link stays a link, a descriptor is written in place, permissions and read-only files are
+// kept, two outputs never share a file, the closing screen keeps out of data on standard
+// output, and every output that cannot be written whole is a failure.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/apps/processes/capture_process.h"
+#include "tests/apps/processes/run_process.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace intro::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> short_wav = {"-q", "--frames", "35", "--wav"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::string& last) {
+    args.push_back(last);
+    return args;
+}
+
+// The WAV of the short run, written to a plain new file.
+std::string reference_wav() {
+    const ScratchDirectory dir;
+    const ProcessResult r = run_capture(with(short_wav, dir / "reference.wav"));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    return read_file(dir / "reference.wav");
+}
+
+bool has_closing_screen(const std::string& text) {
+    return text.find("GRUMFLAX") != std::string::npos;
+}
+
+TEST(OutputSafety, AReaderThatGoesEarlyOrAClosedOutputFailsWithOneLine) {
+    // Help and version asked for on an output that takes nothing: exit 1 (never 0, nor death
+    // by SIGPIPE), the reason on standard error. The same for data on standard output.
+    struct Case {
+        std::string program;
+        std::vector<std::string> args;
+        StandardOutput output;
+        std::string says;
+    };
+    const std::string stdout_name =
+#ifdef _WIN32
+        "";
+#else
+        "/proc/self/fd/1";
+#endif
+    std::vector<Case> cases = {
+        {INTRO_PATH, {"--help"}, StandardOutput::closed, "intro: standard output: "},
+        {INTRO_PATH, {"--version"}, StandardOutput::closed, "intro: standard output: "},
+        {INTRO_CAPTURE_PATH,
+         {"--help"},
+         StandardOutput::closed,
+         "intro-capture: standard output: "},
+#ifndef _WIN32
+        {INTRO_PATH,
+         {"--help"},
+         StandardOutput::broken_pipe,
+         "intro: standard output: Broken pipe\n"},
+        {INTRO_CAPTURE_PATH,
+         {"--help"},
+         StandardOutput::broken_pipe,
+         "intro-capture: standard output: Broken pipe\n"},
+        {INTRO_CAPTURE_PATH,
+         {"-q", "--frames", "35", "--dump-frames", stdout_name},
+         StandardOutput::broken_pipe,
+         "intro-capture: " + stdout_name + ": Broken pipe\n"},
+        {INTRO_CAPTURE_PATH,
+         {"-q", "--frames", "35", "--wav", stdout_name},
+         StandardOutput::closed,
+         "intro-capture: an output names standard output, which is closed\n"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.output == StandardOutput::closed ? " closed" : " pipe"));
+        const ProcessResult r = run_process(c.program, c.args, {}, false, c.output);
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_TRUE(r.err.starts_with(c.says)) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST(OutputSafety, TwoOutputsNamingOneFileAreABadCommandLine) {
+    const ScratchDirectory dir;
+    {
+        std::FILE* file = std::fopen((dir / "file").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    std::vector<std::vector<std::string>> spellings = {
+        {"--wav", dir / "same", "--dump-frames", dir / "same"},
+        {"--dump-notes", dir / "same", "--dump-frames", dir.path + "/./same"},
+        {"--wav", dir / "file", "--dump-notes",
+         dir.path + "/../" + fs::path(dir.path).filename().string() + "/file"},
+    };
+#ifndef _WIN32
+    fs::create_symlink("file", dir / "link");
+    spellings.push_back({"--wav", dir / "link", "--dump-frames", dir / "file"});
+#endif
+    for (const auto& outputs : spellings) {
+        SCOPED_TRACE(outputs[1] + " and " + outputs[3]);
+        std::vector<std::string> args = {"--frames", "10"};
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        const ProcessResult r = run_capture(args);
+        EXPECT_EQ(r.exit_code, 2) << r.err;
+        EXPECT_TRUE(r.err.starts_with("intro-capture: ")) << r.err;
+        EXPECT_NE(r.err.find("name the same file"), std::string::npos) << r.err;
+        EXPECT_FALSE(has_closing_screen(r.out)) << "nothing ran";
+    }
+    EXPECT_FALSE(fs::exists(dir / "same"));
+    EXPECT_EQ(fs::file_size(dir / "file"), 0u);
+}
+
+#ifndef _WIN32
+
+// intro-capture with its standard output redirected to `file`, as `> file` in a shell.
+ProcessResult run_capture_into(const std::string& file, const std::vector<std::string>& args) {
+    std::vector<std::string> shell = {"-c", "out=$1; shift; exec \"$@\" > \"$out\"", "sh", file,
+                                      INTRO_CAPTURE_PATH};
+    shell.insert(shell.end(), args.begin(), args.end());
+    return run_process("/bin/sh", shell);
+}
+
+TEST(OutputSafety, ALinkStaysALinkAndADescriptorIsWrittenInPlace) {
+    const std::string wav = reference_wav();
+    ASSERT_FALSE(wav.empty());
+    {
+        // `ln -s archive/real.wav latest.wav`: the target is replaced, the link kept.
+        const ScratchDirectory dir;
+        fs::create_directory(dir / "archive");
+        fs::create_symlink("archive/real.wav", dir / "latest.wav");
+        {
+            std::FILE* old = std::fopen((dir / "archive/real.wav").c_str(), "wb");
+            ASSERT_NE(old, nullptr);
+            std::fputs("old", old);
+            std::fclose(old);
+        }
+        const ProcessResult r = run_capture(with(short_wav, dir / "latest.wav"));
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(fs::is_symlink(dir / "latest.wav"));
+        EXPECT_EQ(read_file(dir / "archive/real.wav"), wav);
+        EXPECT_EQ(directory_names(dir / "archive"), std::vector<std::string>{"real.wav"});
+    }
+    {
+        // `ln -s /proc/self/fd/1 out; intro-capture --wav out > tune.wav`: the WAV goes into
+        // tune.wav through the descriptor, whole, and the closing screen to standard error.
+        const ScratchDirectory dir;
+        fs::create_symlink("/proc/self/fd/1", dir / "out");
+        const ProcessResult r = run_capture_into(dir / "tune.wav", with(short_wav, dir / "out"));
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_TRUE(fs::is_symlink(dir / "out"));
+        EXPECT_EQ(read_file(dir / "tune.wav").substr(44), wav.substr(44)) << "the samples";
+        EXPECT_TRUE(has_closing_screen(r.err)) << r.err;
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"out", "tune.wav"}));
+    }
+    {
+        // The same through a pipe, and with standard output redirected to the output itself.
+        const ProcessResult piped = run_capture(with(short_wav, "/proc/self/fd/1"));
+        EXPECT_EQ(piped.exit_code, 0) << piped.err;
+        EXPECT_EQ(piped.out.substr(44), wav.substr(44));
+        EXPECT_TRUE(has_closing_screen(piped.err)) << piped.err;
+
+        const ScratchDirectory dir;
+        const ProcessResult same = run_capture_into(dir / "x.wav", with(short_wav, dir / "x.wav"));
+        EXPECT_EQ(same.exit_code, 0) << same.err;
+        EXPECT_EQ(read_file(dir / "x.wav"), wav);
+        EXPECT_TRUE(has_closing_screen(same.err)) << same.err;
+    }
+}
+
+mode_t mode_of(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+TEST(OutputSafety, TheReplacedFileKeepsItsModeAndItsLinksAndAReadOnlyOneIsRefused) {
+    const std::string wav = reference_wav();
+    const ScratchDirectory dir;
+    const std::string out = dir / "out.wav";
+    std::FILE* old = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("old", old);
+    std::fclose(old);
+
+    ASSERT_EQ(chmod(out.c_str(), 0600), 0);
+    fs::create_hard_link(out, dir / "other-name.wav");
+    ProcessResult r = run_capture(with(short_wav, out));
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(mode_of(out), 0600u);
+    EXPECT_EQ(read_file(dir / "other-name.wav"), wav) << "the hard link was split";
+
+    ASSERT_EQ(chmod(out.c_str(), 0444), 0);
+    fs::remove(dir / "other-name.wav");
+    r = run_capture(with(short_wav, out));
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.err, "intro-capture: " + out + ": read-only file, left as it is\n");
+    EXPECT_EQ(mode_of(out), 0444u);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"out.wav"});
+}
+
+TEST(OutputSafety, AFileAnotherUserMayNotWriteIsRefusedInADirectoryTheyMayWrite) {
+    // Renaming over a file needs only the directory's permission: the file's own must hold.
+    if (geteuid() != 0 || program_on_path("setpriv").empty())
+        GTEST_SKIP() << "needs root and setpriv to run the capture as another user";
+    const ScratchDirectory dir;
+    ASSERT_EQ(chmod(dir.path.c_str(), 0777), 0);
+    const std::string out = dir / "root.wav";
+    std::FILE* old = std::fopen(out.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("root's", old);
+    std::fclose(old);
+    ASSERT_EQ(chmod(out.c_str(), 0644), 0);
+    const std::vector<std::string> as_nobody = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+    std::vector<std::string> check = as_nobody;
+    check.insert(check.end(), {"/bin/sh", "-c", "test -w \"$0\"", dir.path});
+    if (run_process(program_on_path("setpriv"), check).exit_code != 0)
+        GTEST_SKIP() << "the scratch directory cannot be reached by another user";
+
+    std::vector<std::string> args = as_nobody;
+    args.push_back(INTRO_CAPTURE_PATH);
+    args.insert(args.end(), short_wav.begin(), short_wav.end());
+    args.push_back(out);
+    const ProcessResult r = run_process(program_on_path("setpriv"), args);
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_EQ(r.err, "intro-capture: " + out + ": read-only file, left as it is\n");
+    EXPECT_EQ(read_file(out), "root's");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"root.wav"});
+}
+
+TEST(OutputSafety, AFullStandardOutputFailsHelpAndVersion) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no always-full device";
+    const struct {
+        std::string program;
+        std::string option;
+    } asked[] = {{INTRO_PATH, "--help"}, {INTRO_PATH, "--version"}, {INTRO_CAPTURE_PATH, "--help"}};
+    for (const auto& a : asked) {
+        const ProcessResult r =
+            run_process("/bin/sh", {"-c", "exec \"$0\" \"$1\" > /dev/full", a.program, a.option});
+        EXPECT_EQ(r.exit_code, 1) << a.program << " " << a.option;
+        EXPECT_NE(r.err.find("standard output: No space left on device"), std::string::npos)
+            << r.err;
+    }
+}
+
+#endif
+
+}  // namespace
+}  // namespace intro::test
