@@ -173,3 +173,37 @@ export function textScreenRuns(page) {
     ),
   );
 }
+
+// The full path of Debian's Firefox ESR on PATH.
+export function findFirefox() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'firefox-esr');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not here
+    }
+  }
+  throw new Error('firefox-esr was not found on PATH (Debian: apt-get install firefox-esr)');
+}
+
+// Debian's Firefox ESR, headless, driven by puppeteer-core over WebDriver BiDi, on a fresh
+// profile of its own. Sound may start on the test's clicks as on a person's; the preferences
+// only keep the browser from calling home.
+export async function launchFirefox() {
+  const { default: puppeteer } = await import('puppeteer-core');
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: findFirefox(),
+    headless: true,
+    protocol: 'webDriverBiDi',
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'browser.shell.checkDefaultBrowser': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.enabled': false,
+      'network.captive-portal-service.enabled': false,
+    },
+  });
+}
