@@ -81,8 +81,15 @@ TEST(TerminalOption, WithNoTerminalToReadKeysFromItSaysSoInOneLineAndExitsWith2)
             break;
         said.append(buffer, static_cast<std::size_t>(got));
     }
+    // Its standard error closes a moment before it can be waited for.
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == 0) {
+    pid_t ended = 0;
+    for (int waited_ms = 0; waited_ms < 10'000 && ended == 0; waited_ms += 10) {
+        ended = waitpid(child, &status, WNOHANG);
+        if (ended == 0)
+            usleep(10'000);
+    }
+    if (ended == 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
         ADD_FAILURE() << "the scene ran with no keyboard";
