@@ -8,8 +8,8 @@
 #include "apps/intro-capture/output_file.h"
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
+#include "hosts/common/key_table.h"
 #include "hosts/sdl/host_clock.h"
-#include "hosts/sdl/sound_keys.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
 
@@ -119,7 +119,8 @@ class StudyWindow {
             }
             return std::nullopt;
         }
-        if (const auto control = sound_control_of_key(symbol)) {
+        if (const auto control =
+                sound_control_of_usb_usage(static_cast<int>(key.keysym.scancode))) {
             sound_settings_ = controlled(sound_settings_, *control);
             sound_.set_sound(sound_settings_);
             return std::nullopt;

@@ -36,9 +36,6 @@ struct KeyTranslation {
 // lock keys, keys the PC keyboard did not have).
 std::uint8_t pc_scan_code(SDL_Scancode scancode);
 
-// The code page 437 character of a Unicode code point, 0 when it has none.
-std::uint8_t cp437_from_unicode(std::uint32_t code_point);
-
 // A key went down (autorepeat included). Keys whose code is known from the key event alone
 // are pushed at once; a printable key waits for its text event.
 void translate_key_down(KeyTranslation& state, const KeyPress& press, KeyBuffer& buffer);

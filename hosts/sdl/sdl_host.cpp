@@ -5,13 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "hosts/common/key_table.h"
 #include "hosts/os/quiet_stderr.h"
 #include "hosts/os/terminal_console.h"
 #include "hosts/os/terminal_key_wait.h"
 #include "hosts/sdl/frame_conversion.h"
 #include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/picture_layout.h"
-#include "hosts/sdl/sound_keys.h"
 #include "hosts/sdl/window_fit.h"
 
 namespace intro {
@@ -390,7 +390,8 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
             study_pending_ = true;
         return;
     }
-    if (const std::optional<SoundControl> control = sound_control_of_key(key.sym)) {
+    if (const std::optional<SoundControl> control =
+            sound_control_of_usb_usage(static_cast<int>(key.scancode))) {
         finish_key_events(translation_);
         // A held volume key goes on stepping; a held mute or voice key acts once.
         const bool steps =

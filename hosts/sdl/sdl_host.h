@@ -44,11 +44,11 @@ struct SdlTimingLog {
 
 // How the window starts.
 struct SdlHostOptions {
-    bool fullscreen = false;      // fullscreen on the desktop's resolution from the start
-    int scale = 0;                // the window N x 320x240; 0: the largest that fits the desktop
-    int display = 0;              // which monitor, by SDL's display number
-    bool no_sound = false;        // no audio device opened: the timer runs by the clock
-    SoundSettings sound;          // at the start; the sound keys change it (sound_keys.h)
+    bool fullscreen = false;  // fullscreen on the desktop's resolution from the start
+    int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
+    int display = 0;          // which monitor, by SDL's display number
+    bool no_sound = false;    // no audio device opened: the timer runs by the clock
+    SoundSettings sound;      // at the start; the sound keys change it (hosts/common/key_table.h)
     bool study_at_start = false;  // on_study runs as soon as the scene's window shows
 };
 

@@ -6,17 +6,13 @@
 #include <cstddef>
 #include <optional>
 
-#include "hosts/common/pc_scan_codes.h"
-#include "hosts/sdl/key_translation.h"
+#include "hosts/common/key_table.h"
 
 namespace intro {
 
 namespace {
 
 constexpr char escape = '\x1b';
-constexpr std::uint8_t code_enter = 13;
-constexpr std::uint8_t code_backspace = 8;
-constexpr std::uint8_t code_tab = 9;
 constexpr char ctrl_c = '\x03';
 
 // The keys are named by their USB usage, and the one key table of every host gives their
@@ -121,22 +117,6 @@ std::uint8_t scan_of_tilde_key(int number) {
     }
 }
 
-// F7 to F10 are the host's sound keys, as in the window: F7 mutes and unmutes, F8 and F9
-// turn the volume down and up, F10 switches the voice. They never reach the key buffer.
-std::optional<SoundControl> sound_control_of_scan(std::uint8_t pc_scan) {
-    if (pc_scan == 0)
-        return std::nullopt;
-    if (pc_scan == scan(usage::f1 + 6))
-        return SoundControl::mute;
-    if (pc_scan == scan(usage::f1 + 7))
-        return SoundControl::volume_down;
-    if (pc_scan == scan(usage::f1 + 8))
-        return SoundControl::volume_up;
-    if (pc_scan == scan(usage::f1 + 9))
-        return SoundControl::switch_voice;
-    return std::nullopt;
-}
-
 int leading_number(std::string_view text) {
     int value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
@@ -181,7 +161,7 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
         return;
     const std::uint8_t scan =
         final_byte == '~' ? scan_of_tilde_key(leading_number(body)) : scan_of_final(final_byte);
-    if (const std::optional<SoundControl> control = sound_control_of_scan(scan)) {
+    if (const std::optional<SoundControl> control = sound_control_of_scan_code(scan)) {
         input.sound_controls.push_back(*control);
         return;
     }
@@ -198,40 +178,23 @@ void handle_string_sequence(TerminalInput& input, char kind, std::string_view bo
     }
 }
 
-// The length of the UTF-8 character that `lead` begins, 0 for a byte that begins none.
-std::size_t utf8_length(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
-std::uint32_t decode_utf8(std::string_view bytes) {
-    const auto byte = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
-    std::uint32_t value = byte(0) & (0x7F >> bytes.size());
-    for (std::size_t i = 1; i < bytes.size(); ++i) {
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-        value = value << 6 | (byte(i) & 0x3F);
-    }
-    return value;
+// Enter, Backspace or Tab, with the key table's code and the key's scan code.
+void push_named(int usb_usage, KeyBuffer& keys) {
+    keys.push(Key{named_key_of_usb_usage(usb_usage)->code, scan(usb_usage)});
 }
 
 void push_character(std::uint8_t c, KeyBuffer& keys) {
     switch (c) {
         case '\r':
         case '\n':
-            keys.push(Key{code_enter, scan(usage::enter)});
+            push_named(usage::enter, keys);
             return;
         case 0x7F:
         case 0x08:
-            keys.push(Key{code_backspace, scan(usage::backspace)});
+            push_named(usage::backspace, keys);
             return;
         case '\t':
-            keys.push(Key{code_tab, scan(usage::tab)});
+            push_named(usage::tab, keys);
             return;
         default:
             break;
@@ -252,15 +215,14 @@ std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& key
         return 1;
     }
     if (c >= 0x80) {
-        const std::size_t length = utf8_length(c);
-        if (length == 0)
-            return 1;  // not a character in UTF-8: dropped
-        if (data.size() < length)
+        // A broken character is dropped (U+FFFD has no code); one cut short waits for more.
+        const Utf8Char character = next_utf8_char(data);
+        if (character.length == 0)
             return 0;
-        const std::uint8_t code = cp437_from_unicode(decode_utf8(data.substr(0, length)));
+        const std::uint8_t code = cp437_from_unicode(character.code_point);
         if (code != 0)
             keys.push(Key{code, 0});
-        return length;
+        return character.length;
     }
     if (data[0] != escape) {
         push_character(c, keys);
@@ -289,7 +251,7 @@ std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& key
         if (data.size() < 3)
             return 0;
         if (data[2] == 'M')
-            keys.push(Key{code_enter, scan(usage::enter)});
+            push_named(usage::enter, keys);  // the keypad's Enter
         else if (const std::uint8_t scan = scan_of_final(data[2]); scan != 0)
             keys.push(Key{0, scan});
         return 3;

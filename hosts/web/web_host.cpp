@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "hosts/common/pc_scan_codes.h"
+#include "hosts/common/key_table.h"
 #include "runtime/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
@@ -45,6 +45,9 @@ EM_JS(int, page_open_display, (const void* screen, const void* palette, const vo
 });
 EM_JS(void, page_add_key, (const char* web_code, int scan), {
     Module.introPage.addKey(web_code, scan);
+});
+EM_JS(void, page_add_named_key, (const char* web_key, int code, int shift_code), {
+    Module.introPage.addNamedKey(web_key, code, shift_code);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
@@ -110,6 +113,10 @@ WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
         if (!key.web_code.empty())
             page_add_key(std::string(key.web_code).c_str(), key.scan);
     }
+    // ESC, Enter, Backspace and Tab by their KeyboardEvent.key, with the table's codes (the
+    // page keeps Ctrl's keys for the browser).
+    for (const NamedKey& key : named_keys())
+        page_add_named_key(std::string(key.web_key).c_str(), key.code, key.shift_code);
     std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
     page_moment(moment);
     start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();

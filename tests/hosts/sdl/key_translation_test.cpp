@@ -141,18 +141,6 @@ TEST(KeyTranslation, KeysBecomeWhatTheKeyboardBufferHeld) {
     }
 }
 
-TEST(KeyTranslation, CodePageCharacters) {
-    EXPECT_EQ(cp437_from_unicode('A'), 'A');
-    EXPECT_EQ(cp437_from_unicode('~'), '~');
-    EXPECT_EQ(cp437_from_unicode(0x7F), 0);  // DEL is no typed character
-    EXPECT_EQ(cp437_from_unicode(0x0A), 0);
-    EXPECT_EQ(cp437_from_unicode(0x00C7), 0x80);  // first of the accented letters
-    EXPECT_EQ(cp437_from_unicode(0x00BB), 0xAF);  // last of them
-    EXPECT_EQ(cp437_from_unicode(0x00DF), 0xE1);  // sharp s
-    EXPECT_EQ(cp437_from_unicode(0x00A0), 0xFF);
-    EXPECT_EQ(cp437_from_unicode(0x20AC), 0);  // the euro came later
-}
-
 TEST(KeyTranslation, ScanCodesOfKeysThePcDidNotHaveAreZero) {
     EXPECT_EQ(pc_scan_code(SDL_SCANCODE_UNKNOWN), 0);
     EXPECT_EQ(pc_scan_code(SDL_SCANCODE_AUDIOPLAY), 0);
