@@ -70,12 +70,14 @@ const STYLE = [
   '#fullscreen{right:8px}',
   '#end{right:44px}',
   '#link{right:80px}',
+  '#study-open{right:116px}',
   ':host(:fullscreen) #fullscreen{display:none}',
   ':host(:fullscreen) #end{right:8px}',
   ':host(:fullscreen) #link{right:44px}',
+  ':host(:fullscreen) #study-open{right:80px}',
   ':host(:not([controls])) .control,:host(:not([controls])) #sound-strip{display:none}',
   '@media (pointer:coarse){.control{min-width:48px;min-height:48px;opacity:.7}',
-  '#end{right:64px}#link{right:120px}}',
+  '#end{right:64px}#link{right:120px}#study-open{right:176px}}',
   '#again{position:absolute;left:50%;bottom:8px;z-index:2;transform:translateX(-50%);',
   'min-height:44px;padding:8px 16px;color:#aaa;background:rgba(0,0,0,.6);',
   'border:1px solid #555;cursor:pointer;font:16px "DejaVu Sans Mono",monospace;',
@@ -104,6 +106,8 @@ const CONTROLS_MARKUP =
   `${ICON('M1 6V1h5M10 1h5v5M15 10v5h-5M6 15H1v-5')}</button>` +
   '<button id="link" class="control" type="button" title="Copy a link to this moment" ' +
   `aria-label="copy a link to this moment">${ICON('M6 10l4-4M7 3l2-2 6 6-2 2M9 13l-2 2-6-6 2-2')}</button>` +
+  '<button id="study-open" class="control" type="button" title="Study this frame (F5)" ' +
+  `aria-label="study mode">${ICON('M2 3h12v8H2zM5 14h6M8 11v3')}</button>` +
   '<button id="again" type="button" hidden>click or press a key to watch again</button>' +
   '<p id="note" role="status" hidden></p>';
 
@@ -423,6 +427,11 @@ export async function createPlayer(element, shell) {
       event.preventDefault();
       return;
     }
+    // Study mode takes its own keys (study-panel.js); F5 enters and leaves it.
+    if (studyMode) {
+      studyMode.handleKey(event);
+      return;
+    }
     // Before the start and after the end the browser keeps its keys (F5, Tab, ...); the
     // keys that start are the element's.
     if (!running() || status.paused) {
@@ -430,6 +439,13 @@ export async function createPlayer(element, shell) {
         event.preventDefault();
         start();
       }
+      return;
+    }
+    // While the scene runs F5 opens study mode; before the start and after the end it is the
+    // browser's.
+    if (event.key === 'F5') {
+      event.preventDefault();
+      enterStudy();
       return;
     }
     if (queueKey(event)) event.preventDefault();
@@ -806,6 +822,59 @@ export async function createPlayer(element, shell) {
     setTimeout(() => note.textContent === 'The link to this moment is copied.' && showNote(null), 2000);
   }
 
+  // --- Study mode (study-panel.js, loaded on its first use) ------------------------------
+
+  let studyMode = null;
+  let studyOpening = false;
+  let studyFirst = true;
+
+  // Opens study mode: at the moment's frame the first time when the moment says study,
+  // otherwise at the live run's frame, from the time of day that run started. The live run
+  // holds meanwhile; leaving goes back to it, ESC ends it with its closing screen.
+  async function enterStudy() {
+    if (studyMode || studyOpening) return;
+    studyOpening = true;
+    const wasPlaying = running() && !status.paused;
+    if (running()) pause();
+    const fromMoment = studyFirst && moment.study;
+    studyFirst = false;
+    const now = new Date();
+    const clock = {
+      hours: now.getHours(), minutes: now.getMinutes(), seconds: now.getSeconds(),
+      hundredths: Math.floor(now.getMilliseconds() / 10),
+    };
+    const startTime =
+      (fromMoment ? moment.start : parseStart(status.start ?? '')) ?? moment.start ?? clock;
+    const frame = (fromMoment ? moment.frame : status.framesFinished) || 1;
+    let lastAddress = 0;
+    try {
+      const { openStudy } = await import('./study-panel.js');
+      studyMode = await openStudy(root, box, {
+        start: startTime, frame, status,
+        onMoment(shown) {
+          if (!fill || (!shown.paused && performance.now() - lastAddress < 500)) return;
+          lastAddress = performance.now();
+          history.replaceState(null, '', `#${formatMoment(shown)}`);
+        },
+        onLeave(why) {
+          studyMode = null;
+          if (fill) history.replaceState(null, '', location.pathname + location.search);
+          if (why === 'end' && running()) {
+            start();
+            queueKey({ key: 'Escape', code: 'Escape' });
+          } else if (wasPlaying) {
+            start();
+          }
+          displayBox.focus();
+        },
+      });
+    } catch (error) {
+      console.error('intro: study mode could not be loaded:', error);
+      showNote('Study mode could not be loaded.');
+    }
+    studyOpening = false;
+  }
+
   againButton.addEventListener('click', start);
   displayBox.addEventListener('click', () => {
     if (status.ended) start();
@@ -820,6 +889,7 @@ export async function createPlayer(element, shell) {
     toggleFullscreen();
     if (running()) displayBox.focus();
   });
+  $('study-open').addEventListener('click', () => enterStudy());
   linkButton.addEventListener('click', () => {
     copyLink();
     if (running()) displayBox.focus();
@@ -841,7 +911,7 @@ export async function createPlayer(element, shell) {
     }, POINTER_IDLE_MS);
   });
 
-  const player = { start, pause, running, status };
+  const player = { start, pause, running, status, enterStudy };
   const [module] = await Promise.all([
     createIntro({ introPage: host }),
     sound.prepare(),
@@ -850,5 +920,6 @@ export async function createPlayer(element, shell) {
   players.add(player);
   status.ready = true;
   mark('ready');
+  if (moment.study) enterStudy();
   return player;
 }

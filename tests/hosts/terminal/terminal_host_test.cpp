@@ -256,6 +256,86 @@ TEST(TerminalHost, AStalledTerminalDropsFramesAndNeverHoldsTheSceneUp) {
     EXPECT_NE(drained.find("\x1b[?1049l"), std::string::npos);
 }
 
+// What others do to the terminal while the scene holds it: a continue after a stop it was
+// not asked for (SIGSTOP, then SIGCONT) takes the screen again and draws the whole picture,
+// though nothing in it changed; keyboard settings put back into line mode from outside are
+// set raw again, and ESC still ends the scene.
+TEST(TerminalHost, WhatOthersDoToTheTerminalIsUndoneAndTheSceneStillEnds) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    enum class Done { continued, line_mode };
+    const struct {
+        const char* name;
+        Done done;
+    } cases[] = {{"SIGCONT", Done::continued}, {"line mode from outside", Done::line_mode}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeTerminal terminal;
+        ASSERT_TRUE(terminal.ok());
+        const termios line_settings = terminal.settings();
+        ASSERT_TRUE(line_mode(line_settings));
+        TerminalIo io;
+        io.input_fd = terminal.slave();
+        io.output_fd = terminal.slave();
+        io.answer_wait_ms = 0;
+        TerminalHostOptions options;
+        options.no_sound = true;
+        options.picture = TerminalPicture::symbols;
+        options.colours = TerminalColours::full;
+        TerminalHost host(options, io);
+        VideoState video;  // one still picture: after its first frame nothing changes
+        video.screen.fill(7);
+        video.palette.fill(40);
+        ASSERT_TRUE(host.open_display(video));
+        host.set_display_mode(DisplayMode::graphics_320x200);
+        // The first frame written whole, and a few retraces after it with nothing to send.
+        for (int i = 0; i < 350 && host.bytes_written() < 120 * 20; ++i)
+            host.wait_retrace();
+        for (int i = 0; i < 6; ++i)
+            host.wait_retrace();
+        const std::int64_t before = host.bytes_written();
+
+        // A host that read in line mode would wait there for good: after a while the
+        // watchdog sets the keyboard so that its reads return, and the test fails.
+        std::atomic<bool> finished{false};
+        std::atomic<bool> rescued{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 2000 && !finished.load(); ++i)
+                usleep(10'000);
+            if (finished.load())
+                return;
+            rescued = true;
+            termios reads_return = line_settings;
+            reads_return.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+            reads_return.c_cc[VMIN] = 0;
+            reads_return.c_cc[VTIME] = 0;
+            tcsetattr(terminal.slave(), TCSANOW, &reads_return);
+            terminal.type("\n");  // the read in progress still waits for a byte
+        });
+        if (c.done == Done::continued)
+            std::raise(SIGCONT);
+        else
+            ASSERT_EQ(tcsetattr(terminal.slave(), TCSANOW, &line_settings), 0);
+        // The screen entered again and the still picture sent again, whole (the frame is
+        // made on the writer's thread: waited for, up to a few seconds).
+        const auto redrawn = [&] {
+            return c.done != Done::continued || host.bytes_written() - before > 120 * 20;
+        };
+        for (int i = 0; i < 350 && (!redrawn() || line_mode(terminal.settings())); ++i)
+            host.wait_retrace();
+        EXPECT_FALSE(line_mode(terminal.settings())) << "the keyboard is raw again";
+        EXPECT_TRUE(redrawn()) << host.bytes_written() - before << " bytes since";
+        terminal.type("\x1b");
+        EXPECT_TRUE(escape_arrives(host));
+        finished = true;
+        watchdog.join();
+        EXPECT_FALSE(rescued.load()) << "a read waited for a whole line";
+        host.shutdown();
+        EXPECT_TRUE(line_mode(terminal.settings()));
+    }
+}
+
 // F7 to F10 change the sound as in the window, and the program never sees them.
 TEST(TerminalHost, TheSoundKeysChangeTheSoundAndNeverReachTheProgram) {
 #if defined(__SANITIZE_ADDRESS__)

@@ -164,9 +164,11 @@ test('without sound the music runs silently on the page clock', async () => {
 
 // The examples beside the player (the gallery, the embed, their posters) are not the page.
 const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters']);
+// Study mode's files load on its first use only; they have a budget of their own (study.test.mjs).
+const STUDY = new Set(['study-panel.js', 'intro-study.js', 'intro-study.wasm']);
 
 test('the page is under 215 kB, 100 kB compressed', async (t) => {
-  const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(name));
+  const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(name) && !STUDY.has(name));
   let total = 0;
   let compressed = 0;
   for (const name of files) {

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// Study mode in the browser: the study machine and its session as a module of their own,
+// called by the page's study panel (hosts/web/page/study-panel.js). Nothing here waits, so
+// it needs no Asyncify. The panel reads the frame and the heat grid from the module's
+// memory and everything else as one line of JSON a call.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "runtime/machine_clock.h"
+#include "study/study_controls.h"
+#include "study/study_session.h"
+#include "study/study_views.h"
+
+namespace {
+
+using namespace intro;
+
+struct Study {
+    std::unique_ptr<StudySession> session;
+    VideoState shown;
+    HeatView heat;
+    std::string text;  // the last JSON handed out
+};
+
+Study study;
+
+void append(std::string& out, const char* pattern, auto... values) {
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, pattern, values...);
+    out += buffer;
+}
+
+// A JSON string: the score's strings hold no quotes or backslashes, but nothing is assumed.
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        if (static_cast<unsigned char>(c) < 0x20)
+            continue;
+        out += c;
+    }
+    out += '"';
+}
+
+}  // namespace
+
+extern "C" {
+
+// Opens a session from `start_hundredths` after midnight, paused at `frame`.
+EMSCRIPTEN_KEEPALIVE int study_open(int start_hundredths, int frame) {
+    StudySettings settings;
+    settings.start = time_of_day_from_hundredths(start_hundredths);
+    study.session = std::make_unique<StudySession>(settings, frame);
+    return static_cast<int>(study.session->machine().frame());
+}
+
+EMSCRIPTEN_KEEPALIVE int study_frame() {
+    return study.session ? static_cast<int>(study.session->machine().frame()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int study_go_to(int frame) {
+    study.session->go_to(frame);
+    return study_frame();
+}
+
+// The action of the controls' table by its number; returns what is left to the page: 0
+// nothing, 1 leave study mode, 2 save the frame.
+EMSCRIPTEN_KEEPALIVE int study_apply(int action) {
+    return static_cast<int>(study.session->apply(static_cast<StudyAction>(action)));
+}
+
+EMSCRIPTEN_KEEPALIVE int study_advance(double elapsed_ms) {
+    study.session->advance(static_cast<std::int64_t>(elapsed_ms * 1e6));
+    return study_frame();
+}
+
+// The frame as shown (hidden layers left out): 64000 indices, then 768 palette bytes.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_shown() {
+    study.shown = study.session->shown();
+    static_assert(sizeof(VideoState::screen) + sizeof(VideoState::palette) ==
+                  screen_bytes + palette_bytes);
+    return study.shown.screen.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_shown_palette() {
+    return study.shown.palette.data();
+}
+
+// The heat grid's values, row by row, as 16-bit integers; its size is in study_views.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* study_heat() {
+    study.heat = heat_view(study.session->machine());
+    return study.heat.values.data();
+}
+
+// The controls' table as JSON: [[key, action number, what it does], ...].
+EMSCRIPTEN_KEEPALIVE const char* study_control_table() {
+    std::string& out = study.text;
+    out = "[";
+    for (const StudyControl& control : study_controls) {
+        if (out.size() > 1)
+            out += ',';
+        out += '[';
+        append_string(out, control.key);
+        append(out, ",%d,", static_cast<int>(control.action));
+        append_string(out, control.what);
+        out += ']';
+    }
+    out += ']';
+    return out.c_str();
+}
+
+// Everything else the panel shows, as JSON; (x, y) is the pointer's screen pixel, or
+// outside the screen for none.
+EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y) {
+    const StudySession& session = *study.session;
+    const StudyMachine& machine = session.machine();
+    std::string& out = study.text;
+    out.clear();
+    const ClockView clock = clock_view(machine);
+    append(out, "{\"frame\":%ld,\"virtualSeconds\":%.4f,\"timeOfDay\":", clock.frame,
+           clock.virtual_seconds);
+    append_string(out, time_of_day_text(clock.time_of_day));
+    out += ",\"start\":";
+    append_string(out, time_of_day_text(machine.settings().start));
+    append(out, ",\"sceneTicks\":%ld,\"toNextTick\":%.2f", clock.scene_ticks,
+           clock.seconds_to_next_tick);
+    append(out, ",\"paused\":%s,\"speed\":", session.playback.paused ? "true" : "false");
+    append_string(out, session.playback.speed().name);
+    out += ",\"hidden\":[";
+    bool first = true;
+    for (int i = 0; i < layer_count; ++i)
+        if (session.layers.is_hidden(static_cast<Layer>(i))) {
+            out += first ? "" : ",";
+            append_string(out, layer_names[static_cast<std::size_t>(i)]);
+            first = false;
+        }
+    const PaletteView palette = palette_view(machine);
+    append(out, "],\"dimAmount\":%d,\"pulsed\":[", palette.dim_amount);
+    first = true;
+    for (int entry = 0; entry < 256; ++entry)
+        if (palette.pulsed[static_cast<std::size_t>(entry)]) {
+            out += first ? "" : ",";
+            append(out, "%d", entry);
+            first = false;
+        }
+    const HeatView heat = heat_view(machine);
+    append(out, "],\"heat\":{\"left\":%d,\"top\":%d,\"width\":%d,\"height\":%d}", heat.left,
+           heat.top, heat.width, heat.height);
+    const MusicView music = music_view(machine);
+    append(out, ",\"music\":{\"frequency\":%.2f,\"current\":%d,\"score\":[", music.frequency_hz,
+           music.current_string);
+    for (std::size_t i = 0; i < music.score.size(); ++i) {
+        out += i ? "," : "";
+        append_string(out, music.score[i]);
+    }
+    out += "],\"waiting\":[";
+    for (std::size_t i = 0; i < music.waiting.size(); ++i) {
+        const QueueEntry& e = music.waiting[i];
+        out += i ? "," : "";
+        append(out, "[%d,%d,%d]", e.kind, e.duration_ticks, e.divisor);
+    }
+    const WireView wire = wire_view(machine);
+    append(out, "]},\"wire\":{\"angles\":[%d,%d,%d],\"points\":[", wire.angle_a, wire.angle_b,
+           wire.angle_c);
+    for (std::size_t i = 1; i < wire.points.size(); ++i) {
+        out += i > 1 ? "," : "";
+        append(out, "[%d,%d]", wire.points[i].x, wire.points[i].y);
+    }
+    out += "],\"triangles\":[";
+    for (std::size_t i = 0; i < wire.triangles.size(); ++i) {
+        const auto& t = wire.triangles[i];
+        out += i ? "," : "";
+        append(out, "[%d,%d,%d]", t[0], t[1], t[2]);
+    }
+    out += "]}";
+    if (const auto pixel = pixel_view(machine, study.shown, x, y)) {
+        append(out, ",\"pixel\":{\"x\":%d,\"y\":%d,\"index\":%d,\"rgb6\":[%d,%d,%d],", pixel->x,
+               pixel->y, pixel->index, pixel->rgb6[0], pixel->rgb6[1], pixel->rgb6[2]);
+        append(out, "\"rgb8\":[%d,%d,%d],\"layer\":", pixel->rgb8[0], pixel->rgb8[1],
+               pixel->rgb8[2]);
+        if (pixel->layer)
+            append_string(out, layer_names[static_cast<std::size_t>(*pixel->layer)]);
+        else
+            out += "null";
+        if (const auto value = heat.at(x, y))
+            append(out, ",\"heat\":%d", *value);
+        out += "}";
+    }
+    out += ",\"command\":";
+    append_string(out, capture_command_for(machine, "."));
+    out += "}";
+    return out.c_str();
+}
+
+}  // extern "C"

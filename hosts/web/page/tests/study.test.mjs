@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// Study mode in the page: a study link opens at its exact frame (the canvas against the
+// capture's frame, and the module's screen and palette against the capture's bytes), the
+// study keys step both ways with the address following, a hidden layer changes the picture
+// only, and F5 and ESC leave it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { gzipSync } from 'node:zlib';
+import path from 'node:path';
+import { withSiteAndBrowser, openPage, siteDir } from './harness.mjs';
+
+let site;
+let browser;
+withSiteAndBrowser((s, b) => {
+  site = s;
+  browser = b;
+});
+
+// The capture's frames (intro-capture --start S --from N --frames N --png DIR), hashed with
+// FNV-1a (64 bits) over red, green and blue of each pixel as the capture's PNG shows them.
+const CAPTURED = [
+  { start: '12:00:00.00', frame: 1234, rgb: '3b58acc24d29dec6' },
+  { start: '23:59:58.00', frame: 400, rgb: '2fd1960fa1f8b01e' },
+];
+
+// In the page: the study canvas's pixels hashed as CAPTURED holds them.
+function shownHashes() {
+  const fnv = () => {
+    let h = 0xcbf29ce484222325n;
+    return {
+      add(byte) {
+        h = BigInt.asUintN(64, (h ^ BigInt(byte)) * 0x100000001b3n);
+      },
+      get value() {
+        return h.toString(16).padStart(16, '0');
+      },
+    };
+  };
+  const root = document.querySelector('grumflax-intro').shadowRoot;
+  const canvas = root.getElementById('study-screen');
+  const pixels = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+  const rgb = fnv();
+  for (let i = 0; i < pixels.length; i += 4) {
+    rgb.add(pixels[i]);
+    rgb.add(pixels[i + 1]);
+    rgb.add(pixels[i + 2]);
+  }
+  return { rgb: rgb.value, frame: window.introStatus.study.frame };
+}
+
+async function studyFrame(page) {
+  return page.evaluate(() => window.introStatus.study?.frame ?? 0);
+}
+
+async function waitForFrame(page, frame) {
+  await page.waitForFunction((n) => window.introStatus.study?.frame === n, frame, {
+    timeout: 15000,
+  });
+}
+
+for (const captured of CAPTURED) {
+  test(`a study link opens at frame ${captured.frame} from ${captured.start} exactly`, async () => {
+    const url = `${site.url}index.html#study&start=${captured.start}&frame=${captured.frame}`;
+    const { page, problems } = await openPage(browser, url);
+    await waitForFrame(page, captured.frame);
+    const shown = await page.evaluate(shownHashes);
+    assert.equal(shown.frame, captured.frame);
+    assert.equal(shown.rgb, captured.rgb, 'the canvas shows the capture\'s frame');
+    assert.deepEqual(problems, []);
+    await page.close();
+  });
+}
+
+test('the study keys step both ways, the address follows, layers hide and come back', async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=1234`;
+  const { page, problems } = await openPage(browser, url);
+  await waitForFrame(page, 1234);
+  const exact = await page.evaluate(shownHashes);
+  const steps = [
+    ['ArrowRight', 1235], ['ArrowLeft', 1234], ['ArrowLeft', 1233], ['ArrowUp', 1268],
+    ['ArrowDown', 1233], ['PageUp', 1583], ['PageDown', 1233], ['ArrowRight', 1234],
+  ];
+  for (const [key, frame] of steps) {
+    await page.keyboard.press(key);
+    await waitForFrame(page, frame);
+    assert.match(await page.evaluate(() => location.hash), new RegExp(`frame=${frame}&`), key);
+  }
+  assert.equal((await page.evaluate(shownHashes)).rgb, exact.rgb, 'back at 1234, the same frame');
+  // The stars hidden: another picture of the same frame; shown again: the frame itself.
+  await page.keyboard.press('4');
+  await page.waitForFunction(() => window.introStatus.study.views.hidden.includes('stars'));
+  assert.notEqual((await page.evaluate(shownHashes)).rgb, exact.rgb);
+  assert.equal(await studyFrame(page), 1234);
+  await page.keyboard.press('0');
+  await page.waitForFunction(() => window.introStatus.study.views.hidden.length === 0);
+  assert.equal((await page.evaluate(shownHashes)).rgb, exact.rgb);
+  // Home goes to the first frame; F5 leaves study mode for the page's start.
+  await page.keyboard.press('Home');
+  await waitForFrame(page, 1);
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => window.introStatus.study?.open === false);
+  assert.equal(await page.evaluate(() => location.hash), '');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('F5 while the scene runs opens study mode at its frame; ESC there ends the scene', async () => {
+  const { page, problems } = await openPage(browser, site.url);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => window.introStatus.framesFinished > 10);
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => window.introStatus.study?.open === true);
+  const status = await page.evaluate(() => JSON.parse(JSON.stringify(window.introStatus)));
+  assert.equal(status.study.start, status.start, 'from the time of day the live run started');
+  assert.ok(status.study.frame >= 10 && status.study.frame <= status.framesFinished + 1);
+  assert.ok(status.paused, 'the live run holds meanwhile');
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.introStatus.ended, null, { timeout: 5000 });
+  assert.equal((await page.evaluate(() => window.introStatus.study)).open, false);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Loaded on the first use of study mode only, so outside the page's own budget.
+test('study mode\'s files are under 200 kB, 75 kB compressed', async (t) => {
+  let total = 0;
+  let compressed = 0;
+  for (const name of ['study-panel.js', 'intro-study.js', 'intro-study.wasm']) {
+    const body = await readFile(path.join(siteDir, name));
+    total += body.length;
+    compressed += gzipSync(body, { level: 9 }).length;
+  }
+  t.diagnostic(`${total} bytes, ${compressed} compressed`);
+  assert.ok(total < 200 * 1000, `${total} bytes`);
+  assert.ok(compressed < 75 * 1000, `${compressed} bytes compressed`);
+});
