@@ -4,7 +4,8 @@
 # is committed; changes not committed are not in it):
 #   1. ./run on a virtual X display: it builds, its window opens, ESC ends it with the
 #      four closing lines and exit 0;
-#   2. ./run with no display: standard output is the closing screen alone, exit 0;
+#   2. ./run with no display: standard output is the closing screen alone, exit 0; and
+#      ./run --help: intro's usage, exit 0;
 #   3. every shell block of README.md and docs/*.md, in that order, as written
 #      (scripts/ci/doc-blocks.py): each command exits 0 and writes what it says.
 # Each part prints its time. Installs what the checks need (./run installs its own).
@@ -102,12 +103,17 @@ xvfb_pid=
 unset DISPLAY
 part_time
 
-part "./run with no display"
+part "./run with no display, and ./run --help"
 rc=0
 (cd "$clone" && exec ./run) >"$work/bare.out" 2>"$work/bare.err" || rc=$?
 [ "$rc" -eq 0 ] || fail "./run with no display: exit code $rc: $(tail -n 20 "$work/bare.err")"
 [ "$(cat "$work/bare.out")" = "$closing" ] ||
     fail "./run with no display: standard output is not the closing screen alone: $(cat "$work/bare.out")"
+rc=0
+(cd "$clone" && exec ./run --help) >"$work/help.out" 2>"$work/help.err" || rc=$?
+[ "$rc" -eq 0 ] || fail "./run --help: exit code $rc: $(tail -n 20 "$work/help.err")"
+[ "$(head -n1 "$work/help.out")" = "usage: intro [options]" ] ||
+    fail "./run --help does not pass --help to intro: $(head -n3 "$work/help.out")"
 part_time
 
 part "the docs' shell blocks"
