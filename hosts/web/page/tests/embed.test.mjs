@@ -93,11 +93,12 @@ function waitFor(page, predicate, argument = null, timeout = 15000) {
   return page.waitForFunction(predicate, argument, { timeout });
 }
 
-// A player's canvas and the poster PNG of the same frame, both as RGBA, compared in the page.
-function pixelsDifferingFromPoster(page, id, posterUrl) {
+// A player's canvas and the poster PNG of the same frame, both as RGBA, compared in the page;
+// the player by its CSS selector.
+function pixelsDifferingFromPoster(page, selector, posterUrl) {
   return page.evaluate(
-    async ([id, posterUrl]) => {
-      const canvas = document.getElementById(id).shadowRoot.getElementById('screen');
+    async ([selector, posterUrl]) => {
+      const canvas = document.querySelector(selector).shadowRoot.getElementById('screen');
       const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
       const image = new Image();
       image.crossOrigin = 'anonymous';
@@ -110,7 +111,7 @@ function pixelsDifferingFromPoster(page, id, posterUrl) {
       for (let i = 0; i < expected.length; ++i) if (shown[i] !== expected[i]) ++differ;
       return differ;
     },
-    [id, posterUrl],
+    [selector, posterUrl],
   );
 }
 
@@ -196,7 +197,7 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
   });
   await page.waitForTimeout(100); // two retraces more: nothing moves while held
   const poster = `${player.url}posters/frame-700.png`;
-  assert.equal(await pixelsDifferingFromPoster(page, 'm', poster), 0, 'frame 700 as captured');
+  assert.equal(await pixelsDifferingFromPoster(page, '#m', poster), 0, 'frame 700 as captured');
   assert.equal((await statusOf(page, 'm')).framesFinished, 700);
 
   await page.click('#m #link');
@@ -210,18 +211,7 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
   await own.page.click('#overlay');
   await waitFor(own.page, () => window.introStatus.framesFinished === 700 && window.introStatus.paused);
   await own.page.waitForTimeout(100);
-  const ownPixels = await own.page.evaluate(async (poster) => {
-    const canvas = document.querySelector('grumflax-intro').shadowRoot.getElementById('screen');
-    const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
-    const image = new Image();
-    image.crossOrigin = 'anonymous';
-    image.src = poster;
-    await image.decode();
-    const still = new OffscreenCanvas(320, 200).getContext('2d');
-    still.drawImage(image, 0, 0);
-    const expected = still.getImageData(0, 0, 320, 200).data;
-    return expected.filter((v, i) => v !== shown[i]).length;
-  }, poster);
+  const ownPixels = await pixelsDifferingFromPoster(own.page, 'grumflax-intro', poster);
   assert.equal(ownPixels, 0, 'the same frame on the intro\'s page');
   // Played on, it goes on from there.
   await own.page.click('#overlay');

@@ -177,13 +177,17 @@ test('in Firefox: a link to a moment opens at its frame, paused, and plays on', 
   await page.close();
 });
 
-test('in Firefox: the player on a page of another site', async () => {
+test('in Firefox: the player on a page of another site', async (t) => {
   const { page, problems } = await open(`${other.url}host.html`);
   await until(page, () => !document.getElementById('p').shadowRoot.getElementById('poster').hidden);
   await page.click('pierce/#overlay');
   await until(page, () => document.getElementById('p').status?.framesFinished > 20);
-  const s = await page.evaluate(() => document.getElementById('p').status.sound);
-  assert.doesNotMatch(s, /^no sound/);
+  const { sound, firstFrame } = await page.evaluate(() => {
+    const p = document.getElementById('p');
+    return { sound: p.status.sound, firstFrame: p.status.timings.firstFrame - p.clickedAt };
+  });
+  t.diagnostic(`Firefox: a player on another site's page, first frame ${firstFrame.toFixed(0)} ms after the click`);
+  assert.doesNotMatch(sound, /^no sound/);
   assert.deepEqual(problems, []);
   await page.close();
 });
