@@ -9,7 +9,7 @@
 #include "apps/intro/settings_file.h"
 #include "apps/intro/study_window.h"
 #include "demo/program_flow.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "hosts/sdl/sdl_host.h"
 #include "study/study_time.h"
 

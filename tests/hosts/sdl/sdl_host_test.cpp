@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hosts/os/system_info.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "runtime/music_player.h"
 #include "tests/support/environment.h"
 

@@ -20,7 +20,7 @@ picture_drawn() {  # picture_drawn <how>: the whole picture (all but the margin 
     done
 }
 
-# 1. Stopped and continued from an interactive shell with job control.
+# 1. Stopped, sent to the background and brought back from an interactive shell.
 new_pane "env -i PATH='$PATH' HOME='$work' TERM=tmux-256color LC_ALL=C.UTF-8 PS1='prompt\$ ' bash --norc --noprofile -i"
 wait_for 10 'prompt\$' || fail "the shell did not start"
 tm send-keys -t intro "COLORTERM=truecolor '$intro' --terminal --no-sound" Enter
@@ -33,6 +33,15 @@ tm send-keys -t intro 'stty -a' Enter
 wait_for 10 'icanon' || fail "SIGTSTP: the shell does not take commands"
 check_line_mode "SIGTSTP" "$(plain)"
 echo "ok: a stop gives the shell its terminal back"
+# In the background the scene runs on and leaves the terminal to the shell: it neither
+# draws nor touches the keyboard's settings (which would stop it for tty output).
+tm send-keys -t intro 'bg' Enter
+tm send-keys -t intro 'sleep 1; jobs; echo "JOBS-$((1 + 1))"' Enter
+wait_for 10 '^JOBS-2' || fail "bg: the shell does not take commands"
+grep -q 'Running' <<<"$(plain)" || fail "bg: the job is not running"
+grep -q 'Stopped (tty' <<<"$(plain)" && fail "bg: the job touched the terminal from the background"
+check_screen_back "bg"
+echo "ok: in the background it leaves the terminal alone"
 tm send-keys -t intro 'clear; fg' Enter
 pane_is 10 '#{alternate_on}' 1 || fail "fg: the alternate screen was not taken again"
 pane_is 5 '#{cursor_flag}' 0 || fail "fg: the cursor is not hidden again"
