@@ -62,7 +62,8 @@ test('the sound keys set the sound, never reach the program, and are remembered'
   await page.fill('#sound-volume', '35');
   assert.deepEqual(await shown(page), { voice: 'clean', volume: 35, muted: false });
   await page.click('#sound-voice');
-  await page.waitForTimeout(400);
+  // A report of the audio side after the ramp (a loaded machine may take a while for it).
+  await page.waitForFunction(() => window.introStatus.audioLastPeak > 0, null, { timeout: 5000 });
   const audible = await introStatus(page);
   assert.deepEqual(await saved(page), { voice: 'speaker', volume: 35, muted: false });
   assert.ok(audible.audioLastPeak > 0, 'sound again');
