@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// <grumflax-intro> on a page of another site, in Debian's Chromium: the host page and the
-// player's files come from two servers (two origins). Until played a player costs its
+// <grumflax-intro> on a page of another site, in Debian's Chromium: the host page (the
+// example gallery.html among them) and the player's files come from two servers (two
+// origins). Until played a player costs its
 // script and its poster; one plays at a time on one audio context; a moment opens at the
 // capture's exact frame, and its link opens it again; the iframe embed; a phone without
 // the fullscreen API, turned.
@@ -9,7 +10,13 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
-import { serveSite, launchBrowser, keepAudioContexts, siteDir } from './harness.mjs';
+import {
+  serveSite,
+  launchBrowser,
+  keepAudioContexts,
+  siteDir,
+  pixelsDifferingFromPoster,
+} from './harness.mjs';
 
 let player; // the player's files, readable from any origin
 let host; // the pages that embed it
@@ -34,11 +41,11 @@ before(async () => {
   const pages = {};
   host = await serveSite({ dir: path.join(siteDir, 'posters'), pages });
   const poster = (name) => `${player.url}posters/${name}.png`;
-  pages['/three.html'] = hostPage(
-    `<grumflax-intro id="a" controls poster="${poster('start')}" style="width:320px"></grumflax-intro>` +
-      `<grumflax-intro id="b" controls poster="${poster('frame-700')}" style="width:320px"></grumflax-intro>` +
-      `<grumflax-intro id="c" poster="${poster('frame-1400')}" style="width:320px"></grumflax-intro>`,
-  );
+  // The example gallery as another site shows it: its page from there, the player's files
+  // and posters from here.
+  const gallery = await readFile(path.join(siteDir, 'gallery.html'), 'utf8');
+  pages['/gallery.html'] = gallery.replace('<head>', `<head><base href="${player.url}">` +
+    '<link rel="icon" href="data:,">');
   pages['/moment.html'] = hostPage(
     `<grumflax-intro id="m" controls start="12:00:00.00" frame="700" paused poster="${poster('frame-700')}"` +
       ' style="width:640px"></grumflax-intro>',
@@ -93,29 +100,8 @@ function waitFor(page, predicate, argument = null, timeout = 15000) {
   return page.waitForFunction(predicate, argument, { timeout });
 }
 
-// A player's canvas and the poster PNG of the same frame, both as RGBA, compared in the page.
-function pixelsDifferingFromPoster(page, id, posterUrl) {
-  return page.evaluate(
-    async ([id, posterUrl]) => {
-      const canvas = document.getElementById(id).shadowRoot.getElementById('screen');
-      const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
-      const image = new Image();
-      image.crossOrigin = 'anonymous';
-      image.src = posterUrl;
-      await image.decode();
-      const still = new OffscreenCanvas(320, 200).getContext('2d');
-      still.drawImage(image, 0, 0);
-      const expected = still.getImageData(0, 0, 320, 200).data;
-      let differ = 0;
-      for (let i = 0; i < expected.length; ++i) if (shown[i] !== expected[i]) ++differ;
-      return differ;
-    },
-    [id, posterUrl],
-  );
-}
-
 test('players on a page of another site cost their posters until played; one plays at a time', async (t) => {
-  const { page, problems, fetched } = await open(`${host.url}three.html`, {
+  const { page, problems, fetched } = await open(`${host.url}gallery.html`, {
     beforeLoad: keepAudioContexts,
   });
   await waitFor(page, () =>
@@ -128,28 +114,31 @@ test('players on a page of another site cost their posters until played; one pla
     '/grumflax-intro.js', '/posters/frame-1400.png', '/posters/frame-700.png', '/posters/start.png',
   ]);
   const onePlayer = await weigh(['/grumflax-intro.js', '/posters/frame-700.png']);
+  assert.equal(new URL(page.url()).origin, new URL(host.url).origin, 'the page is the other site\'s');
   t.diagnostic(`one player before its click: ${onePlayer.bytes} bytes (${onePlayer.compressed} compressed)`);
   assert.ok(onePlayer.bytes <= 20 * 1024, `${onePlayer.bytes} bytes`);
 
   // The host page's styles stay outside, and the players' stay inside.
   const styles = await page.evaluate(() => {
-    const overlay = document.getElementById('a').shadowRoot.getElementById('overlay');
+    const overlay = document.getElementById('start').shadowRoot.getElementById('overlay');
     const hostNote = document.getElementById('note');
+    const box = document.getElementById('start').getBoundingClientRect();
     return {
       overlay: getComputedStyle(overlay).color,
       hostNote: getComputedStyle(hostNote).position,
-      box: document.getElementById('a').getBoundingClientRect().height,
+      box: [box.width, box.height],
     };
   });
   assert.notEqual(styles.overlay, 'rgb(255, 0, 0)');
   assert.equal(styles.hostNote, 'static');
-  assert.equal(styles.box, 240, 'the box at 4:3 of its width');
+  const [width, height] = styles.box;
+  assert.ok(width > 100 && Math.abs(height - (width * 3) / 4) < 0.5, `the box at 4:3: ${styles.box}`);
 
-  await page.click('#a #overlay');
-  await waitFor(page, () => document.getElementById('a').status?.framesFinished > 10);
+  await page.click('#start #overlay');
+  await waitFor(page, () => document.getElementById('start').status?.framesFinished > 10);
   const toFirstFrame = await weigh(fetched);
   const times = await page.evaluate(() => {
-    const e = document.getElementById('a');
+    const e = document.getElementById('start');
     const { ready, start, firstFrame } = e.status.timings;
     return { loaded: ready - e.clickedAt, started: start - e.clickedAt, firstFrame: firstFrame - e.clickedAt };
   });
@@ -158,26 +147,29 @@ test('players on a page of another site cost their posters until played; one pla
       `after the click: loaded ${times.loaded.toFixed(0)} ms, first frame ${times.firstFrame.toFixed(0)} ms`,
   );
   assert.ok(toFirstFrame.compressed <= 100 * 1000, `${toFirstFrame.compressed} bytes compressed`);
-  await waitFor(page, () => document.getElementById('a').status.sound === 'running');
+  await waitFor(page, () => document.getElementById('start').status.sound === 'running');
 
   // The second player starts; the first holds on its frame, silent.
-  await page.click('#b #overlay');
-  await waitFor(page, () => document.getElementById('b').status?.framesFinished > 10);
-  const held = await statusOf(page, 'a');
+  await page.click('#noon #overlay');
+  await waitFor(page, () => document.getElementById('noon').status?.framesFinished > 10);
+  const held = await statusOf(page, 'start');
   assert.equal(held.paused, true);
   await page.waitForTimeout(300);
-  const stillHeld = await statusOf(page, 'a');
+  const stillHeld = await statusOf(page, 'start');
   assert.ok(stillHeld.framesFinished - held.framesFinished <= 1, 'the first stands still');
-  assert.match(await page.textContent('#a #overlay'), /paused/);
+  assert.match(await page.textContent('#start #overlay'), /paused/);
   assert.equal(await page.evaluate(() => window.testAudioContexts.length), 1, 'one audio context');
 
   // And back: the first plays on, the second holds.
-  await page.click('#a #overlay');
-  await waitFor(page, (n) => document.getElementById('a').status.framesFinished > n + 10, held.framesFinished);
-  assert.equal((await statusOf(page, 'b')).paused, true);
-  assert.equal((await statusOf(page, 'a')).paused, false);
+  await page.click('#start #overlay');
+  await waitFor(page, (n) => document.getElementById('start').status.framesFinished > n + 10, held.framesFinished);
+  assert.equal((await statusOf(page, 'noon')).paused, true);
+  assert.equal((await statusOf(page, 'start')).paused, false);
   // Without `controls` a player shows none.
-  assert.equal(await page.isVisible('#c #fullscreen'), false);
+  await page.click('#still #overlay');
+  await waitFor(page, () => document.getElementById('still').status?.framesFinished === 1400);
+  assert.equal(await page.isVisible('#still #fullscreen'), false);
+  assert.equal(await page.isVisible('#still #sound-strip'), false);
   assert.deepEqual(problems, []);
   await page.context().close();
 });
@@ -196,7 +188,7 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
   });
   await page.waitForTimeout(100); // two retraces more: nothing moves while held
   const poster = `${player.url}posters/frame-700.png`;
-  assert.equal(await pixelsDifferingFromPoster(page, 'm', poster), 0, 'frame 700 as captured');
+  assert.equal(await page.evaluate(pixelsDifferingFromPoster, ['#m', 'screen', poster]), 0, 'frame 700 as captured');
   assert.equal((await statusOf(page, 'm')).framesFinished, 700);
 
   await page.click('#m #link');
@@ -210,18 +202,7 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
   await own.page.click('#overlay');
   await waitFor(own.page, () => window.introStatus.framesFinished === 700 && window.introStatus.paused);
   await own.page.waitForTimeout(100);
-  const ownPixels = await own.page.evaluate(async (poster) => {
-    const canvas = document.querySelector('grumflax-intro').shadowRoot.getElementById('screen');
-    const shown = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
-    const image = new Image();
-    image.crossOrigin = 'anonymous';
-    image.src = poster;
-    await image.decode();
-    const still = new OffscreenCanvas(320, 200).getContext('2d');
-    still.drawImage(image, 0, 0);
-    const expected = still.getImageData(0, 0, 320, 200).data;
-    return expected.filter((v, i) => v !== shown[i]).length;
-  }, poster);
+  const ownPixels = await own.page.evaluate(pixelsDifferingFromPoster, ['grumflax-intro', 'screen', poster]);
   assert.equal(ownPixels, 0, 'the same frame on the intro\'s page');
   // Played on, it goes on from there.
   await own.page.click('#overlay');

@@ -8,7 +8,7 @@
 // another site.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchFirefox } from './harness.mjs';
+import { serveSite, launchFirefox, pixelsDifferingFromPoster } from './harness.mjs';
 
 let site;
 let other;
@@ -56,25 +56,9 @@ function screenPixels(page) {
   });
 }
 
-// The pixels of a canvas of the player (by id) that differ from a poster of the capture's.
+// The pixels of a canvas of the page's player (by id) that differ from a capture's poster.
 function differingFromPoster(page, canvasId, poster) {
-  return page.evaluate(
-    async (canvasId, poster) => {
-      const root = document.querySelector('grumflax-intro').shadowRoot;
-      const shown = root.getElementById(canvasId).getContext('2d').getImageData(0, 0, 320, 200).data;
-      const image = new Image();
-      image.src = poster;
-      await image.decode();
-      const still = new OffscreenCanvas(320, 200).getContext('2d');
-      still.drawImage(image, 0, 0);
-      const expected = still.getImageData(0, 0, 320, 200).data;
-      let n = 0;
-      for (let i = 0; i < expected.length; ++i) if (expected[i] !== shown[i]) ++n;
-      return n;
-    },
-    canvasId,
-    poster,
-  );
+  return page.evaluate(pixelsDifferingFromPoster, ['grumflax-intro', canvasId, poster]);
 }
 
 function closingScreen(page) {
@@ -177,13 +161,17 @@ test('in Firefox: a link to a moment opens at its frame, paused, and plays on', 
   await page.close();
 });
 
-test('in Firefox: the player on a page of another site', async () => {
+test('in Firefox: the player on a page of another site', async (t) => {
   const { page, problems } = await open(`${other.url}host.html`);
   await until(page, () => !document.getElementById('p').shadowRoot.getElementById('poster').hidden);
   await page.click('pierce/#overlay');
   await until(page, () => document.getElementById('p').status?.framesFinished > 20);
-  const s = await page.evaluate(() => document.getElementById('p').status.sound);
-  assert.doesNotMatch(s, /^no sound/);
+  const { sound, firstFrame } = await page.evaluate(() => {
+    const p = document.getElementById('p');
+    return { sound: p.status.sound, firstFrame: p.status.timings.firstFrame - p.clickedAt };
+  });
+  t.diagnostic(`Firefox: a player on another site's page, first frame ${firstFrame.toFixed(0)} ms after the click`);
+  assert.doesNotMatch(sound, /^no sound/);
   assert.deepEqual(problems, []);
   await page.close();
 });

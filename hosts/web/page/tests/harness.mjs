@@ -207,3 +207,20 @@ export async function launchFirefox() {
     },
   });
 }
+
+// Runs in the page (page.evaluate(pixelsDifferingFromPoster, [selector, canvasId, poster])):
+// the pixels of a player's canvas that differ from a poster of the capture's, both RGBA.
+export async function pixelsDifferingFromPoster([selector, canvasId, poster]) {
+  const root = document.querySelector(selector).shadowRoot;
+  const shown = root.getElementById(canvasId).getContext('2d').getImageData(0, 0, 320, 200).data;
+  const image = new Image();
+  image.crossOrigin = 'anonymous';
+  image.src = poster;
+  await image.decode();
+  const still = new OffscreenCanvas(320, 200).getContext('2d');
+  still.drawImage(image, 0, 0);
+  const expected = still.getImageData(0, 0, 320, 200).data;
+  let differ = 0;
+  for (let i = 0; i < expected.length; ++i) if (shown[i] !== expected[i]) ++differ;
+  return differ;
+}
