@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/common/retrace_schedule.h"
 
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 

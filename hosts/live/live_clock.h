@@ -2,7 +2,7 @@
 // The live machine's clocks: the monotonic clock in nanoseconds and the local time of day.
 // The retrace schedule on them is every host's (hosts/common/retrace_schedule.h); the
 // machine's time itself (when retrace m ends, when tick j comes, on which sample) is
-// runtime/machine_clock.h.
+// timing/machine_clock.h.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 #include "hosts/common/retrace_schedule.h"
 #include "platform/time_of_day.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 

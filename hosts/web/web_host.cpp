@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/common/key_table.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
 // the module. Pointers are offsets into the module's memory.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 namespace {
