@@ -142,14 +142,20 @@ void TerminalHost::follow_job_control() {
         // stopped.
         if (screen_taken_ && !suspended_) {
             leave_screen_for_now();
+            // A signal that ends the process meanwhile finds nothing to give back.
+            crash_restore_.disarm();
             keyboard_.suspend();
             suspended_ = true;
         }
         job_control_->stop_now();
     }
     // Stopped from outside (SIGSTOP) the terminal was not given back, but whoever had it
-    // meanwhile may have drawn on it and set its modes: it is taken again all the same.
+    // meanwhile may have drawn on it and set its modes: it is taken again all the same. Now
+    // in the background, the shell's screen comes back at once.
     if (job_control_->take_continued() && screen_taken_ && !suspended_) {
+        if (!in_foreground(io_.input_fd))
+            leave_screen_for_now();
+        crash_restore_.disarm();
         keyboard_.suspend();
         suspended_ = true;
     }

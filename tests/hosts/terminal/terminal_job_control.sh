@@ -52,6 +52,40 @@ wait_for 20 'and DIE!' || fail "ESC after fg: the program did not end"
 tm send-keys -t intro 'echo "EXIT=$?"; stty -a' Enter
 check_ending "ESC after fg"
 
+# 1b. Ended while it runs in the background (stopped, `bg`, then `kill %1`): it ends as in
+# the foreground, and touches none of the shell's terminal settings on the way out (which
+# would stop it for tty output rather than end it). SIGSTOP is not seen by the program: it
+# is seen continued in the background. Each row: the stop, the end, the exit code.
+for row in "TSTP TERM 0" "TSTP HUP 0" "STOP TERM 0" "TSTP QUIT 131"; do
+    read -r stop end code <<<"$row"
+    how="SIG$end in the background after SIG$stop"
+    new_pane "env -i PATH='$PATH' HOME='$work' TERM=tmux-256color LC_ALL=C.UTF-8 PS1='prompt\$ ' bash --norc --noprofile -i"
+    wait_for 10 'prompt\$' || fail "the shell did not start"
+    tm send-keys -t intro "COLORTERM=truecolor '$intro' --terminal --no-sound" Enter
+    picture_drawn "$how"
+    pid=$(intro_pid)
+    kill -s "$stop" "$pid"
+    wait_for 10 'Stopped' || fail "$how: the shell did not report the stop"
+    tm send-keys -t intro 'bg' Enter
+    # What bg prints may be on the screen the program leaves as it goes on: its state tells.
+    deadline=$((SECONDS + 10))
+    until [[ "$(ps -o stat= -p "$pid")" != T* ]]; do
+        [ $SECONDS -lt $deadline ] || fail "$how: bg did not continue it"
+        sleep 0.2
+    done
+    tm send-keys -t intro "kill -s $end %1; wait %1; echo \"EXIT=\$?\"; stty -a" Enter
+    wait_for 20 'EXIT=' || fail "$how: the program did not end"
+    grep -q 'Stopped (tty' <<<"$(plain)" && fail "$how: stopped for tty output"
+    if [ "$code" -eq 0 ]; then
+        check_ending "$how"
+    else
+        grep -q "^EXIT=$code\$" <<<"$(plain)" || fail "$how: exit code is not $code"
+        check_line_mode "$how" "$(plain)"
+        check_screen_back "$how"
+        echo "ok: $how"
+    fi
+done
+
 # 2. The keyboard put back into line mode from outside: raw again, and ESC still ends it.
 start
 picture_drawn "stty sane"
