@@ -170,6 +170,13 @@ test('players on a page of another site cost their posters until played; one pla
   await waitFor(page, () => document.getElementById('still').status?.framesFinished === 1400);
   assert.equal(await page.isVisible('#still #fullscreen'), false);
   assert.equal(await page.isVisible('#still #sound-strip'), false);
+  // `muted`: this player starts muted, and the visitor's saved settings stay as they were.
+  const muted = await page.evaluate(() => ({
+    still: document.getElementById('still').shadowRoot.querySelector('#sound-mute').textContent,
+    start: document.getElementById('start').shadowRoot.querySelector('#sound-mute').textContent,
+    saved: localStorage.getItem('intro.sound'),
+  }));
+  assert.deepEqual(muted, { still: 'unmute', start: 'mute', saved: null });
   assert.deepEqual(problems, []);
   await page.context().close();
 });
