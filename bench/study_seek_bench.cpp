@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "study/study_machine.h"
+#include "study/study_session.h"
 
 namespace intro {
 namespace {
@@ -61,6 +62,43 @@ BENCHMARK(seek_in_ten_minutes)
     ->Arg(50)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// From a cold start, as a person opens study mode: the session's second machine fills ahead
+// on another core while the 200 seeks go on at once, then the same targets again once it has
+// finished. Run on two cores.
+void cold_start_with_filler(benchmark::State& state) {
+    for (auto _ : state) {
+        StudySettings settings;
+        settings.fill_ahead_frames = first_ten_minutes;
+        const auto open_start = std::chrono::steady_clock::now();
+        StudySession session(settings, 1);
+        std::mt19937 random(24);
+        std::uniform_int_distribution<long> frame(1, first_ten_minutes);
+        std::vector<long> chosen;
+        std::vector<double> cold_ms;
+        for (int i = 0; i < targets; ++i) {
+            chosen.push_back(frame(random));
+            const auto start = std::chrono::steady_clock::now();
+            session.go_to(chosen.back());
+            cold_ms.push_back(ms_since(start));
+        }
+        session.filler()->wait();
+        state.counters["filled_after_ms"] = ms_since(open_start);
+        std::vector<double> warm_ms;
+        for (long target : chosen) {
+            const auto start = std::chrono::steady_clock::now();
+            session.go_to(target);
+            warm_ms.push_back(ms_since(start));
+        }
+        std::sort(cold_ms.begin(), cold_ms.end());
+        std::sort(warm_ms.begin(), warm_ms.end());
+        state.counters["cold_median_ms"] = cold_ms[cold_ms.size() / 2];
+        state.counters["cold_worst_ms"] = cold_ms.back();
+        state.counters["median_ms"] = warm_ms[warm_ms.size() / 2];
+        state.counters["worst_ms"] = warm_ms.back();
+    }
+}
+BENCHMARK(cold_start_with_filler)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace intro

@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 #include "runtime/music_player.h"
-#include "runtime/timer_ticks.h"
+#include "timing/timer_ticks.h"
 #include "sound/speaker_synth.h"
 
 namespace intro {

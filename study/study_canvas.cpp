@@ -212,7 +212,7 @@ void draw_panel(Painter& p, const StudySession& session, const VideoState& shown
         p.text(x0, y, s, colour, right);
         y += line_height;
     };
-    line(format("virtual %.3f s  ticks %ld  next %.2f s", clock.virtual_seconds, clock.scene_ticks,
+    line(format("virtual %.3f s  ticks %ld  next %.2f", clock.virtual_seconds, clock.scene_ticks,
                 clock.seconds_to_next_tick));
     line(music.frequency_hz > 0
              ? format("tone %.1f Hz  queue %zu", music.frequency_hz, music.waiting.size())
@@ -237,14 +237,14 @@ void draw_panel(Painter& p, const StudySession& session, const VideoState& shown
             py = heat.top + py;
         }
         if (const auto pixel = pixel_view(machine, shown, px, py)) {
-            line(format("x %d y %d  index %d", pixel->x, pixel->y, pixel->index), accent);
-            std::string owner =
+            const std::string owner =
                 pixel->layer ? std::string(layer_names[static_cast<std::size_t>(*pixel->layer)])
                              : std::string("-");
-            owner = "by " + owner;
-            line(format("6-bit %d,%d,%d  8-bit %d,%d,%d  %s", pixel->rgb6[0], pixel->rgb6[1],
-                        pixel->rgb6[2], pixel->rgb8[0], pixel->rgb8[1], pixel->rgb8[2],
+            line(format("x %d y %d  index %d  by %s", pixel->x, pixel->y, pixel->index,
                         owner.c_str()),
+                 accent);
+            line(format("6-bit %d,%d,%d  8-bit %d,%d,%d", pixel->rgb6[0], pixel->rgb6[1],
+                        pixel->rgb6[2], pixel->rgb8[0], pixel->rgb8[1], pixel->rgb8[2]),
                  accent);
             if (const auto value = heat.at(pixel->x, pixel->y))
                 line(format("heat %d", *value), accent);

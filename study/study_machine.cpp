@@ -21,11 +21,13 @@ HeadlessOptions study_host_options(const StudySettings& settings) {
 
 }  // namespace
 
-StudyMachine::StudyMachine(StudySettings settings)
+StudyMachine::StudyMachine(StudySettings settings, std::shared_ptr<SnapshotStore> store)
     : settings_(settings),
       host_(study_host_options(settings)),
       demo_(host_, embedded_stream()),
-      interval_(std::max(1L, settings.snapshot_interval)) {
+      store_(store ? std::move(store)
+                   : std::make_shared<SnapshotStore>(settings.snapshot_interval,
+                                                     settings.snapshot_memory_limit)) {
     host_.on_tone = [this](std::int64_t tick, const ToneState& tone) {
         if (!replaying_ && on_tone)
             on_tone(tick, tone);
@@ -61,28 +63,12 @@ void StudyMachine::run_one_frame() {
     if (scene_.tick_time != tick_before)
         ++scene_ticks_;
     ++frame_;
-    if (frame_ % interval_ == 0 && frame_ > snapshots_.back().frame)
-        keep_snapshot();
+    keep_snapshot();
 }
 
 void StudyMachine::keep_snapshot() {
-    snapshots_.push_back(take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
-    snapshots_bytes_ += snapshot_bytes(snapshots_.back());
-    if (snapshots_bytes_ > settings_.snapshot_memory_limit && snapshots_.size() > 2)
-        thin_snapshots();
-}
-
-void StudyMachine::thin_snapshots() {
-    interval_ *= 2;
-    std::vector<MachineSnapshot> kept;
-    snapshots_bytes_ = 0;
-    for (MachineSnapshot& snapshot : snapshots_) {
-        if (snapshot.frame % interval_ != 0)
-            continue;
-        snapshots_bytes_ += snapshot_bytes(snapshot);
-        kept.push_back(std::move(snapshot));
-    }
-    snapshots_ = std::move(kept);
+    if (store_->wants(frame_))
+        store_->offer(take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
 }
 
 long StudyMachine::seek(long target) {
@@ -91,15 +77,12 @@ long StudyMachine::seek(long target) {
         return frame_;
     // The last snapshot at or before the target; running on from where the machine stands
     // is cheaper when that is nearer.
-    const auto after = std::upper_bound(
-        snapshots_.begin(), snapshots_.end(), target,
-        [](long frame, const MachineSnapshot& snapshot) { return frame < snapshot.frame; });
-    const MachineSnapshot& nearest = *std::prev(after);
-    const bool run_on = target > frame_ && frame_ >= nearest.frame;
+    const std::shared_ptr<const MachineSnapshot> nearest = store_->at_or_before(target);
+    const bool run_on = target > frame_ && (!nearest || frame_ >= nearest->frame);
     if (!run_on) {
-        restore_snapshot(nearest, host_, demo_, scene_);
-        frame_ = nearest.frame;
-        scene_ticks_ = nearest.scene_ticks;
+        restore_snapshot(*nearest, host_, demo_, scene_);
+        frame_ = nearest->frame;
+        scene_ticks_ = nearest->scene_ticks;
         stopped_ = false;
     }
     // Moving one frame on from where it stands is playing; anything longer is a replay,

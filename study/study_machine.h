@@ -2,19 +2,20 @@
 // The study machine: the program on the headless host in virtual time, as the capture runs
 // it, from a chosen time of day, so that its frame N is the capture's frame N to the byte.
 // It runs forward frame by frame and goes to any frame by restoring the nearest snapshot of
-// the whole machine taken on the way and running on from there, so a step back costs no
-// more than a seek.
+// the whole machine taken on the way (by it, or by another machine of the same run sharing
+// its store) and running on from there, so a step back costs no more than a seek.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <memory>
 
 #include "demo/demo_state.h"
 #include "demo/scene_state.h"
 #include "hosts/headless/headless_host.h"
 #include "study/machine_snapshot.h"
+#include "study/snapshot_store.h"
 
 namespace intro {
 
@@ -27,11 +28,18 @@ struct StudySettings {
     // ... and never more than this in all: past it every other snapshot is dropped and the
     // interval doubles.
     std::size_t snapshot_memory_limit = std::size_t{64} << 20;
+    // Frames a second machine runs through on a thread of its own as soon as the session
+    // opens, taking the snapshots ahead of the one shown (0: none; a build without threads
+    // leaves it at 0).
+    long fill_ahead_frames = 0;
 };
 
 class StudyMachine {
   public:
-    explicit StudyMachine(StudySettings settings = {});
+    // `store`: the snapshots shared with other machines of the same run (a store of its own
+    // when null).
+    explicit StudyMachine(StudySettings settings = {},
+                          std::shared_ptr<SnapshotStore> store = nullptr);
     StudyMachine(const StudyMachine&) = delete;
     StudyMachine& operator=(const StudyMachine&) = delete;
 
@@ -55,9 +63,11 @@ class StudyMachine {
     // The whole machine's state, hashed.
     std::uint64_t state_hash() const;
 
-    std::size_t snapshot_count() const { return snapshots_.size(); }
-    std::size_t snapshots_bytes() const { return snapshots_bytes_; }
-    long snapshot_interval() const { return interval_; }
+    std::size_t snapshot_count() const { return store_->count(); }
+    std::size_t snapshots_bytes() const { return store_->bytes(); }
+    long snapshot_interval() const { return store_->interval(); }
+    // The furthest frame a snapshot holds.
+    long snapshots_reach() const { return store_->last_frame(); }
 
     // Called for every timer tick the player runs while the machine moves forward frame by
     // frame from where it stands (never while it replays from a snapshot): the tone it left.
@@ -66,7 +76,6 @@ class StudyMachine {
   private:
     void run_one_frame();
     void keep_snapshot();
-    void thin_snapshots();
 
     StudySettings settings_;
     HeadlessHost host_;
@@ -76,9 +85,7 @@ class StudyMachine {
     long scene_ticks_ = 0;
     bool stopped_ = false;
     bool replaying_ = false;
-    long interval_;
-    std::vector<MachineSnapshot> snapshots_;  // in frame order, the first at frame 0
-    std::size_t snapshots_bytes_ = 0;
+    std::shared_ptr<SnapshotStore> store_;
 };
 
 }  // namespace intro

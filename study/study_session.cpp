@@ -7,9 +7,29 @@
 
 namespace intro {
 
-StudySession::StudySession(StudySettings settings, long frame)
-    : machine_(std::make_unique<StudyMachine>(settings)) {
+StudySession::StudySession(StudySettings settings, long frame) {
+    auto store =
+        std::make_shared<SnapshotStore>(settings.snapshot_interval, settings.snapshot_memory_limit);
+    machine_ = std::make_unique<StudyMachine>(settings, store);
+    if (settings.fill_ahead_frames > 0)
+        filler_ = std::make_unique<StudyFiller>(settings, store, settings.fill_ahead_frames);
     go_to(frame);
+}
+
+StudySession::~StudySession() {
+    filler_.reset();
+}
+
+StudySession::StudySession(StudySession&&) noexcept = default;
+
+StudySession& StudySession::operator=(StudySession&& other) noexcept {
+    filler_.reset();
+    playback = other.playback;
+    layers = other.layers;
+    panel_shown = other.panel_shown;
+    machine_ = std::move(other.machine_);
+    filler_ = std::move(other.filler_);
+    return *this;
 }
 
 void StudySession::go_to(long frame) {

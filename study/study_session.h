@@ -9,6 +9,7 @@
 #include <string>
 
 #include "study/study_controls.h"
+#include "study/study_filler.h"
 #include "study/study_layers.h"
 #include "study/study_machine.h"
 #include "study/study_playback.h"
@@ -22,6 +23,9 @@ class StudySession {
   public:
     // Opens paused at `frame` (1 or more) of the run from `settings.start`.
     explicit StudySession(StudySettings settings, long frame = 1);
+    ~StudySession();
+    StudySession(StudySession&&) noexcept;
+    StudySession& operator=(StudySession&&) noexcept;
 
     StudyMachine& machine() { return *machine_; }
     const StudyMachine& machine() const { return *machine_; }
@@ -39,8 +43,13 @@ class StudySession {
     // The frame as shown, with the hidden layers left out.
     VideoState shown() const;
 
+    // The machine filling ahead, when the settings ask for one.
+    StudyFiller* filler() { return filler_.get(); }
+    const StudyFiller* filler() const { return filler_.get(); }
+
   private:
     std::unique_ptr<StudyMachine> machine_;
+    std::unique_ptr<StudyFiller> filler_;  // goes first: it uses the store the machine shares
 };
 
 // The command that captures the frame shown, as a PNG in `folder`.

@@ -9,7 +9,7 @@
 #include "demo/music_feeder.h"
 #include "demo/palette_pulse.h"
 #include "demo/scene.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 #include "runtime/runtime_error.h"
 #include "runtime/seconds_since_midnight.h"
 

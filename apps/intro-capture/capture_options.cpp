@@ -22,6 +22,9 @@ enum class CaptureOption {
     png,
     video,
     wav,
+    poster,
+    at,
+    preview,
     dump_frames,
     dump_notes,
     dump_stream,
@@ -61,6 +64,12 @@ constexpr std::array option_table{
                ".mp4 H.264 + AAC (plays everywhere), .mkv H.264 + FLAC"},
     OptionSpec{id(CaptureOption::wav), "wav", 0, OptionValue::required, "FILE", written,
                "the speaker's sound, 48 kHz mono 16-bit"},
+    OptionSpec{id(CaptureOption::poster), "poster", 0, OptionValue::required, "FILE.png", written,
+               "one frame, 320x200 with its palette: a player's still"},
+    OptionSpec{id(CaptureOption::at), "at", 0, OptionValue::required, "N", written,
+               "the poster's frame (default 1); the run lasts at least\nN frames"},
+    OptionSpec{id(CaptureOption::preview), "preview", 0, OptionValue::required, "FILE.webp",
+               written, "frames F..N as an animated WebP, lossless, looping"},
     OptionSpec{id(CaptureOption::dump_frames), "dump-frames", 0, OptionValue::required, "FILE",
                written, "per frame: 64000 screen bytes, then 768 palette bytes"},
     OptionSpec{id(CaptureOption::dump_notes), "dump-notes", 0, OptionValue::required, "FILE",
@@ -181,6 +190,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool scale_given = false;
     bool sound_given = false;
     bool volume_given = false;
+    bool at_given = false;
     const GivenOptions line = read_command_line(command_line, args);
     if (!line.ok)
         return fail(line.error);
@@ -281,6 +291,21 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 if (!path(o.video))
                     return bad("a path");
                 break;
+            case CaptureOption::poster:
+                if (!path(o.poster))
+                    return bad("a path");
+                break;
+            case CaptureOption::preview:
+                if (!path(o.preview))
+                    return bad("a path");
+                break;
+            case CaptureOption::at:
+                if (const auto at = whole_number_in(v, 1L, max_frames))
+                    o.poster_frame = *at;
+                else
+                    return bad("a frame number (from 1)");
+                at_given = true;
+                break;
         }
     }
 
@@ -288,6 +313,17 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     auto conflict = [&](const std::string& message) { return fail(see_help(message)); };
     if (frames_given && seconds_given)
         return conflict("--frames and --seconds say the same thing: give one of them");
+    if (at_given && o.poster.empty())
+        return conflict("--at applies to --poster");
+    if (!o.poster.empty() && o.poster_frame > o.frames) {
+        // The run grows to the poster's frame unless it was given a length.
+        if (frames_given || seconds_given)
+            return conflict("--at " + std::to_string(o.poster_frame) +
+                            " is after the last frame (" + std::to_string(o.frames) + ")");
+        o.frames = o.poster_frame;
+    }
+    if (!o.preview.empty() && o.frames == 0)
+        return conflict("--preview needs at least one frame to write");
     if (from_given && o.from > o.frames) {
         return conflict("--from " + std::to_string(o.from) + " is after the last frame (" +
                         std::to_string(o.frames) + ")");

@@ -27,6 +27,9 @@ struct CaptureOptions {
     std::string png_dir;      // one PNG per frame
     std::string wav;          // the speaker's sound
     std::string video;        // .mp4 or .mkv through ffmpeg
+    std::string poster;       // one frame as a PNG, 320x200: a player's still
+    long poster_frame = 1;    // the poster's frame (--at)
+    std::string preview;      // frames F..N as an animated WebP
     SoundSettings sound;      // WAV and video: the speaker's voice and volume
     int scale = 1;            // PNG and video: each pixel as scale x scale
     bool aspect = false;      // PNG and video: 4:3, 240 rows for the screen's 200
@@ -37,7 +40,7 @@ struct CaptureOptions {
 
     bool writes_files() const {
         return !dump_frames.empty() || !dump_notes.empty() || !png_dir.empty() || !wav.empty() ||
-               !video.empty();
+               !video.empty() || !poster.empty() || !preview.empty();
     }
 };
 

@@ -13,9 +13,11 @@
 #include "apps/intro-capture/output_file.h"
 #include "apps/intro-capture/output_paths.h"
 #include "apps/intro-capture/png_sequence.h"
+#include "apps/intro-capture/poster_capture.h"
 #include "apps/intro-capture/progress_line.h"
 #include "apps/intro-capture/sound_capture.h"
 #include "apps/intro-capture/video_encoder.h"
+#include "apps/intro-capture/webp_preview.h"
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
@@ -28,6 +30,10 @@
 // starts no child process: it writes frames, notes and sound only.
 #ifndef INTRO_CAPTURE_PICTURES
 #define INTRO_CAPTURE_PICTURES 1
+#endif
+// Built without libwebp, it writes no animated preview.
+#ifndef INTRO_CAPTURE_WEBP
+#define INTRO_CAPTURE_WEBP 0
 #endif
 
 namespace intro {
@@ -145,6 +151,12 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
     std::unique_ptr<PngSequence> pngs;
     if (!options.png_dir.empty())
         pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());
+    std::unique_ptr<PosterCapture> poster;
+    if (!options.poster.empty())
+        poster = std::make_unique<PosterCapture>(options.poster, options.poster_frame);
+    std::unique_ptr<WebpPreview> preview;
+    if (!options.preview.empty())
+        preview = std::make_unique<WebpPreview>(options.preview);
     std::unique_ptr<VideoEncoder> video;
     if (video_settings) {
         video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings, video_sound.path);
@@ -161,7 +173,11 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
                 pngs->add(frame, state);
             if (video)
                 video->add_frame(state);
+            if (preview)
+                preview->add(state);
         }
+        if (poster)
+            poster->frame_finished(frame, state);
         if (sound)
             sound->frame_finished(frame, host.now_units());
         if (notes)
@@ -191,6 +207,10 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         pngs->finish();
     if (video)
         video->finish();
+    if (preview)
+        preview->finish();
+    if (poster)
+        poster->finish();
     progress.finish(host.frames_finished());
     return code;
 }
@@ -202,6 +222,18 @@ int run_capture(const CaptureOptions& options, const std::atomic<int>* stop) {
         std::fprintf(stderr,
                      "intro-capture: this build writes no PNGs and no video (it has no "
                      "PNG encoder and starts no ffmpeg): use the native build\n");
+        return 2;
+    }
+    if (!INTRO_CAPTURE_PICTURES && !options.poster.empty()) {
+        std::fprintf(stderr,
+                     "intro-capture: this build writes no poster (it has no PNG "
+                     "encoder): use the native build\n");
+        return 2;
+    }
+    if (!INTRO_CAPTURE_WEBP && !options.preview.empty()) {
+        std::fprintf(stderr,
+                     "intro-capture: this build writes no preview: it was built "
+                     "without libwebp (Debian: libwebp-dev)\n");
         return 2;
     }
     std::string ffmpeg;

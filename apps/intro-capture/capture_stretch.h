@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 

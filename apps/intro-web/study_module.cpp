@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 #include "study/study_controls.h"
 #include "study/study_session.h"
 #include "study/study_views.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 

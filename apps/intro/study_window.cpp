@@ -9,7 +9,7 @@
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
 #include "hosts/common/key_table.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
 

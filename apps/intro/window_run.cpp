@@ -9,7 +9,7 @@
 #include "apps/intro/settings_file.h"
 #include "apps/intro/study_window.h"
 #include "demo/program_flow.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "hosts/sdl/sdl_host.h"
 #include "study/study_time.h"
 
@@ -55,6 +55,8 @@ int run_intro_in_window(const IntroOptions& options) {
         bool first_entry = true;
         host.on_study = [&] {
             StudySettings settings;
+            // A second machine takes the first ten minutes' snapshots on another core.
+            settings.fill_ahead_frames = 21000;
             long frame = std::max(1L, host.frames_finished());
             if (first_entry && options.study) {
                 settings.start = options.start.value_or(local_time_of_day());

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/common/no_sound_timer.h"
 
-#include "runtime/machine_clock.h"
-#include "runtime/timer_ticks.h"
+#include "timing/machine_clock.h"
+#include "timing/timer_ticks.h"
 
 namespace intro {
 

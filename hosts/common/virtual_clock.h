@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The machine's time in virtual units (runtime/machine_clock.h), moved on by the program's
+// The machine's time in virtual units (timing/machine_clock.h), moved on by the program's
 // waits only: retrace m ends at m * 596591 units, timer tick j comes at j * 71680 units,
 // and every tick on the way runs the music player, in order, at its own time. Nothing else
 // takes time, so a run on it is the same to the byte on every machine: the headless host
@@ -10,9 +10,9 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 #include "runtime/music_player.h"
-#include "runtime/timer_ticks.h"
+#include "timing/timer_ticks.h"
 
 namespace intro {
 

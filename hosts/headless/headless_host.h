@@ -13,7 +13,7 @@
 
 #include "hosts/common/virtual_clock.h"
 #include "platform/platform.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
 

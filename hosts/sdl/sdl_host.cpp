@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "hosts/common/key_table.h"
+#include "hosts/live/live_clock.h"
 #include "hosts/os/quiet_stderr.h"
 #include "hosts/os/terminal_console.h"
 #include "hosts/os/terminal_key_wait.h"
 #include "hosts/sdl/frame_conversion.h"
-#include "hosts/sdl/host_clock.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/window_fit.h"
 
@@ -66,10 +66,7 @@ bool is_fullscreen(SDL_Window* window) {
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostOptions& options)
-    : options_(options),
-      start_ns_(monotonic_ns()),
-      sound_(options.sound),
-      speaker_(start_ns_, sleeper_) {
+    : options_(options), live_(audio_, options.no_sound, options.sound) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
     study_pending_ = options.study_at_start;
@@ -85,14 +82,6 @@ SdlHost::SdlHost(const SdlHostOptions& options)
 
 SdlHost::~SdlHost() {
     shutdown();
-}
-
-std::int64_t SdlHost::elapsed_ns() const {
-    return monotonic_ns() - start_ns_;
-}
-
-void SdlHost::sleep_until(std::int64_t elapsed_target_ns) {
-    sleeper_.sleep_until(start_ns_ + elapsed_target_ns);
 }
 
 // --- Display ------------------------------------------------------------------------------
@@ -123,8 +112,7 @@ bool SdlHost::open_display(const VideoState& video) {
         return false;
     }
     video_ = &video;
-    if (player_ != nullptr)
-        start_sound();
+    live_.start_music();
     return true;
 }
 
@@ -218,17 +206,13 @@ void SdlHost::set_display_mode(DisplayMode mode) {
 }
 
 void SdlHost::wait_retrace() {
-    speaker_.run_due_ticks();
-    const RetraceWait wait = next_retrace(retraces_, elapsed_ns());
-    if (wait.sleep)
-        sleep_until(wait.until_ns);
-    speaker_.run_due_ticks();
+    const RetraceWait wait = live_.wait_retrace();
     const std::int64_t met_ns = elapsed_ns();
     if (mode_ == DisplayMode::graphics_320x200 && window_shown_)
         present();
     if (timing_log_ != nullptr) {
-        timing_log_->retrace_due_ns.push_back(start_ns_ + wait.until_ns);
-        timing_log_->retrace_shown_ns.push_back(start_ns_ + met_ns);
+        timing_log_->retrace_due_ns.push_back(live_.start_ns() + wait.until_ns);
+        timing_log_->retrace_shown_ns.push_back(live_.start_ns() + met_ns);
     }
     pump_events();
     if (study_pending_ && mode_ == DisplayMode::graphics_320x200 && window_shown_)
@@ -239,13 +223,13 @@ void SdlHost::enter_study() {
     study_pending_ = false;
     if (!on_study)
         return;
-    speaker_.pause(true);
+    live_.pause_sound(true);
     const bool end = on_study();
-    speaker_.pause(false);
+    live_.pause_sound(false);
     // The live run goes on from the real clock's present: the retraces missed are skipped.
-    next_retrace(retraces_, elapsed_ns());
+    live_.skip_missed_retraces();
     if (end)
-        escape_pending_ = true;
+        live_.request_end();
     else if (window_shown_)
         present();
 }
@@ -339,11 +323,11 @@ void SdlHost::pump_events() {
         while (SDL_PollEvent(&event) != 0) {
             switch (event.type) {
                 case SDL_QUIT:
-                    escape_pending_ = true;
+                    live_.request_end();
                     break;
                 case SDL_WINDOWEVENT:
                     if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                        escape_pending_ = true;
+                        live_.request_end();
                     else if (event.window.event == SDL_WINDOWEVENT_RESIZED)
                         note_resize(event.window.data1, event.window.data2);
                     break;
@@ -351,14 +335,14 @@ void SdlHost::pump_events() {
                     handle_key_down(event.key);
                     break;
                 case SDL_TEXTINPUT:
-                    translate_text(translation_, event.text.text, keys_);
+                    translate_text(translation_, event.text.text, live_.keys());
                     break;
                 case SDL_MOUSEMOTION:
                     update_cursor(event.motion.x, event.motion.y);
                     break;
                 case SDL_AUDIODEVICEREMOVED:
-                    if (event.adevice.iscapture == 0)
-                        speaker_.device_removed(event.adevice.which);
+                    if (event.adevice.iscapture == 0 && audio_.is_device(event.adevice.which))
+                        live_.sound_device_lost();
                     break;
                 default:
                     break;
@@ -366,11 +350,7 @@ void SdlHost::pump_events() {
         }
         finish_key_events(translation_);
     }
-    if (end_signals_.take_request())
-        escape_pending_ = true;
-    // Kept until the buffer has room, so the request is never lost.
-    if (escape_pending_ && keys_.push(escape_key))
-        escape_pending_ = false;
+    live_.finish_pump();
 }
 
 void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
@@ -400,48 +380,39 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
             control_sound(*control);
         return;
     }
-    translate_key_down(translation_, KeyPress{key.scancode, key.sym, key.mod}, keys_);
+    translate_key_down(translation_, KeyPress{key.scancode, key.sym, key.mod}, live_.keys());
 }
 
 void SdlHost::control_sound(SoundControl control) {
-    sound_ = controlled(sound_, control);
-    speaker_.set_sound(sound_);
-    note_.show(sound_note(sound_, control), elapsed_ns() + sound_note_ns);
+    note_.show(sound_note(live_.control_sound(control), control), elapsed_ns() + sound_note_ns);
 }
 
 bool SdlHost::take_key(Key& key) {
-    speaker_.run_due_ticks();
-    pump_events();
-    return keys_.pop(key);
+    return live_.take_key(key, [this] { pump_events(); });
 }
 
 TimeOfDay SdlHost::time_of_day() {
-    return local_time_of_day();
+    return live_.time_of_day();
 }
 
 // --- Music timer --------------------------------------------------------------------------
 
 void SdlHost::attach_music_player(MusicPlayer& player) {
-    player_ = &player;
+    live_.attach_music_player(player);
     if (video_ != nullptr)
-        start_sound();
-}
-
-void SdlHost::start_sound() {
-    if (player_ != nullptr)
-        speaker_.start(*player_, !options_.no_sound, sound_);
+        live_.start_music();
 }
 
 void SdlHost::lock_timer() {
-    speaker_.lock();
+    live_.lock_timer();
 }
 
 void SdlHost::unlock_timer() {
-    speaker_.unlock();
+    live_.unlock_timer();
 }
 
 void SdlHost::wait_timer_tick() {
-    speaker_.wait_tick([this] { pump_events(); });
+    live_.wait_timer_tick([this] { pump_events(); });
 }
 
 // --- Text console and the end -------------------------------------------------------------
@@ -462,7 +433,7 @@ void SdlHost::wait_for_key_if_interactive() {
 }
 
 void SdlHost::shutdown() {
-    speaker_.close();
+    live_.shutdown();
     close_window();
     if (video_started_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

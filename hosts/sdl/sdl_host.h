@@ -20,13 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "hosts/os/end_signals.h"
-#include "hosts/os/precise_sleep.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_machine.h"
+#include "hosts/sdl/audio/audio_output.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"
-#include "hosts/sdl/speaker_timer.h"
 #include "platform/platform.h"
 #include "sound/sound_controls.h"
 #include "sound/sound_settings.h"
@@ -92,21 +90,20 @@ class SdlHost : public Platform {
 
     // For measurements and tests.
     void set_timing_log(SdlTimingLog* log) { timing_log_ = log; }
-    bool has_sound() const { return speaker_.has_sound(); }
-    AudioStats audio_stats() { return speaker_.audio_stats(); }
-    std::int64_t ticks_run() const { return speaker_.ticks_run(); }
+    bool has_sound() const { return live_.has_sound(); }
+    AudioStats audio_stats() { return audio_.stats(); }
+    std::int64_t ticks_run() const { return live_.ticks_run(); }
     SDL_Window* window() const { return window_; }
 
     // The window's state now, or as it was when it closed.
     SdlWindowState window_state() const { return window_state_; }
     // The sound as the person has left it with the sound keys, for saving.
-    SoundSettings sound_settings() const { return sound_; }
+    SoundSettings sound_settings() const { return live_.sound(); }
     // The note over the picture now ("volume 70 %"), empty when none shows.
     std::string sound_note_shown() const { return note_.shown(elapsed_ns()); }
 
   private:
-    std::int64_t elapsed_ns() const;
-    void sleep_until(std::int64_t elapsed_target_ns);
+    std::int64_t elapsed_ns() const { return live_.elapsed_ns(); }
     void pump_events();
     void handle_key_down(const SDL_KeyboardEvent& event);
     bool create_window();
@@ -118,13 +115,13 @@ class SdlHost : public Platform {
     void note_resize(int width, int height);
     void control_sound(SoundControl control);
     void update_cursor(int x, int y);
-    void start_sound();
     void enter_study();
 
     SdlHostOptions options_;
-    EndSignals end_signals_;
-    PreciseSleeper sleeper_;
-    std::int64_t start_ns_ = 0;  // t0 of the retraces, on the monotonic clock
+    // The real-time half: the clock, the music timer on the sound device, the retraces,
+    // the keys and the end request.
+    AudioOutput audio_;
+    LiveMachine live_;
 
     // Display.
     bool video_started_ = false;
@@ -138,23 +135,15 @@ class SdlHost : public Platform {
     WindowSize windowed_size_;    // the size the window has when not fullscreen
     bool close_pending_ = false;  // text mode set; the window goes at the next pump
     bool cursor_hidden_ = false;
-    RetraceSchedule retraces_;
     SdlTimingLog* timing_log_ = nullptr;
     long frames_finished_ = 0;
     bool study_pending_ = false;  // enter study mode at the next retrace
 
-    // The sound's settings, and the note of the last sound key over the picture.
-    SoundSettings sound_;
+    // The note of the last sound key over the picture.
     NoteOverlay note_;
 
     // Keyboard.
-    KeyBuffer keys_;
     KeyTranslation translation_;
-    bool escape_pending_ = false;  // an end request waiting for room in the key buffer
-
-    // Music timer.
-    MusicPlayer* player_ = nullptr;
-    SpeakerTimer speaker_;
 };
 
 }  // namespace intro

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include "hosts/terminal/job_control.h"
+
 namespace intro {
 
 namespace {
@@ -42,8 +44,12 @@ bool RawKeyboard::set_raw() {
 void RawKeyboard::restore() {
     if (fd_ < 0)
         return;
-    // TCSAFLUSH: keys typed into the scene do not spill into the shell afterwards.
-    tcsetattr(fd_, TCSAFLUSH, &saved_);
+    // Suspended, the settings were given back already, and the shell may have set its own
+    // since; in the background they are the shell's (and setting them would stop the
+    // process for tty output). TCSAFLUSH: keys typed into the scene do not spill into the
+    // shell afterwards.
+    if (!suspended_ && in_foreground(fd_))
+        tcsetattr(fd_, TCSAFLUSH, &saved_);
     fd_ = -1;
     suspended_ = false;
 }
@@ -51,7 +57,11 @@ void RawKeyboard::restore() {
 void RawKeyboard::suspend() {
     if (fd_ < 0 || suspended_)
         return;
-    tcsetattr(fd_, TCSAFLUSH, &saved_);
+    // In the background (continued after a SIGSTOP, which no handler sees) the terminal is
+    // the shell's, with the shell's settings: touching them would stop the process for tty
+    // output.
+    if (in_foreground(fd_))
+        tcsetattr(fd_, TCSAFLUSH, &saved_);
     suspended_ = true;
 }
 

@@ -52,9 +52,7 @@ TerminalSize terminal_size(int fd) {
 TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
     : options_(options),
       io_(io),
-      start_ns_(monotonic_ns()),
-      speaker_(start_ns_, sleeper_),
-      sound_(options.sound),
+      live_(audio_, options.no_sound, options.sound),
       frame_(std::make_unique<RgbFrame>()),
       writer_(io.output_fd) {}
 
@@ -110,7 +108,7 @@ void TerminalHost::ask_terminal() {
         if (got <= 0)
             break;
         read_terminal_bytes(input_, std::string_view(bytes, static_cast<std::size_t>(got)),
-                            now_ms(), keys_);
+                            now_ms(), live_.keys());
     }
 }
 
@@ -144,14 +142,20 @@ void TerminalHost::follow_job_control() {
         // stopped.
         if (screen_taken_ && !suspended_) {
             leave_screen_for_now();
+            // A signal that ends the process meanwhile finds nothing to give back.
+            crash_restore_.disarm();
             keyboard_.suspend();
             suspended_ = true;
         }
         job_control_->stop_now();
     }
     // Stopped from outside (SIGSTOP) the terminal was not given back, but whoever had it
-    // meanwhile may have drawn on it and set its modes: it is taken again all the same.
+    // meanwhile may have drawn on it and set its modes: it is taken again all the same. Now
+    // in the background, the shell's screen comes back at once.
     if (job_control_->take_continued() && screen_taken_ && !suspended_) {
+        if (!in_foreground(io_.input_fd))
+            leave_screen_for_now();
+        crash_restore_.disarm();
         keyboard_.suspend();
         suspended_ = true;
     }
@@ -169,8 +173,7 @@ void TerminalHost::follow_job_control() {
 bool TerminalHost::open_display(const VideoState& video) {
     take_terminal();
     video_ = &video;
-    if (player_ != nullptr)
-        start_sound();
+    live_.start_music();
     return true;
 }
 
@@ -179,11 +182,7 @@ void TerminalHost::set_display_mode(DisplayMode mode) {
 }
 
 void TerminalHost::wait_retrace() {
-    speaker_.run_due_ticks();
-    const RetraceWait wait = next_retrace(retraces_, elapsed_ns());
-    if (wait.sleep)
-        sleeper_.sleep_until(start_ns_ + wait.until_ns);
-    speaker_.run_due_ticks();
+    const RetraceWait wait = live_.wait_retrace();
     if (wait.retrace >= last_sent_retrace_ + retraces_per_frame) {
         last_sent_retrace_ = wait.retrace;
         present();
@@ -266,61 +265,49 @@ void TerminalHost::pump_events() {
             if (got <= 0)
                 break;
             read_terminal_bytes(input_, std::string_view(bytes, static_cast<std::size_t>(got)),
-                                now_ms(), keys_);
+                                now_ms(), live_.keys());
         }
-        expire_terminal_input(input_, now_ms(), keys_);
+        expire_terminal_input(input_, now_ms(), live_.keys());
     }
     if (input_.end_requested) {
         input_.end_requested = false;
-        escape_pending_ = true;
+        live_.request_end();
     }
-    for (const SoundControl control : input_.sound_controls) {
-        sound_ = controlled(sound_, control);
-        speaker_.set_sound(sound_);
-    }
+    for (const SoundControl control : input_.sound_controls)
+        live_.control_sound(control);
     input_.sound_controls.clear();
-    if (end_signals_.take_request())
-        escape_pending_ = true;
     // The terminal is gone or its output cannot be written: nobody watches the scene.
     if (screen_taken_ && writer_.failed())
-        escape_pending_ = true;
-    // Kept until the buffer has room, so the request is never lost.
-    if (escape_pending_ && keys_.push(escape_key))
-        escape_pending_ = false;
+        live_.request_end();
+    live_.finish_pump();
 }
 
 bool TerminalHost::take_key(Key& key) {
-    speaker_.run_due_ticks();
-    pump_events();
-    return keys_.pop(key);
+    return live_.take_key(key, [this] { pump_events(); });
 }
 
 TimeOfDay TerminalHost::time_of_day() {
-    return local_time_of_day();
+    return live_.time_of_day();
 }
 
 // --- Music timer --------------------------------------------------------------------------
 
 void TerminalHost::attach_music_player(MusicPlayer& player) {
-    player_ = &player;
+    live_.attach_music_player(player);
     if (video_ != nullptr)
-        start_sound();
-}
-
-void TerminalHost::start_sound() {
-    speaker_.start(*player_, !options_.no_sound, sound_);
+        live_.start_music();
 }
 
 void TerminalHost::lock_timer() {
-    speaker_.lock();
+    live_.lock_timer();
 }
 
 void TerminalHost::unlock_timer() {
-    speaker_.unlock();
+    live_.unlock_timer();
 }
 
 void TerminalHost::wait_timer_tick() {
-    speaker_.wait_tick([this] { pump_events(); });
+    live_.wait_timer_tick([this] { pump_events(); });
 }
 
 // --- Text console and the end -------------------------------------------------------------
@@ -341,7 +328,7 @@ void TerminalHost::wait_for_key_if_interactive() {
 
 void TerminalHost::shutdown() {
     give_terminal_back();
-    speaker_.close();
+    live_.shutdown();
 }
 
 }  // namespace intro

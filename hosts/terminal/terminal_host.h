@@ -24,10 +24,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/os/end_signals.h"
-#include "hosts/os/precise_sleep.h"
-#include "hosts/sdl/host_clock.h"
-#include "hosts/sdl/speaker_timer.h"
+#include "hosts/live/live_machine.h"
+#include "hosts/sdl/audio/audio_output.h"
 #include "hosts/terminal/chafa_picture.h"
 #include "hosts/terminal/changed_rows.h"
 #include "hosts/terminal/crash_restore.h"
@@ -79,12 +77,12 @@ class TerminalHost : public Platform {
     const OutputChoice& output_choice() const { return choice_; }
     const TerminalStats& stats() const { return stats_; }
     std::int64_t bytes_written() const { return writer_.bytes_written(); }
-    bool has_sound() const { return speaker_.has_sound(); }
-    SoundSettings sound_settings() const { return sound_; }
+    bool has_sound() const { return live_.has_sound(); }
+    SoundSettings sound_settings() const { return live_.sound(); }
     bool holds_terminal() const { return screen_taken_; }
 
   private:
-    std::int64_t elapsed_ns() const { return monotonic_ns() - start_ns_; }
+    std::int64_t elapsed_ns() const { return live_.elapsed_ns(); }
     std::int64_t now_ms() const { return elapsed_ns() / 1'000'000; }
     void take_terminal();
     void ask_terminal();
@@ -99,16 +97,13 @@ class TerminalHost : public Platform {
     // On the frame writer's thread: the frame in frame_ for a terminal of `size`.
     std::string make_frame(const TerminalSize& size);
     void pump_events();
-    void start_sound();
 
     TerminalHostOptions options_;
     TerminalIo io_;
-    EndSignals end_signals_;
-    PreciseSleeper sleeper_;
-    std::int64_t start_ns_ = 0;
-    SpeakerTimer speaker_;
-    SoundSettings sound_;  // at the start; the sound keys change it
-    MusicPlayer* player_ = nullptr;
+    // The real-time half: the clock, the music timer on the sound device, the retraces,
+    // the keys and the end request.
+    AudioOutput audio_;
+    LiveMachine live_;
 
     // Display. picture_, frame_ and drawn_ are the frame writer's while it is busy.
     RawKeyboard keyboard_;
@@ -125,14 +120,11 @@ class TerminalHost : public Platform {
     bool sent_any_ = false;
     const VideoState* video_ = nullptr;
     DisplayMode mode_ = DisplayMode::text;
-    RetraceSchedule retraces_;
     std::int64_t last_sent_retrace_ = -2;
     TerminalStats stats_;
 
     // Keyboard.
     TerminalInput input_;
-    KeyBuffer keys_;
-    bool escape_pending_ = false;  // an end request waiting for room in the key buffer
 
     // Last, so that its thread has stopped before what its frames use goes.
     FrameWriter writer_;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "hosts/common/key_table.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
 // the module. Pointers are offsets into the module's memory.
@@ -148,11 +148,16 @@ void WebHost::wait_retrace() {
         breathe_while_seeking();
         return;
     }
-    // The end of the first retrace that ends after now.
-    const std::int64_t end_ns = retrace_end_ns(retraces_ended(elapsed_ns()) + 1);
+    // Every host's retrace rule (docs/clock.md). Late, the program goes on at once, but
+    // the page still has its turn: the program runs on the page's own thread.
+    const RetraceWait wait = next_retrace(retraces_, elapsed_ns());
+    if (!wait.sleep) {
+        yield_for(0);
+        return;
+    }
     // A timer may wake a little early; the wait holds until the retrace has ended.
-    for (std::int64_t now_ns = elapsed_ns(); now_ns < end_ns; now_ns = elapsed_ns())
-        yield_for(ms_from_ns(end_ns - now_ns));
+    for (std::int64_t now_ns = elapsed_ns(); now_ns < wait.until_ns; now_ns = elapsed_ns())
+        yield_for(ms_from_ns(wait.until_ns - now_ns));
 }
 
 void WebHost::frame_finished() {
@@ -170,6 +175,8 @@ void WebHost::end_seek() {
     // The real clock takes over where the virtual one stands, and the page's timer where
     // the virtual ticks left off; the audio side takes the music at the next look.
     clock_origin_ms_ = page_now_ms() - ms_from_ns(seek_->now_ns());
+    // The retraces the virtual run met are met: the next wait is for the one after.
+    retraces_.last_met = retraces_ended(elapsed_ns());
     own_timer_.start(elapsed_ns(), seek_->ticks_run());
     seek_.reset();
     page_seeking(0);

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "hosts/common/no_sound_timer.h"
+#include "hosts/common/retrace_schedule.h"
 #include "hosts/common/virtual_clock.h"
 #include "hosts/web/music_mirror.h"
 #include "platform/platform.h"
@@ -71,6 +72,7 @@ class WebHost : public Platform {
     void breathe_while_seeking();
 
     double clock_origin_ms_ = 0;
+    RetraceSchedule retraces_;
     TimeOfDay start_{};
     // Until the moment's frame has finished, the run in virtual time.
     std::optional<VirtualClock> seek_;

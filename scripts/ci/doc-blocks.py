@@ -75,20 +75,27 @@ def is_complete(text: str) -> bool:
     return result.returncode == 0 and not result.stderr.strip()
 
 
+def console_lines(lines: list[tuple[int, str]]) -> list[tuple[int, str]]:
+    """In a console block, the command lines: those after a "$ " prompt and those that go
+    on with them (after a "> " prompt or none); the others are what the commands print."""
+    kept, current = [], []
+    for number, text in lines:
+        if current:
+            current.append((number, text.removeprefix("> ")))
+        elif text.startswith("$ ") or text == "$":
+            current = [(number, text[2:])]
+        else:
+            continue
+        if is_complete("\n".join(t for _, t in current)):
+            kept.extend(current)
+            current = []
+    return kept + current
+
+
 def commands_of(lines: list[tuple[int, str]], language: str) -> list[Command]:
     """The block's complete commands, each at the line it starts on."""
     if language in ("console", "shell-session"):
-        kept, in_command = [], False
-        for number, text in lines:
-            if text.startswith("$ ") or text == "$":
-                kept.append((number, text[2:]))
-                in_command = True
-            elif in_command and kept and not is_complete("\n".join(t for _, t in kept)):
-                kept.append((number, text[2:] if text.startswith("> ") else text))
-            else:
-                in_command = False
-                kept.append((number, ""))  # printed output: no command
-        lines = kept
+        lines = console_lines(lines)
     commands, pending = [], []
     for number, text in lines:
         pending.append((number, text))
@@ -231,7 +238,10 @@ def run_block(path: str, block: Block, root: str, env: dict, timeout: float,
             child.wait()
     with open(output, encoding="utf-8", errors="replace") as f:
         printed = f.read()
-    state = open(progress).read().split() if os.path.exists(progress) else []
+    state = []
+    if os.path.exists(progress):
+        with open(progress, encoding="utf-8") as f:
+            state = f.read().split()
     failures = []
     if timed_out or state != ["done"]:
         k = int(state[0]) if state and state[0].isdigit() else 0

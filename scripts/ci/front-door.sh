@@ -4,7 +4,8 @@
 # is committed; changes not committed are not in it):
 #   1. ./run on a virtual X display: it builds, its window opens, ESC ends it with the
 #      four closing lines and exit 0;
-#   2. ./run with no display: standard output is the closing screen alone, exit 0;
+#   2. ./run with no display: standard output is the closing screen alone, exit 0; and
+#      ./run --help: intro's usage, exit 0;
 #   3. every shell block of README.md and docs/*.md, in that order, as written
 #      (scripts/ci/doc-blocks.py): each command exits 0 and writes what it says.
 # Each part prints its time. Installs what the checks need (./run installs its own).
@@ -17,11 +18,8 @@ source scripts/packages.sh
 # tools for `--target package`.
 scripts/install-deps.sh git xvfb xdotool python3 ffmpeg "${package_packages[@]}"
 
+source tests/support/virtual_display.sh
 title="Grumflax 64k intro"
-closing='Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?
-soldiers of the temple: Zindle, vorn and Krumbe
-
-Disco DUCK and DIE!'
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -56,14 +54,7 @@ mkdir -p "$HOME"
 unset XDG_CONFIG_HOME WAYLAND_DISPLAY
 
 part "./run in a window, ended by ESC"
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+start_virtual_display "$work"
 export LP_NUM_THREADS=0  # the software GL renderer: one thread is plenty
 (cd "$clone" && exec ./run) >"$work/run.out" 2>"$work/run.err" &
 run_pid=$!
@@ -94,7 +85,7 @@ rc=0
 wait "$run_pid" || rc=$?
 run_pid=
 [ "$rc" -eq 0 ] || fail "./run: exit code $rc; standard error: $(tail -n 20 "$work/run.err")"
-[ "$(cat "$work/run.out")" = "$closing" ] ||
+[ "$(cat "$work/run.out")" = "$closing_screen" ] ||
     fail "./run: standard output is not the four closing lines: $(cat "$work/run.out")"
 kill "$xvfb_pid" 2>/dev/null || true
 wait "$xvfb_pid" 2>/dev/null || true
@@ -102,12 +93,17 @@ xvfb_pid=
 unset DISPLAY
 part_time
 
-part "./run with no display"
+part "./run with no display, and ./run --help"
 rc=0
 (cd "$clone" && exec ./run) >"$work/bare.out" 2>"$work/bare.err" || rc=$?
 [ "$rc" -eq 0 ] || fail "./run with no display: exit code $rc: $(tail -n 20 "$work/bare.err")"
-[ "$(cat "$work/bare.out")" = "$closing" ] ||
+[ "$(cat "$work/bare.out")" = "$closing_screen" ] ||
     fail "./run with no display: standard output is not the closing screen alone: $(cat "$work/bare.out")"
+rc=0
+(cd "$clone" && exec ./run --help) >"$work/help.out" 2>"$work/help.err" || rc=$?
+[ "$rc" -eq 0 ] || fail "./run --help: exit code $rc: $(tail -n 20 "$work/help.err")"
+[ "$(head -n1 "$work/help.out")" = "usage: intro [options]" ] ||
+    fail "./run --help does not pass --help to intro: $(head -n3 "$work/help.out")"
 part_time
 
 part "the docs' shell blocks"

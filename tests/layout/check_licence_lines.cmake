@@ -13,8 +13,14 @@ if(NOT DEFINED ROOT)
 endif()
 
 set(code_suffixes h cpp c inc cmake sh py js mjs html)
-set(folders .ci apps bench cmake data demo fuzz graphics hosts platform runtime scripts sound
-            tests tools)
+# Every folder of the tree but the builds' (build/, build-*/) and git's.
+file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*" "${ROOT}/.ci")
+set(folders "")
+foreach(child ${children})
+  if(IS_DIRECTORY "${ROOT}/${child}" AND NOT child MATCHES "^(build|\\.git$)")
+    list(APPEND folders ${child})
+  endif()
+endforeach()
 set(files "")
 foreach(top CMakeLists.txt run test)
   if(EXISTS "${ROOT}/${top}")

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/quiet_platform.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 namespace {

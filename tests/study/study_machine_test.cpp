@@ -177,3 +177,35 @@ TEST(StudyMachine, SnapshotsStayWithinTheirMemoryLimitAndSeeksStayExact) {
 
 }  // namespace
 }  // namespace intro
+
+namespace intro {
+namespace {
+
+// The machine shown and the one filling ahead share one store: seeks while it fills and after
+// it has finished land on the capture's frames, and the snapshots reach as far as it ran.
+TEST(StudyMachine, SeeksBesideTheMachineThatFillsAheadStayExact) {
+    const TimeOfDay start{12, 0, 0, 0};
+    const std::vector<std::uint64_t> capture = capture_frame_hashes(start, reference_frames);
+    StudySettings settings = settings_from(start);
+    settings.fill_ahead_frames = reference_frames;
+    StudySession session(settings, 1);
+    const long targets[] = {333, 12, 250, 251, 99, 400, 1, 175};
+    for (long frame : targets) {
+        session.go_to(frame);
+        EXPECT_EQ(frame_hash(session.machine().video()), capture[static_cast<std::size_t>(frame)])
+            << "while filling, frame " << frame;
+    }
+    ASSERT_NE(session.filler(), nullptr);
+    session.filler()->wait();
+    EXPECT_EQ(session.filler()->reached(), reference_frames);
+    EXPECT_EQ(session.machine().snapshots_reach(), reference_frames);
+    for (long frame : targets) {
+        session.go_to(frame);
+        EXPECT_EQ(frame_hash(session.machine().video()), capture[static_cast<std::size_t>(frame)])
+            << "after filling, frame " << frame;
+        EXPECT_EQ(session.machine().state_hash(), straight_state(start, frame)) << frame;
+    }
+}
+
+}  // namespace
+}  // namespace intro

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "demo/fire_setup.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 #include "study/study_session.h"
 #include "study/study_views.h"
 

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "demo/program_flow.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "hosts/sdl/sdl_host.h"
 #include "tools/desktop-timing/cpu_time.h"
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "tools/desktop-timing/cpu_time.h"
 
 namespace {

@@ -19,8 +19,10 @@ const STYLE = [
   ':host{display:block;position:relative;aspect-ratio:4/3;background:#000;overflow:hidden;',
   'contain:layout paint;user-select:none;-webkit-user-select:none}',
   ':host([hidden]){display:none}',
-  ':host([fill]),:host([fullwindow]){position:fixed;inset:0;aspect-ratio:auto;width:auto;',
-  'height:auto;z-index:2147483647;overscroll-behavior:none}',
+  ':host([fill]),:host([fullwindow]){position:fixed!important;inset:0!important;',
+  'aspect-ratio:auto!important;width:auto!important;height:auto!important;margin:0!important;',
+  'max-width:none!important;max-height:none!important;z-index:2147483647;',
+  'overscroll-behavior:none}',
   '#box{position:absolute;inset:0;display:flex;align-items:center;justify-content:center;',
   'container-type:size;background:#000}',
   '#poster{position:absolute;width:min(100cqw,100cqh*4/3);height:min(100cqh,100cqw*3/4);',
@@ -80,6 +82,8 @@ export class GrumflaxIntro extends HTMLElement {
     this.overlay = root.getElementById('overlay');
     this.prompt = root.getElementById('prompt');
     this.overlay.addEventListener('click', () => this.play());
+    // A press is the start of a click or a tap: the loading may start then.
+    this.overlay.addEventListener('pointerdown', () => this.load(), { once: true });
     if (this.hasAttribute('fill')) {
       this.onPageKey = (event) => {
         if (this.player || !isStartKey(event)) return;
@@ -107,8 +111,11 @@ export class GrumflaxIntro extends HTMLElement {
     this.say(...startWords(touchScreen(), this.hasAttribute('fill')));
   }
 
-  // Loads the player once; a click made meanwhile starts it as soon as it is there.
+  // Loads the player once; a click made meanwhile starts it as soon as it is there. The
+  // files it needs are asked for at once, side by side, rather than each when the one
+  // before has named it.
   load() {
+    if (!this.loading) preloadPlayer();
     this.loading ??= import(new URL('intro.js', import.meta.url).href)
       .then((module) => module.createPlayer(this, { isStartKey, startWords }))
       .then((player) => {
@@ -135,6 +142,7 @@ export class GrumflaxIntro extends HTMLElement {
       return;
     }
     this.wanted = true;
+    this.clickedAt = performance.now();
     this.overlay.setAttribute('aria-disabled', 'true');
     this.say('starting\u2026');
     this.load();
@@ -142,6 +150,26 @@ export class GrumflaxIntro extends HTMLElement {
 
   pause() {
     this.player?.pause();
+  }
+}
+
+// The player's files, for the browser to fetch together (once for all players).
+const PRELOADS = [
+  ['modulepreload', 'intro.js'], ['modulepreload', 'intro-core.js'],
+  ['modulepreload', 'sound-strip.js'], ['modulepreload', 'moment.js'],
+  ['preload', 'intro-core.wasm', 'fetch'], ['preload', 'intro-speaker.wasm', 'fetch'],
+];
+let preloaded = false;
+function preloadPlayer() {
+  if (preloaded) return;
+  preloaded = true;
+  for (const [rel, name, as] of PRELOADS) {
+    const link = document.createElement('link');
+    link.rel = rel;
+    link.href = new URL(name, import.meta.url).href;
+    link.crossOrigin = 'anonymous';
+    if (as) link.as = as;
+    document.head.appendChild(link);
   }
 }
 

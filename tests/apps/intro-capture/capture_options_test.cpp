@@ -54,6 +54,10 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
         {{"--png=d", "--sc=3", "--asp"}, 350, 1, 3, true, default_crf, false},
         {{"--seconds=2.5", "--"}, 88, 1, 1, false, default_crf, false},
         {{"--frames", "5", "--frames", "9"}, 9, 1, 1, false, default_crf, false},  // the last
+        {{"--poster", "p.png", "--at", "700"}, 700, 1, 1, false, default_crf, false},
+        {{"--poster", "p.png", "--at", "5", "--frames", "10"}, 10, 1, 1, false, default_crf, false},
+        {{"--poster", "p.png"}, 350, 1, 1, false, default_crf, false},
+        {{"--preview", "v.webp", "--seconds", "3"}, 105, 1, 1, false, default_crf, false},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -153,6 +157,14 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--aspect=yes"}, "--aspect takes no value"},
         {{"frames.raw"}, "unexpected argument 'frames.raw': intro-capture takes options only"},
         {{"--", "--quiet"}, "unexpected argument '--quiet'"},
+        {{"--at", "5"}, "--at applies to --poster"},
+        {{"--poster", "p.png", "--at", "0"}, "'0' is not a frame number (from 1)"},
+        {{"--poster", "p.png", "--at", "11", "--frames", "10"},
+         "--at 11 is after the last frame (10)"},
+        {{"--poster", "p.png", "--at", "36", "--seconds", "1"},
+         "--at 36 is after the last frame (35)"},
+        {{"--poster"}, "--poster needs a value (FILE.png)"},
+        {{"--preview", "v.webp", "--frames", "0"}, "--preview needs at least one frame"},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);

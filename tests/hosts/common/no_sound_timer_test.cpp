@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/quiet_platform.h"
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 namespace {

@@ -17,10 +17,7 @@ set -u
 intro=$1
 probe=$2
 title="Grumflax 64k intro"
-closing='Grumflax 64k intro, from the beginning, at least. ARE YOU GRUMFLAX?
-soldiers of the temple: Zindle, vorn and Krumbe
-
-Disco DUCK and DIE!'
+source "$(dirname "$0")/../../support/virtual_display.sh"
 
 for tool in Xvfb xdotool xwd; do
     if ! command -v "$tool" >/dev/null; then
@@ -45,20 +42,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3.
-# Without key repeat: a key pressed while the machine is busy must not come again later,
-# into the next run's window.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -r 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-    echo "skipped: Xvfb did not start: $(cat "$work/xvfb.log")"
+if ! start_virtual_display "$work"; then
+    echo "skipped"
     exit 77
 fi
-export DISPLAY=:$(head -n1 "$work/display")
 # The software GL renderer: one thread is plenty for a 320x200 picture.
 export LP_NUM_THREADS=0
 # Built with AddressSanitizer, the intro would report what the X, GL and sound libraries
@@ -131,7 +118,7 @@ finish() {
     rc=$?
     intro_pid=
     [ "$rc" -eq 0 ] || fail "$name: exit code $rc"
-    [ "$(cat "$work/$name.out")" = "$closing" ] ||
+    [ "$(cat "$work/$name.out")" = "$closing_screen" ] ||
         fail "$name: standard output is not the closing screen: $(cat "$work/$name.out")"
     [ -s "$work/$name.err" ] && echo "$name: standard error: $(cat "$work/$name.err")"
 }

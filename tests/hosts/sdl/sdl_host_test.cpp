@@ -12,7 +12,7 @@
 #include <string>
 
 #include "hosts/os/system_info.h"
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 #include "runtime/music_player.h"
 #include "tests/support/environment.h"
 
@@ -327,10 +327,11 @@ void expect_the_timer_runs(Sound sound) {
     host.attach_music_player(player);
     ASSERT_TRUE(host.open_display(video));
     EXPECT_EQ(host.has_sound(), with_sound);
-    // One 16-tick note; then the queue runs dry and the player stops.
+    // One 16-tick note; then the queue runs dry and the player stops. The count is read
+    // before the note is queued: the sound card's callback may run ticks at any moment.
+    const std::int64_t first = host.ticks_run();
     play_music(player, host, "MB ML T255 L32 O2 A");
     EXPECT_TRUE(player.started.load());
-    const std::int64_t first = host.ticks_run();
     for (int i = 0; i < 1000 && player.started.load(); ++i) {
         const std::int64_t before = host.ticks_run();
         host.wait_timer_tick();

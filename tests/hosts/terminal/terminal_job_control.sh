@@ -20,7 +20,7 @@ picture_drawn() {  # picture_drawn <how>: the whole picture (all but the margin 
     done
 }
 
-# 1. Stopped and continued from an interactive shell with job control.
+# 1. Stopped, sent to the background and brought back from an interactive shell.
 new_pane "env -i PATH='$PATH' HOME='$work' TERM=tmux-256color LC_ALL=C.UTF-8 PS1='prompt\$ ' bash --norc --noprofile -i"
 wait_for 10 'prompt\$' || fail "the shell did not start"
 tm send-keys -t intro "COLORTERM=truecolor '$intro' --terminal --no-sound" Enter
@@ -33,6 +33,15 @@ tm send-keys -t intro 'stty -a' Enter
 wait_for 10 'icanon' || fail "SIGTSTP: the shell does not take commands"
 check_line_mode "SIGTSTP" "$(plain)"
 echo "ok: a stop gives the shell its terminal back"
+# In the background the scene runs on and leaves the terminal to the shell: it neither
+# draws nor touches the keyboard's settings (which would stop it for tty output).
+tm send-keys -t intro 'bg' Enter
+tm send-keys -t intro 'sleep 1; jobs; echo "JOBS-$((1 + 1))"' Enter
+wait_for 10 '^JOBS-2' || fail "bg: the shell does not take commands"
+grep -q 'Running' <<<"$(plain)" || fail "bg: the job is not running"
+grep -q 'Stopped (tty' <<<"$(plain)" && fail "bg: the job touched the terminal from the background"
+check_screen_back "bg"
+echo "ok: in the background it leaves the terminal alone"
 tm send-keys -t intro 'clear; fg' Enter
 pane_is 10 '#{alternate_on}' 1 || fail "fg: the alternate screen was not taken again"
 pane_is 5 '#{cursor_flag}' 0 || fail "fg: the cursor is not hidden again"
@@ -42,6 +51,40 @@ tm send-keys -t intro Escape
 wait_for 20 'and DIE!' || fail "ESC after fg: the program did not end"
 tm send-keys -t intro 'echo "EXIT=$?"; stty -a' Enter
 check_ending "ESC after fg"
+
+# 1b. Ended while it runs in the background (stopped, `bg`, then `kill %1`): it ends as in
+# the foreground, and touches none of the shell's terminal settings on the way out (which
+# would stop it for tty output rather than end it). SIGSTOP is not seen by the program: it
+# is seen continued in the background. Each row: the stop, the end, the exit code.
+for row in "TSTP TERM 0" "TSTP HUP 0" "STOP TERM 0" "TSTP QUIT 131"; do
+    read -r stop end code <<<"$row"
+    how="SIG$end in the background after SIG$stop"
+    new_pane "env -i PATH='$PATH' HOME='$work' TERM=tmux-256color LC_ALL=C.UTF-8 PS1='prompt\$ ' bash --norc --noprofile -i"
+    wait_for 10 'prompt\$' || fail "the shell did not start"
+    tm send-keys -t intro "COLORTERM=truecolor '$intro' --terminal --no-sound" Enter
+    picture_drawn "$how"
+    pid=$(intro_pid)
+    kill -s "$stop" "$pid"
+    wait_for 10 'Stopped' || fail "$how: the shell did not report the stop"
+    tm send-keys -t intro 'bg' Enter
+    # What bg prints may be on the screen the program leaves as it goes on: its state tells.
+    deadline=$((SECONDS + 10))
+    until [[ "$(ps -o stat= -p "$pid")" != T* ]]; do
+        [ $SECONDS -lt $deadline ] || fail "$how: bg did not continue it"
+        sleep 0.2
+    done
+    tm send-keys -t intro "kill -s $end %1; wait %1; echo \"EXIT=\$?\"; stty -a" Enter
+    wait_for 20 'EXIT=' || fail "$how: the program did not end"
+    grep -q 'Stopped (tty' <<<"$(plain)" && fail "$how: stopped for tty output"
+    if [ "$code" -eq 0 ]; then
+        check_ending "$how"
+    else
+        grep -q "^EXIT=$code\$" <<<"$(plain)" || fail "$how: exit code is not $code"
+        check_line_mode "$how" "$(plain)"
+        check_screen_back "$how"
+        echo "ok: $how"
+    fi
+done
 
 # 2. The keyboard put back into line mode from outside: raw again, and ESC still ends it.
 start

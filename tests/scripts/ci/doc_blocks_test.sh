@@ -42,8 +42,8 @@ check() {
 }
 
 check broken.md 1 \
-    "broken.md:36: bin/tol --out wrong.txt   # the wrong path: exit code 127|bin/tol: No such file or directory|broken.md:11: serves until Ctrl-C|4 blocks run, 1 failures, 1 blocks not run|: bin/tool --out split.txt && bin/tool --out joined.txt ..." \
-    "made.txt split.txt joined.txt seen.txt console.txt first.txt" \
+    "broken.md:38: bin/tol --out wrong.txt   # the wrong path: exit code 127|bin/tol: No such file or directory|broken.md:11: serves until Ctrl-C|4 blocks run, 1 failures, 1 blocks not run|: bin/tool --out split.txt && bin/tool --out joined.txt ..." \
+    "made.txt split.txt joined.txt seen.txt console.txt continued.txt first.txt" \
     "wrong.txt never.txt after-the-failure.txt"
 check outputs.md 1 \
     "outputs.md:5: true --wav tune.wav: tune.wav is not written|outputs.md:6: mkdir -p frames && true --png frames/: frames/ is an empty folder" \

@@ -18,23 +18,34 @@ const TYPES = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
+  '.png': 'image/png',
+  '.webp': 'image/webp',
 };
 
-// Serves siteDir; resolves to { url, close }.
-export async function serveSite() {
+// Serves siteDir; resolves to { url, close }. With `cors` every file may be read by pages of
+// any origin (Access-Control-Allow-Origin: *), as a player's files must be for other sites;
+// `pages` adds files of its own by path ({ '/host.html': '<!doctype html>...' }).
+export async function serveSite({ cors = false, pages = {}, dir = siteDir } = {}) {
   const server = createServer(async (request, response) => {
+    const headers = { 'Cache-Control': 'no-store' };
+    if (cors) headers['Access-Control-Allow-Origin'] = '*';
     try {
       const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-      const file = path.join(siteDir, name === '/' ? 'index.html' : name);
-      if (!file.startsWith(siteDir + path.sep) || !(await stat(file)).isFile()) throw new Error();
+      if (name in pages) {
+        response.writeHead(200, { ...headers, 'Content-Type': TYPES['.html'] });
+        response.end(pages[name]);
+        return;
+      }
+      const file = path.join(dir, name === '/' ? 'index.html' : name);
+      if (!file.startsWith(dir + path.sep) || !(await stat(file)).isFile()) throw new Error();
       const body = await readFile(file);
       response.writeHead(200, {
+        ...headers,
         'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-store',
       });
       response.end(body);
     } catch {
-      response.writeHead(404).end();
+      response.writeHead(404, headers).end();
     }
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
@@ -161,4 +172,55 @@ export function textScreenRuns(page) {
       [...row.children].map((span) => [span.textContent, getComputedStyle(span).color]),
     ),
   );
+}
+
+// The full path of Debian's Firefox ESR on PATH.
+export function findFirefox() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'firefox-esr');
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not here
+    }
+  }
+  throw new Error('firefox-esr was not found on PATH (Debian: apt-get install firefox-esr)');
+}
+
+// Debian's Firefox ESR, headless, driven by puppeteer-core over WebDriver BiDi, on a fresh
+// profile of its own. Sound may start on the test's clicks as on a person's; the preferences
+// only keep the browser from calling home.
+export async function launchFirefox() {
+  const { default: puppeteer } = await import('puppeteer-core');
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: findFirefox(),
+    headless: true,
+    protocol: 'webDriverBiDi',
+    extraPrefsFirefox: {
+      'app.update.enabled': false,
+      'browser.shell.checkDefaultBrowser': false,
+      'datareporting.policy.dataSubmissionEnabled': false,
+      'toolkit.telemetry.enabled': false,
+      'network.captive-portal-service.enabled': false,
+    },
+  });
+}
+
+// Runs in the page (page.evaluate(pixelsDifferingFromPoster, [selector, canvasId, poster])):
+// the pixels of a player's canvas that differ from a poster of the capture's, both RGBA.
+export async function pixelsDifferingFromPoster([selector, canvasId, poster]) {
+  const root = document.querySelector(selector).shadowRoot;
+  const shown = root.getElementById(canvasId).getContext('2d').getImageData(0, 0, 320, 200).data;
+  const image = new Image();
+  image.crossOrigin = 'anonymous';
+  image.src = poster;
+  await image.decode();
+  const still = new OffscreenCanvas(320, 200).getContext('2d');
+  still.drawImage(image, 0, 0);
+  const expected = still.getImageData(0, 0, 320, 200).data;
+  let differ = 0;
+  for (let i = 0; i < expected.length; ++i) if (shown[i] !== expected[i]) ++differ;
+  return differ;
 }

@@ -162,8 +162,9 @@ test('without sound the music runs silently on the page clock', async () => {
   await page.close();
 });
 
-// The examples beside the player (the gallery, the embed, their posters) are not the page.
-const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters']);
+// The examples beside the player (the gallery, the embed) and the stills of players on other
+// pages are not the intro's page.
+const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters', 'poster.png']);
 // Study mode's files load on its first use only; they have a budget of their own (study.test.mjs).
 const STUDY = new Set(['study-panel.js', 'intro-study.js', 'intro-study.wasm']);
 

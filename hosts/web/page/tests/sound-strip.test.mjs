@@ -62,12 +62,17 @@ test('the sound keys set the sound, never reach the program, and are remembered'
   await page.fill('#sound-volume', '35');
   assert.deepEqual(await shown(page), { voice: 'clean', volume: 35, muted: false });
   await page.click('#sound-voice');
-  await page.waitForTimeout(400);
-  const audible = await introStatus(page);
+  // The next report of the audio side that has sound in it (the tune has rests, so a
+  // report may be silent; a loaded machine may take a while for one).
+  const peak = await (
+    await page.waitForFunction(() => window.introStatus.audioLastPeak || false, null, {
+      timeout: 5000,
+    })
+  ).jsonValue();
   assert.deepEqual(await saved(page), { voice: 'speaker', volume: 35, muted: false });
-  assert.ok(audible.audioLastPeak > 0, 'sound again');
+  assert.ok(peak > 0, 'sound again');
   // Volume 35 is 32.5 dB down: far below the full level's loudest sample.
-  assert.ok(audible.audioLastPeak < 0.1 * before.audioPeak, `${audible.audioLastPeak}`);
+  assert.ok(peak < 0.1 * before.audioPeak, `${peak}`);
 
   await page.reload();
   await page.waitForFunction(() => window.introStatus && window.introStatus.ready);

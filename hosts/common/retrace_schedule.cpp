@@ -1,16 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/sdl/host_clock.h"
+#include "hosts/common/retrace_schedule.h"
 
-#include "hosts/os/system_info.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
-
-TimeOfDay local_time_of_day() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const std::tm local = local_time(now.tv_sec);
-    return time_of_day_reading(local.tm_hour, local.tm_min, local.tm_sec, now.tv_nsec);
-}
 
 RetraceWait next_retrace(RetraceSchedule& schedule, std::int64_t elapsed_ns) {
     RetraceWait wait;

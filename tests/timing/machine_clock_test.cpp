@@ -2,7 +2,7 @@
 // The machine's time in every host's units: the retraces and the timer ticks in virtual
 // units, nanoseconds, milliseconds and samples at any rate, exact from the first event to a
 // year on; and the time of day in whole hundredths, across midnight.
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 #include <gtest/gtest.h>
 

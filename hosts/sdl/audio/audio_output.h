@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The speaker on the desktop: an SDL audio device at 48 kHz mono whose callback runs the
-// music player's timer ticks on the sample clock and renders the square wave. The device's
-// lock is the timer lock: the program holds it while it queues music.
+// The sound device of the desktop and the terminal: an SDL audio device (SDL's audio alone,
+// no display needed) at 48 kHz mono whose callback runs the music player's timer ticks on the
+// sample clock and renders the square wave. The device's lock is the timer lock: the program
+// holds it while it queues music.
 #pragma once
 
 #include <SDL_audio.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "hosts/live/sound_device.h"
 #include "runtime/music_player.h"
 #include "sound/sound_settings.h"
 #include "sound/ticked_speaker.h"
@@ -29,33 +31,32 @@ struct AudioStats {
     std::int64_t longest_callback_ns = 0;
 };
 
-class AudioOutput {
+class AudioOutput : public SoundDevice {
   public:
     AudioOutput() = default;
-    ~AudioOutput();
+    ~AudioOutput() override;
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
     // Starts the sound subsystem on its own and opens the default device; false when the
     // machine has no sound (the driver's complaints are kept off the terminal).
-    bool open(MusicPlayer& player, const SoundSettings& sound);
-    void close();
-    bool is_open() const { return device_ != 0; }
+    bool open(MusicPlayer& player, const SoundSettings& sound) override;
+    void close() override;
+    bool is_open() const override { return device_ != 0; }
     bool is_device(SDL_AudioDeviceID id) const { return device_ != 0 && id == device_; }
 
-    void lock();
-    void unlock();
+    void lock() override;
+    void unlock() override;
     // The device stopped (its callback, and so the ticks, wait) or playing again.
-    void pause(bool paused) {
+    void pause(bool paused) override {
         if (device_ != 0)
             SDL_PauseAudioDevice(device_, paused ? 1 : 0);
     }
 
     // The voice, volume and mute from the next callback on (ramped there, no click).
-    void set_sound(const SoundSettings& sound);
+    void set_sound(const SoundSettings& sound) override;
 
-    // Timer ticks the callback has run.
-    std::int64_t ticks_run() const { return ticks_run_.load(std::memory_order_acquire); }
+    std::int64_t ticks_run() const override { return ticks_run_.load(std::memory_order_acquire); }
     AudioStats stats();
 
   private:

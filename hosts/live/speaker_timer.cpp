@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/sdl/speaker_timer.h"
+#include "hosts/live/speaker_timer.h"
 
-#include "hosts/sdl/host_clock.h"
+#include "hosts/live/live_clock.h"
 
 namespace intro {
 
@@ -25,8 +25,8 @@ void SpeakerTimer::start(MusicPlayer& player, bool try_sound, const SoundSetting
         start_silent(0);
 }
 
-void SpeakerTimer::device_removed(SDL_AudioDeviceID id) {
-    if (!audio_.is_device(id) || audio_locks_ != 0)
+void SpeakerTimer::device_lost() {
+    if (!audio_.is_open() || audio_locks_ != 0)
         return;
     const std::int64_t ticks = audio_.ticks_run();
     audio_.close();

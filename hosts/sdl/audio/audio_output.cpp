@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/sdl/audio_output.h"
+#include "hosts/sdl/audio/audio_output.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "hosts/live/live_clock.h"
 #include "hosts/os/quiet_stderr.h"
-#include "hosts/sdl/host_clock.h"
 
 namespace intro {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "runtime/machine_clock.h"
+#include "timing/machine_clock.h"
 
 #include <cmath>
 

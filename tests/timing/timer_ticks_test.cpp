@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The timer's steps: every due tick once, in order, the player ticked only while started.
-#include "runtime/timer_ticks.h"
+#include "timing/timer_ticks.h"
 
 #include <gtest/gtest.h>
 

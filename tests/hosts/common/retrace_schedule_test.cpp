@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The display's retrace schedule as the program meets it on the monotonic clock.
-#include "hosts/sdl/host_clock.h"
+// The retrace schedule every host runs on a real clock: the next retrace, or at once when late.
+#include "hosts/common/retrace_schedule.h"
 
 #include <gtest/gtest.h>
+
+#include "timing/machine_clock.h"
 
 namespace intro {
 namespace {
 
-TEST(HostClock, RetraceScheduleWaitsForTheNextOrGoesOnWhenLate) {
+TEST(RetraceSchedule, RetraceScheduleWaitsForTheNextOrGoesOnWhenLate) {
     RetraceSchedule schedule;
     // On time: the end of the next retrace.
     RetraceWait w = next_retrace(schedule, 1'000'000);
@@ -36,7 +38,7 @@ TEST(HostClock, RetraceScheduleWaitsForTheNextOrGoesOnWhenLate) {
     EXPECT_EQ(w.retrace, 101);
 }
 
-TEST(HostClock, ThirtyFiveFramesASecondForAFrameOfTwoWaits) {
+TEST(RetraceSchedule, ThirtyFiveFramesASecondForAFrameOfTwoWaits) {
     // A frame that works 5 ms and then loads a palette (two retrace waits), a second long.
     RetraceSchedule schedule;
     std::int64_t now = 0;

@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: MIT
+#include "apps/intro-capture/poster_capture.h"
+
+#include <vector>
+
+#include "apps/intro-capture/frame_image.h"
+#include "apps/intro-capture/png_writer.h"
+
+namespace intro {
+
+void PosterCapture::frame_finished(long frame, const VideoState& video) {
+    if (frame != frame_)
+        return;
+    const FrameLayout layout{};
+    std::vector<std::uint8_t> indices;
+    scale_indices(layout, video.screen.data(), indices);
+    OutputFile file(path_);
+    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(video));
+    file.publish();
+    written_ = true;
+}
+
+void PosterCapture::finish() const {
+    if (!written_)
+        throw OutputError(path_, "the run ended before frame " + std::to_string(frame_));
+}
+
+}  // namespace intro

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+// The poster of a player: one frame as a PNG with its palette, at the screen's own 320x200
+// (the page shows it at 4:3, as it shows the intro), exact to the pixel, so the picture that
+// stands in for the intro before a click is the frame the intro shows there.
+#pragma once
+
+#include <string>
+
+#include "apps/intro-capture/output_file.h"
+#include "platform/video_state.h"
+
+namespace intro {
+
+class PosterCapture {
+  public:
+    PosterCapture(std::string path, long frame) : path_(std::move(path)), frame_(frame) {}
+
+    // Writes the poster when `frame` is its frame. Throws OutputError.
+    void frame_finished(long frame, const VideoState& video);
+    // Throws OutputError when the run ended before the poster's frame.
+    void finish() const;
+
+  private:
+    std::string path_;
+    long frame_;
+    bool written_ = false;
+};
+
+}  // namespace intro

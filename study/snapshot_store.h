@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The snapshots of one run, shared by the machines that run it (the one shown and the one
+// that fills ahead on another thread): in frame order, one every `interval` frames, within a
+// memory limit past which every other one is dropped and the interval doubles. Safe to use
+// from several threads.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "study/machine_snapshot.h"
+
+namespace intro {
+
+class SnapshotStore {
+  public:
+    SnapshotStore(long interval, std::size_t memory_limit);
+
+    // Keeps `snapshot` when its frame is due (a multiple of the interval) and not kept yet.
+    void offer(const MachineSnapshot& snapshot);
+    // Whether a snapshot of `frame` would be kept: the frame is due and not kept yet.
+    bool wants(long frame) const;
+    // The last snapshot at or before `frame` (the store always holds frame 0's once the first
+    // machine has offered it; null before).
+    std::shared_ptr<const MachineSnapshot> at_or_before(long frame) const;
+
+    long interval() const;
+    std::size_t count() const;
+    std::size_t bytes() const;
+    long last_frame() const;  // the furthest frame kept (0 when none)
+
+  private:
+    void thin();
+
+    mutable std::mutex mutex_;
+    long interval_;
+    std::size_t memory_limit_;
+    std::vector<std::shared_ptr<const MachineSnapshot>> snapshots_;  // in frame order
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace intro

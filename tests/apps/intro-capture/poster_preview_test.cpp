@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: MIT
+// The player's poster and the archive's preview: the poster is the frame it names, to the
+// byte as --png writes that frame, and the preview holds the written frames, every pixel
+// the screen's through the display palette, each at its 1/35 s.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "apps/intro-capture/capture_options.h"
+#include "apps/intro-capture/capture_run.h"
+#include "apps/intro-capture/frame_image.h"
+#include "apps/intro-capture/png_sequence.h"
+#include "hosts/os/system_info.h"
+
+#if INTRO_TEST_WEBP
+#include <webp/demux.h>
+#endif
+
+namespace intro {
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class PosterAndPreview : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = (std::filesystem::temp_directory_path() /
+                ("intro-poster-test-" + std::to_string(process_id()) + "-" + test->name()))
+                   .generic_string();
+        std::filesystem::remove_all(dir_);
+        ASSERT_TRUE(std::filesystem::create_directory(dir_));
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    CaptureOptions parsed(std::vector<std::string> args) {
+        std::vector<std::string_view> views(args.begin(), args.end());
+        args_ = std::move(args);
+        const CaptureParse p = parse_capture_options(views);
+        EXPECT_TRUE(p.ok) << p.error;
+        CaptureOptions options = p.options;
+        options.quiet = true;
+        return options;
+    }
+    std::string dir_;
+    std::vector<std::string> args_;
+};
+
+TEST_F(PosterAndPreview, ThePosterIsItsFrameAsThePngsHaveIt) {
+    // Frames of the set-up's end and of the scene, at two starts (the stars differ).
+    for (const auto& [at, start] :
+         {std::pair{"1", "12:00:00.00"}, std::pair{"90", "23:59:59.50"}}) {
+        const std::string poster = dir_ + "/poster.png";
+        const std::string pngs = dir_ + "/pngs";
+        ASSERT_EQ(run_capture(parsed({"--poster", poster, "--at", at, "--start", start})), 0);
+        ASSERT_EQ(run_capture(parsed({"--png", pngs, "--frames", at, "--start", start})), 0);
+        const std::string frame = contents(png_frame_path(pngs, std::stol(at)));
+        ASSERT_FALSE(frame.empty());
+        EXPECT_TRUE(contents(poster) == frame) << "frame " << at << " at " << start;
+        EXPECT_LE(contents(poster).size(), 15u * 1024u) << "a poster costs almost nothing";
+        std::filesystem::remove_all(pngs);
+    }
+}
+
+TEST_F(PosterAndPreview, APosterAfterTheRunIsAnErrorAndLeavesNoFile) {
+    const std::string poster = dir_ + "/poster.png";
+    CaptureOptions options = parsed({"--poster", poster, "--at", "20"});
+    options.frames = 10;  // as a caller that set the run's end itself
+    EXPECT_EQ(run_capture(options), 1);
+    EXPECT_FALSE(std::filesystem::exists(poster));
+}
+
+#if INTRO_TEST_WEBP
+TEST_F(PosterAndPreview, ThePreviewHoldsEveryWrittenFrameExactly) {
+    const std::string preview = dir_ + "/preview.webp";
+    const std::string frames = dir_ + "/frames.bin";
+    ASSERT_EQ(run_capture(parsed({"--preview", preview, "--dump-frames", frames, "--frames", "40",
+                                  "--from", "31"})),
+              0);
+    const std::string webp = contents(preview);
+    const std::string dumped = contents(frames);
+    ASSERT_EQ(dumped.size(), 10u * (screen_bytes + palette_bytes));
+
+    WebPData data{reinterpret_cast<const std::uint8_t*>(webp.data()), webp.size()};
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_NE(decoder, nullptr);
+    WebPAnimInfo info;
+    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+    EXPECT_EQ(info.canvas_width, 320u);
+    EXPECT_EQ(info.canvas_height, 200u);
+    EXPECT_EQ(info.frame_count, 10u);
+    EXPECT_EQ(info.loop_count, 0u);
+    std::vector<std::uint8_t> rgb;
+    for (int k = 0; WebPAnimDecoderHasMoreFrames(decoder); ++k) {
+        std::uint8_t* pixels = nullptr;
+        int timestamp = 0;  // the frame's end
+        ASSERT_TRUE(WebPAnimDecoderGetNext(decoder, &pixels, &timestamp));
+        EXPECT_EQ(timestamp, (k + 1) * 1000 / 35) << k;
+        VideoState video;
+        const char* at = dumped.data() + k * (screen_bytes + palette_bytes);
+        std::copy(at, at + screen_bytes, video.screen.begin());
+        std::copy(at + screen_bytes, at + screen_bytes + palette_bytes, video.palette.begin());
+        frame_rgb(FrameLayout{}, video, rgb);
+        int differ = 0;
+        for (int i = 0; i < screen_bytes; ++i) {
+            for (int c = 0; c < 3; ++c)
+                differ += pixels[i * 4 + c] != rgb[i * 3 + c];
+        }
+        EXPECT_EQ(differ, 0) << "frame " << 31 + k;
+    }
+    WebPAnimDecoderDelete(decoder);
+}
+#endif
+
+}  // namespace
+}  // namespace intro
