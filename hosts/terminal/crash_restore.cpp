@@ -34,10 +34,13 @@ std::atomic<bool> restore_armed{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
-    // Only write, tcsetattr and sigaction: all are safe in a signal handler.
+    // Only write, tcgetpgrp, tcsetattr and sigaction: all are safe in a signal handler.
     const RestoreState& s = restore_state;
     if (restore_armed.exchange(false)) {
-        if (s.has_keyboard)
+        // In the background the keyboard's settings are the shell's, and setting them
+        // would stop the process for tty output instead of ending it.
+        const pid_t foreground = s.has_keyboard ? tcgetpgrp(s.keyboard_fd) : -1;
+        if (s.has_keyboard && (foreground < 0 || foreground == getpgrp()))
             tcsetattr(s.keyboard_fd, TCSANOW, &s.keyboard);
         if (s.output_fd >= 0 && s.leave_bytes > 0) [[maybe_unused]]
             const ssize_t written = write(s.output_fd, s.leave, s.leave_bytes);

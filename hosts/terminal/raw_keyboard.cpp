@@ -45,9 +45,10 @@ void RawKeyboard::restore() {
     if (fd_ < 0)
         return;
     // Suspended, the settings were given back already, and the shell may have set its own
-    // since (and setting them from the background would stop the process for tty output).
-    // TCSAFLUSH: keys typed into the scene do not spill into the shell afterwards.
-    if (!suspended_)
+    // since; in the background they are the shell's (and setting them would stop the
+    // process for tty output). TCSAFLUSH: keys typed into the scene do not spill into the
+    // shell afterwards.
+    if (!suspended_ && in_foreground(fd_))
         tcsetattr(fd_, TCSAFLUSH, &saved_);
     fd_ = -1;
     suspended_ = false;
