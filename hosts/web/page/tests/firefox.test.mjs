@@ -163,7 +163,10 @@ test('in Firefox: a link to a moment opens at its frame, paused, and plays on', 
 
 test('in Firefox: the player on a page of another site', async (t) => {
   const { page, problems } = await open(`${other.url}host.html`);
-  await until(page, () => !document.getElementById('p').shadowRoot.getElementById('poster').hidden);
+  await until(page, () => {
+    const poster = document.getElementById('p').shadowRoot.getElementById('poster');
+    return poster.complete && !poster.classList.contains('unloaded');
+  });
   await page.click('pierce/#overlay');
   await until(page, () => document.getElementById('p').status?.framesFinished > 20);
   const { sound, firstFrame } = await page.evaluate(() => {
