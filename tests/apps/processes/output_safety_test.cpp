@@ -63,6 +63,10 @@ TEST(OutputSafety, AReaderThatGoesEarlyOrAClosedOutputFailsWithOneLine) {
          {"--help"},
          StandardOutput::closed,
          "intro-capture: standard output: "},
+        {INTRO_CAPTURE_PATH,
+         {"--version"},
+         StandardOutput::closed,
+         "intro-capture: standard output: "},
 #ifndef _WIN32
         {INTRO_PATH,
          {"--help"},
@@ -244,7 +248,10 @@ TEST(OutputSafety, AFullStandardOutputFailsHelpAndVersion) {
     const struct {
         std::string program;
         std::string option;
-    } asked[] = {{INTRO_PATH, "--help"}, {INTRO_PATH, "--version"}, {INTRO_CAPTURE_PATH, "--help"}};
+    } asked[] = {{INTRO_PATH, "--help"},
+                 {INTRO_PATH, "--version"},
+                 {INTRO_CAPTURE_PATH, "--help"},
+                 {INTRO_CAPTURE_PATH, "--version"}};
     for (const auto& a : asked) {
         const ProcessResult r =
             run_process("/bin/sh", {"-c", "exec \"$0\" \"$1\" > /dev/full", a.program, a.option});
