@@ -6,6 +6,9 @@ stream_reader_fuzz: a few images cut from the real stream (each a run of its blo
 the end mark), with a header choosing the first restore_to and the kinds of read.
 music_notation_fuzz: the score's strings, alone and all together, and a few short strings
 that reach the notation's other commands.
+settings_file_fuzz: settings files as intro writes them and as users edit them.
+terminal_input_fuzz: typed keys, escape sequences and the terminal's answers, in bursts.
+intro_options_fuzz, capture_options_fuzz: command lines, the arguments NUL-separated.
 
 Run from anywhere: fuzz/make-seeds.py (it rewrites fuzz/corpus/).
 """
@@ -96,6 +99,72 @@ def write_music_seeds(blocks):
         (out / name).write_bytes(data)
 
 
+def write_seeds(target, seeds):
+    out = corpus / target
+    out.mkdir(parents=True, exist_ok=True)
+    for name, data in seeds.items():
+        (out / name).write_bytes(data)
+
+
+def write_settings_seeds():
+    # A header of three bytes, the settings the run ends with: flags (1 fullscreen, 2 muted,
+    # 4 the clean voice), a scale and a volume.
+    write_seeds("settings_file_fuzz", {
+        "saved": b"\x00\x02\x64# saved\n[intro]\nfullscreen = false\nscale = 2\n"
+                 b"voice = speaker\nvolume = 100\nmuted = false\n",
+        "edited": b"\x07\x00\x32\xef\xbb\xbf; mine\r\n[intro]\r\nscale=0\r\n"
+                  b"voice = clean\r\nvolume = 50 # quieter\r\nfuture = yes\r\n\r\n"
+                  b"[other]\r\nkey = value\r\nfree text\r\n",
+        "bad": b"\x05\x10\x00[intro\nfullscreen = maybe\nscale = 17\nvolume = -1\nmuted\n"
+               b"[ intro ]\nmuted = true\n[]\n= x\nvolume = 7\nvolume = 8",
+        "empty": b"\x01\x03\x0a",
+        "other_section_only": b"\x02\x01\x01[other]\nscale = 3\n",
+    })
+
+
+def bursts(*parts):
+    """Records of the terminal target: milliseconds since the last burst, length, bytes."""
+    return b"".join(bytes([ms, len(data)]) + data for ms, data in parts)
+
+
+def write_terminal_seeds():
+    write_seeds("terminal_input_fuzz", {
+        "typing": bursts((0, b"hello\r"), (40, b"\x7f\t\x01"), (40, "é£".encode())),
+        "cursor_keys": bursts((0, b"\x1b[A\x1b[B\x1bOC\x1b[1;5D\x1b[3~\x1b[15~")),
+        "sound_keys": bursts((0, b"\x1b[18~\x1b[19~\x1b[20~\x1b[21~")),
+        "escape_alone": bursts((0, b"\x1b"), (150, b"a"), (0, b"\x1b"), (20, b"[2")),
+        "alt_and_ctrl_c": bursts((0, b"\x1bx\x1b\x1b"), (5, b"\x03")),
+        "answers": bursts((0, b"\x1b[?62;4;22c\x1b_Gi=31;OK\x1b\\\x1b[?2026;2$y"),
+                          (10, b"\x1b]11;rgb:0000/0000/0000\x07\x1b[12;40R")),
+    })
+
+
+def arguments(*args):
+    return "\0".join(args).encode()
+
+
+def write_command_line_seeds():
+    write_seeds("intro_options_fuzz", {
+        "window": arguments("--window", "--scale=3", "--display", "1", "--sound=clean"),
+        "terminal": arguments("--terminal=sixel", "--colors=256", "--mute", "--no-settings"),
+        "short_and_prefix": arguments("-f", "--vol", "40", "--term", "--", "extra"),
+        "bad": arguments("--scale", "99", "--terminal", "kitty", "--nope"),
+        "study": arguments("--study", "--start=23:59:58.00", "--frame", "700"),
+    })
+    write_seeds("capture_options_fuzz", {
+        "wav": arguments("-q", "--frames", "35", "--wav", "out.wav", "--sound", "clean",
+                         "--volume", "60"),
+        "png": arguments("--seconds", "2.5", "--from", "10", "--png", "dir", "--scale", "2",
+                         "--aspect", "--start", "23:59:59.99"),
+        "video": arguments("--frames", "70", "--video", "a.mkv", "--lossless",
+                           "--dump-frames", "f", "--dump-notes", "n"),
+        "bad": arguments("--frames", "1", "--seconds", "1", "--crf", "52", "--video", "a.avi"),
+    })
+
+
 blocks = embedded_blocks()
 write_stream_seeds(blocks)
 write_music_seeds(blocks)
+write_settings_seeds()
+write_terminal_seeds()
+write_command_line_seeds()

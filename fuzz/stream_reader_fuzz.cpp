@@ -4,7 +4,8 @@
 // Input: bytes 0-1, a block number (little-endian) for the first restore_to; bytes 2-3, a
 // pattern of eight 2-bit operations, used over and over: 0 a number into a single, 1 a
 // number into an integer, 2 a string, 3 restore_to the same block number again; the rest,
-// the image. The reads go on until the stream is exhausted or three reads in a row fail.
+// the image. The reads go on until the stream is exhausted or three reads in a row fail, and
+// with a restore_to in the pattern for three rounds of its eight operations.
 //
 // Beyond the sanitizers' findings, every step checks what the reader promises: the cursor
 // stays inside the image, a failed read is one of the three data errors and leaves the
@@ -144,8 +145,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     restore_and_check(stream, block);
 
     // Each read that succeeds moves forward, so without restore_to the reads end within
-    // the image; the bound keeps the restores from going round for ever.
-    const std::size_t limit = image.size() + 16;
+    // the image. With a restore_to in the pattern the run goes round: every restore_to puts
+    // the stream where the first one did, and the same eight operations follow, so after
+    // the first restore a period shows all there is and a second one that it repeats.
+    // Going round for the image's length instead read its long items over and over, the
+    // time of one input growing with the square of its length.
+    bool restores = false;
+    for (int slot = 0; slot < 8; ++slot)
+        restores = restores || (pattern >> (2 * slot) & 3) == 3;
+    const std::size_t limit = restores ? 3 * 8 : image.size() + 16;
     int failures_in_a_row = 0;
     for (std::size_t step = 0; step < limit && failures_in_a_row < 3; ++step) {
         const int kind = static_cast<int>(pattern >> (2 * (step % 8)) & 3);

@@ -17,11 +17,13 @@ scripts/install-deps.sh cmake make g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
 # At most 8 compile jobs: the machine may be shared.
 jobs=${JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
-# Wine keeps its own Windows in a prefix of the build's, quiet.
-export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows-wine"
-mkdir -p "$WINEPREFIX"
-
 JOBS=$jobs scripts/windows/build-deps.sh build/windows-deps cmake/mingw-w64-x86_64.cmake
+
+# Wine keeps its own Windows in a prefix of the build's, quiet, with one server for the
+# build's test discoveries and the suite.
+source scripts/windows/wine-server.sh
+hold_wine_server "$PWD/build/windows-wine"
+
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"
 if [ "$run_tests" = 1 ]; then

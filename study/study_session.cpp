@@ -3,6 +3,11 @@
 
 #include <algorithm>
 
+// Built without threads (the page's module), no machine fills ahead.
+#ifndef INTRO_STUDY_WITHOUT_THREADS
+#define INTRO_STUDY_WITHOUT_THREADS 0
+#endif
+
 #include "study/study_views.h"
 
 namespace intro {
@@ -11,8 +16,10 @@ StudySession::StudySession(StudySettings settings, long frame) {
     auto store =
         std::make_shared<SnapshotStore>(settings.snapshot_interval, settings.snapshot_memory_limit);
     machine_ = std::make_unique<StudyMachine>(settings, store);
+#if !INTRO_STUDY_WITHOUT_THREADS
     if (settings.fill_ahead_frames > 0)
         filler_ = std::make_unique<StudyFiller>(settings, store, settings.fill_ahead_frames);
+#endif
     go_to(frame);
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "apps/intro-web/page_sound_settings.h"
 #include "hosts/web/music_mirror.h"
 #include "platform/quiet_platform.h"
 #include "runtime/music_player.h"
@@ -46,16 +47,6 @@ void render(AudioSide& side, int count) {
                                [&side](std::int64_t, const std::optional<QueueEntry>& taken) {
                                    count_taken(side.sounding, taken);
                                });
-}
-
-// The page's settings as numbers: voice 0 speaker, 1 clean; anything out of range is the
-// default (the page has checked them already).
-SoundSettings sound_from(int voice, int volume, int muted) {
-    SoundSettings sound;
-    sound.voice = voice == 1 ? SpeakerVoice::clean : SpeakerVoice::speaker;
-    sound.volume = volume >= min_volume && volume <= max_volume ? volume : max_volume;
-    sound.muted = muted != 0;
-    return sound;
 }
 
 }  // namespace

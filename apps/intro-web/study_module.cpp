@@ -10,10 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "timing/machine_clock.h"
+#include "apps/intro-web/page_sound_settings.h"
 #include "study/study_controls.h"
 #include "study/study_session.h"
+#include "study/study_sound.h"
 #include "study/study_views.h"
+#include "timing/machine_clock.h"
 
 namespace {
 
@@ -21,6 +23,8 @@ using namespace intro;
 
 struct Study {
     std::unique_ptr<StudySession> session;
+    std::unique_ptr<StudySoundRender> sound;  // once the page has an audio context
+    bool sound_restarted = false;
     VideoState shown;
     HeatView heat;
     std::string text;  // the last JSON handed out
@@ -55,6 +59,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int study_open(int start_hundredths, int frame) {
     StudySettings settings;
     settings.start = time_of_day_from_hundredths(start_hundredths);
+    study.sound.reset();  // it plays the machine of the session it was made for
     study.session = std::make_unique<StudySession>(settings, frame);
     return static_cast<int>(study.session->machine().frame());
 }
@@ -77,6 +82,43 @@ EMSCRIPTEN_KEEPALIVE int study_apply(int action) {
 EMSCRIPTEN_KEEPALIVE int study_advance(double elapsed_ms) {
     study.session->advance(static_cast<std::int64_t>(elapsed_ms * 1e6));
     return study_frame();
+}
+
+// Study mode's sound at `rate` samples a second, from the page's settings.
+EMSCRIPTEN_KEEPALIVE void study_sound_open(int rate, int voice, int volume, int muted) {
+    study.sound = std::make_unique<StudySoundRender>(study.session->machine(), rate,
+                                                     sound_from(voice, volume, muted));
+}
+
+EMSCRIPTEN_KEEPALIVE void study_sound_set(int voice, int volume, int muted) {
+    if (study.sound)
+        study.sound->set_sound(sound_from(voice, volume, muted));
+}
+
+// The samples new since the last call (see StudySoundRender::update); their count, and
+// whether the page drops what it still has queued.
+EMSCRIPTEN_KEEPALIVE int study_sound_update(int jumped) {
+    if (!study.sound)
+        return 0;
+    const auto& samples =
+        study.sound->update(study.session->playback.sounding(), jumped != 0, study.sound_restarted);
+    return static_cast<int>(samples.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int study_sound_restarted() {
+    return study.sound_restarted ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int study_sound_playing() {
+    return study.sound && study.sound->playing() ? 1 : 0;
+}
+
+// The samples of the last update, 16-bit.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* study_sound_samples() {
+    static const std::vector<std::int16_t> none;
+    if (!study.sound)
+        return none.data();
+    return study.sound->last_samples().data();
 }
 
 // The frame as shown (hidden layers left out): 64000 indices, then 768 palette bytes.

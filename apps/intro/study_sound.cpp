@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "apps/intro/study_sound.h"
 
-#include <vector>
-
-#include "timing/machine_clock.h"
-
 namespace intro {
 
 namespace {
@@ -14,7 +10,7 @@ constexpr int rate_hz = 48000;
 }  // namespace
 
 StudySound::StudySound(StudyMachine& machine, const SoundSettings& sound, bool try_device)
-    : machine_(machine), sound_(sound) {
+    : render_(machine, rate_hz, sound) {
     if (!try_device)
         return;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
@@ -29,66 +25,26 @@ StudySound::StudySound(StudyMachine& machine, const SoundSettings& sound, bool t
     want.samples = 512;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    machine_.on_tone = [this](std::int64_t tick, const ToneState& tone) {
-        if (playing_ && synth_) {
-            const double at = tick_sample_time(tick, rate_hz) - static_cast<double>(origin_sample_);
-            if (at >= static_cast<double>(synth_->position()))
-                synth_->set_tone(at, tone);
-        }
-    };
 }
 
 StudySound::~StudySound() {
-    machine_.on_tone = nullptr;
     if (device_ != 0)
         SDL_CloseAudioDevice(device_);
     if (subsystem_started_)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::int64_t StudySound::machine_sample() const {
-    return machine_.host().now_units() * rate_hz / virtual_units_per_second;
-}
-
-void StudySound::start() {
-    synth_ = std::make_unique<SpeakerSynth>(rate_hz, sound_);
-    origin_sample_ = machine_sample();
-    synth_->set_tone(0, machine_.demo().music.tone);
-    SDL_ClearQueuedAudio(device_);
-    SDL_PauseAudioDevice(device_, 0);
-    playing_ = true;
-}
-
-void StudySound::stop() {
-    playing_ = false;
-    synth_.reset();
-    SDL_ClearQueuedAudio(device_);
-    SDL_PauseAudioDevice(device_, 1);
-}
-
 void StudySound::update(bool sounding, bool jumped) {
     if (device_ == 0)
         return;
-    if (playing_ && (!sounding || jumped))
-        stop();
-    if (!sounding)
-        return;
-    if (!playing_)
-        start();
-    // Everything up to the frame shown.
-    const std::int64_t target = machine_sample() - origin_sample_;
-    const std::int64_t have = static_cast<std::int64_t>(synth_->position());
-    if (target <= have)
-        return;
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(target - have));
-    synth_->render(samples.data(), samples.size());
-    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * 2));
-}
-
-void StudySound::set_sound(const SoundSettings& sound) {
-    sound_ = sound;
-    if (synth_)
-        synth_->set_sound(sound);
+    bool restarted = false;
+    const std::vector<std::int16_t>& samples = render_.update(sounding, jumped, restarted);
+    if (restarted || !render_.playing()) {
+        SDL_ClearQueuedAudio(device_);
+        SDL_PauseAudioDevice(device_, render_.playing() ? 0 : 1);
+    }
+    if (!samples.empty())
+        SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * 2));
 }
 
 }  // namespace intro

@@ -54,13 +54,14 @@ class StudyWindow {
                 if (const auto end = handle(event))
                     return *end;
             }
+            // A jump starts the sound again from the frame jumped to, before playing on.
+            if (jumped_)
+                sound_.update(session_.playback.sounding(), true);
+            jumped_ = false;
             const std::int64_t now = monotonic_ns();
-            const long before = session_.machine().frame();
             session_.advance(now - last_ns);
             last_ns = now;
-            const long moved = session_.machine().frame() - before;
-            sound_.update(session_.playback.sounding(), jumped_ || moved > 4);
-            jumped_ = false;
+            sound_.update(session_.playback.sounding(), false);
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)

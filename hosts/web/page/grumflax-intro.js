@@ -28,6 +28,7 @@ const STYLE = [
   '#poster{position:absolute;width:min(100cqw,100cqh*4/3);height:min(100cqh,100cqw*3/4);',
   'image-rendering:pixelated;object-fit:fill}',
   '#poster[hidden],#overlay[hidden]{display:none}',
+  '#poster.unloaded{visibility:hidden}',
   '#overlay{position:absolute;inset:0;display:flex;flex-direction:column;gap:.8em;',
   'align-items:center;justify-content:center;width:100%;margin:0;padding:16px;border:0;',
   'background:rgba(0,0,0,.55);color:#aaa;cursor:pointer;touch-action:manipulation;',
@@ -71,13 +72,16 @@ export class GrumflaxIntro extends HTMLElement {
     const poster = this.getAttribute('poster') ?? new URL('poster.png', import.meta.url).href;
     root.innerHTML =
       `<style>${STYLE}</style><div id="box" part="box">` +
-      '<img id="poster" alt="" decoding="async" hidden>' +
+      '<img id="poster" alt="" decoding="async" loading="lazy" class="unloaded">' +
       '<button id="overlay" type="button" aria-live="polite">' +
       '<span id="prompt"></span><span id="hint"></span></button></div>';
     const image = root.getElementById('poster');
+    // Fetched when it comes into view; shown once it is there (a missing one shows nothing).
     if (poster) {
-      image.onload = () => (image.hidden = false);
+      image.onload = () => image.classList.remove('unloaded');
       image.src = poster;
+    } else {
+      image.hidden = true;
     }
     this.overlay = root.getElementById('overlay');
     this.prompt = root.getElementById('prompt');

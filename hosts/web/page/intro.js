@@ -851,6 +851,7 @@ export async function createPlayer(element, shell) {
       const { openStudy } = await import('./study-panel.js');
       studyMode = await openStudy(root, box, {
         start: startTime, frame, status,
+        soundSettings: () => soundStrip.settings,
         onMoment(shown) {
           if (!fill || (!shown.paused && performance.now() - lastAddress < 500)) return;
           lastAddress = performance.now();

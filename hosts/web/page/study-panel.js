@@ -83,7 +83,7 @@ let modulePromise = null;
 // Opens study mode in `root` (the player's shadow root) over `box`, from `start` ({hours,
 // minutes, seconds, hundredths}) at `frame`. `onLeave(why)` is called with 'leave' (F5 or
 // the button) or 'end' (ESC); `onMoment(moment)` whenever the frame shown changes.
-export async function openStudy(root, box, { start, frame, onLeave, onMoment, status }) {
+export async function openStudy(root, box, { start, frame, onLeave, onMoment, status, soundSettings }) {
   modulePromise ??= createStudy();
   const study = await modulePromise;
   if (!root.getElementById('study-style')) {
@@ -118,6 +118,68 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   let last = performance.now();
   let running = true;
   let note = '';
+  let jumped = true; // the frame shown is not where the playing went on from
+
+  // The sound at speed 1: the module renders it (study/study_sound.h), this schedules it on
+  // an audio context of its own, made on the first play (a key or a click, so it may start).
+  const sound = {
+    context: null,
+    next: 0,
+    scheduled: 0, // samples handed to the audio context so far
+    sources: new Set(),
+    settings: '',
+    open() {
+      if (this.context || typeof AudioContext === 'undefined') return;
+      try {
+        this.context = new AudioContext();
+      } catch {
+        return;
+      }
+      const s = soundSettings?.() ?? { voice: 'speaker', volume: 100, muted: false };
+      study._study_sound_open(this.context.sampleRate, s.voice === 'clean' ? 1 : 0, s.volume, s.muted ? 1 : 0);
+      this.settings = JSON.stringify(s);
+    },
+    silence() {
+      for (const source of this.sources) source.stop();
+      this.sources.clear();
+    },
+    update(hasJumped) {
+      if (!this.context) return;
+      const s = soundSettings?.();
+      if (s && JSON.stringify(s) !== this.settings) {
+        this.settings = JSON.stringify(s);
+        study._study_sound_set(s.voice === 'clean' ? 1 : 0, s.volume, s.muted ? 1 : 0);
+      }
+      const count = study._study_sound_update(hasJumped ? 1 : 0);
+      if (study._study_sound_restarted() || !study._study_sound_playing()) {
+        this.silence();
+        this.next = this.context.currentTime + 0.05;
+      }
+      if (count === 0) return;
+      if (this.context.state !== 'running') this.context.resume().catch(() => {});
+      const rate = this.context.sampleRate;
+      const buffer = this.context.createBuffer(1, count, rate);
+      const data = buffer.getChannelData(0);
+      const samples = study._study_sound_samples() >> 1;
+      const heap = study.HEAP16;
+      for (let i = 0; i < count; ++i) data[i] = heap[samples + i] / 32768;
+      const source = this.context.createBufferSource();
+      source.buffer = buffer;
+      source.connect(this.context.destination);
+      // Behind the clock (a stalled tab): start again a little ahead of it.
+      if (this.next < this.context.currentTime) this.next = this.context.currentTime + 0.05;
+      source.start(this.next);
+      this.next += count / rate;
+      this.scheduled += count;
+      this.sources.add(source);
+      source.onended = () => this.sources.delete(source);
+    },
+    close() {
+      this.silence();
+      this.context?.close().catch(() => {});
+      this.context = null;
+    },
+  };
 
   const buttons = $('study-buttons');
   for (const [action, words] of BUTTONS) {
@@ -169,7 +231,13 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     }
     drawWire();
     if (!panel.hidden) drawPanel(argb, heap);
-    if (status) status.study = { open: true, frame: views.frame, start: views.start, views };
+    if (status) {
+      status.study = {
+        open: true, frame: views.frame, start: views.start, views,
+        sounding: sound.context !== null && study._study_sound_playing() === 1,
+        samplesScheduled: sound.scheduled,
+      };
+    }
     onMoment?.({ study: true, frame: views.frame, start: start, paused: views.paused });
   }
 
@@ -262,7 +330,10 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   }
 
   function act(action) {
+    const before = views?.frame;
+    if (ACTIONS[action] === 'play_or_pause') sound.open();
     const task = study._study_apply(action);
+    if (study._study_frame() !== before) jumped = true;
     if (ACTIONS[action] === 'panel') panel.hidden = !panel.hidden;
     if (task === LEAVE) {
       close();
@@ -270,6 +341,9 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
       return;
     }
     if (task === SAVE) save();
+    // Paused, slower or stepped: silent at once; a jump starts the sound again from there.
+    sound.update(jumped);
+    jumped = false;
     draw();
   }
 
@@ -291,6 +365,7 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
 
   timeline.addEventListener('input', () => {
     study._study_go_to(Number(timeline.value));
+    jumped = true;
     draw();
   });
   const picture = $('study-picture');
@@ -308,15 +383,22 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     if (!running) return;
     const elapsed = now - last;
     last = now;
+    // A jump starts the sound again from the frame jumped to, before playing on.
+    if (jumped) sound.update(true);
+    jumped = false;
     if (views && !views.paused) {
       study._study_advance(elapsed);
+      sound.update(false);
       draw();
+    } else {
+      sound.update(false);
     }
     requestAnimationFrame(tick);
   }
 
   function close() {
     running = false;
+    sound.close();
     view.remove();
     if (status) status.study = { open: false };
   }

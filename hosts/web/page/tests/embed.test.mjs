@@ -46,6 +46,11 @@ before(async () => {
   const gallery = await readFile(path.join(siteDir, 'gallery.html'), 'utf8');
   pages['/gallery.html'] = gallery.replace('<head>', `<head><base href="${player.url}">` +
     '<link rel="icon" href="data:,">');
+  pages['/far.html'] = hostPage(
+    `<grumflax-intro id="near" poster="${poster('start')}" style="width:320px"></grumflax-intro>` +
+      '<div style="height:5000px"></div>' +
+      `<grumflax-intro id="far" poster="${poster('frame-700')}" style="width:320px"></grumflax-intro>`,
+  );
   pages['/moment.html'] = hostPage(
     `<grumflax-intro id="m" controls start="12:00:00.00" frame="700" paused poster="${poster('frame-700')}"` +
       ' style="width:640px"></grumflax-intro>',
@@ -100,15 +105,17 @@ function waitFor(page, predicate, argument = null, timeout = 15000) {
   return page.waitForFunction(predicate, argument, { timeout });
 }
 
+// In the page: whether a player's poster is fetched and shown.
+function posterShown(id) {
+  const poster = document.getElementById(id).shadowRoot.getElementById('poster');
+  return poster.complete && !poster.classList.contains('unloaded');
+}
+
 test('players on a page of another site cost their posters until played; one plays at a time', async (t) => {
   const { page, problems, fetched } = await open(`${host.url}gallery.html`, {
     beforeLoad: keepAudioContexts,
   });
-  await waitFor(page, () =>
-    [...document.querySelectorAll('grumflax-intro')].every(
-      (e) => !e.shadowRoot.getElementById('poster').hidden,
-    ),
-  );
+  for (const id of ['start', 'noon', 'still']) await waitFor(page, posterShown, id);
   const beforeClick = [...fetched].sort();
   assert.deepEqual(beforeClick, [
     '/grumflax-intro.js', '/posters/frame-1400.png', '/posters/frame-700.png', '/posters/start.png',
@@ -177,6 +184,18 @@ test('players on a page of another site cost their posters until played; one pla
     saved: localStorage.getItem('intro.sound'),
   }));
   assert.deepEqual(muted, { still: 'unmute', start: 'mute', saved: null });
+  assert.deepEqual(problems, []);
+  await page.context().close();
+});
+
+test('a long list costs the posters in view: one further down is fetched when it comes there', async () => {
+  const { page, problems, fetched } = await open(`${host.url}far.html`);
+  await waitFor(page, posterShown, 'near');
+  assert.deepEqual([...fetched].sort(), ['/grumflax-intro.js', '/posters/start.png']);
+  assert.equal(await page.evaluate(posterShown, 'far'), false);
+  await page.evaluate(() => document.getElementById('far').scrollIntoView());
+  await waitFor(page, posterShown, 'far');
+  assert.ok(fetched.includes('/posters/frame-700.png'));
   assert.deepEqual(problems, []);
   await page.context().close();
 });

@@ -15,7 +15,8 @@ let other;
 let browser;
 
 before(async () => {
-  site = await serveSite({ cors: true });
+  // blank.html: a page of the site's origin with nothing on it, for the offline render.
+  site = await serveSite({ cors: true, pages: { '/blank.html': '<!doctype html><link rel="icon" href="data:,">' } });
   const pages = {
     '/host.html':
       '<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,">' +
@@ -23,7 +24,7 @@ before(async () => {
       `<grumflax-intro id="p" controls start="12:00:00.00" poster="${site.url}posters/start.png"` +
       ` style="width:400px"></grumflax-intro><script type="module" src="${site.url}grumflax-intro.js"></script>`,
   };
-  other = await serveSite({ pages, dir: site.dir ?? undefined });
+  other = await serveSite({ pages });
   browser = await launchFirefox();
 });
 
@@ -120,7 +121,7 @@ test('in Firefox: the scene with sound, ESC, the closing screen, and again', asy
   // What the program queued, as the audio side sounds it.
   const entries = await page.evaluate(() => window.testEntries);
   const render = await browser.newPage();
-  await render.goto(`${site.url}moment.js`); // a page of the site's origin, with nothing on it
+  await render.goto(`${site.url}blank.html`);
   const sound = await render.evaluate(renderOffline, entries);
   await render.close();
   assert.ok(sound.peak > 0.05, `loudest sample ${sound.peak}`);
@@ -163,7 +164,10 @@ test('in Firefox: a link to a moment opens at its frame, paused, and plays on', 
 
 test('in Firefox: the player on a page of another site', async (t) => {
   const { page, problems } = await open(`${other.url}host.html`);
-  await until(page, () => !document.getElementById('p').shadowRoot.getElementById('poster').hidden);
+  await until(page, () => {
+    const poster = document.getElementById('p').shadowRoot.getElementById('poster');
+    return poster.complete && !poster.classList.contains('unloaded');
+  });
   await page.click('pierce/#overlay');
   await until(page, () => document.getElementById('p').status?.framesFinished > 20);
   const { sound, firstFrame } = await page.evaluate(() => {

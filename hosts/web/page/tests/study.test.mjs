@@ -105,6 +105,27 @@ test('the study keys step both ways, the address follows, layers hide and come b
   await page.close();
 });
 
+test('study mode sounds while it plays at speed 1 only', async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=100`;
+  const { page, problems } = await openPage(browser, url);
+  await waitForFrame(page, 100);
+  const study = () => page.evaluate(() => JSON.parse(JSON.stringify(window.introStatus.study)));
+  assert.equal((await study()).sounding, false, 'paused: silent');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.introStatus.study.samplesScheduled > 4800);
+  assert.equal((await study()).sounding, true);
+  await page.keyboard.press('[');
+  await page.waitForFunction(() => window.introStatus.study.views.speed === '1/2');
+  assert.equal((await study()).sounding, false, 'at 1/2: silent');
+  await page.keyboard.press(']');
+  await page.waitForFunction(() => window.introStatus.study.sounding === true);
+  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.introStatus.study.views.paused === true);
+  assert.equal((await study()).sounding, false, 'paused again: silent');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('F5 while the scene runs opens study mode at its frame; ESC there ends the scene', async () => {
   const { page, problems } = await openPage(browser, site.url);
   await page.keyboard.press('Enter');
@@ -122,8 +143,9 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
   await page.close();
 });
 
-// Loaded on the first use of study mode only, so outside the page's own budget.
-test('study mode\'s files are under 200 kB, 75 kB compressed', async (t) => {
+// Loaded on the first use of study mode only, so outside the page's own budget. The module
+// holds the whole program, the study machine and the speaker's synth for its sound.
+test('study mode\'s files are under 215 kB, 80 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -132,6 +154,6 @@ test('study mode\'s files are under 200 kB, 75 kB compressed', async (t) => {
     compressed += gzipSync(body, { level: 9 }).length;
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
-  assert.ok(total < 200 * 1000, `${total} bytes`);
-  assert.ok(compressed < 75 * 1000, `${compressed} bytes compressed`);
+  assert.ok(total < 215 * 1000, `${total} bytes`);
+  assert.ok(compressed < 80 * 1000, `${compressed} bytes compressed`);
 });
