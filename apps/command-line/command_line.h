@@ -56,10 +56,21 @@ std::string with_see_help(const CommandLine& line, std::string_view message);
 // "--name: 'VALUE' is not WHAT (see PROGRAM --help)".
 std::string bad_value(const CommandLine& line, const GivenOption& option, std::string_view what);
 
+// How --help names an option: "-f, --fullscreen", "--scale N", "--terminal[=MODE]".
+std::string option_label(const OptionSpec& opt);
+
 // The options of --help: each group after a blank line, under its heading when it has one,
 // an entry an option ("  -h, --help     text"), the text's further lines under its first.
 std::string options_help(std::span<const OptionSpec> options);
 // One entry of --help in that layout, for the programs' other lists (the window's keys).
 void append_help_entry(std::string& out, std::string_view label, std::string_view text);
+
+// The --version / -V row every program's table ends with, under the program's own id.
+constexpr OptionSpec version_option(int id) {
+    return OptionSpec{
+        id, "version", 'V', OptionValue::none, "", "", "show the name and version and exit"};
+}
+// What --version prints: "PROGRAM (Grumflax 64k intro) VERSION", the project's version.
+std::string version_text(std::string_view program);
 
 }  // namespace intro
