@@ -23,6 +23,10 @@ SoundSettings controlled(SoundSettings settings, SoundControl control) {
     return settings;
 }
 
+bool acts_while_held(SoundControl control) {
+    return control == SoundControl::volume_down || control == SoundControl::volume_up;
+}
+
 std::string sound_note(const SoundSettings& settings, SoundControl control) {
     const std::string volume = "volume " + std::to_string(settings.volume) + " %";
     switch (control) {
