@@ -11,8 +11,8 @@
 #include <ctime>
 #include <string>
 
-#include "hosts/os/system_info.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/os/system_info.h"
 #include "runtime/music_player.h"
 #include "tests/support/environment.h"
 
@@ -298,20 +298,30 @@ TEST_F(SdlHostTest, RetraceWaitsMeetDistinctRetracesAfterTheyEnd) {
     }
 }
 
+// The local time of day on the host's own clock, to the hundredth. std::time() is no
+// bracket for it: it reads the coarse clock, which crosses a second up to a scheduler tick
+// after the fine one the host reads.
+std::int64_t local_hundredths_now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const std::tm local = local_time(now.tv_sec);
+    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * hundredths_per_second +
+           now.tv_nsec / 10'000'000;
+}
+
 TEST_F(SdlHostTest, TimeOfDayIsTheLocalTime) {
     SdlHost host;
-    const std::time_t before = std::time(nullptr);
+    // Read between two readings of the same clock, however long the thread is held between
+    // them; the span wraps when midnight (or a clock change to an earlier hour) falls in it.
+    const std::int64_t before = local_hundredths_now();
     const TimeOfDay t = host.time_of_day();
-    const std::time_t after = std::time(nullptr);
-    const std::tm local = local_time(before);
-    const std::tm local_after = local_time(after);
-    const int seconds = (t.hours * 60 + t.minutes) * 60 + t.seconds;
-    const int seconds_before = (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec;
-    const int seconds_after =
-        (local_after.tm_hour * 60 + local_after.tm_min) * 60 + local_after.tm_sec;
-    EXPECT_TRUE(seconds == seconds_before || seconds == seconds_after) << seconds;
-    EXPECT_GE(t.hundredths, 0);
-    EXPECT_LT(t.hundredths, 100);
+    const std::int64_t after = local_hundredths_now();
+    ASSERT_GE(t.hundredths, 0);
+    ASSERT_LT(t.hundredths, 100);
+    const std::int64_t read = hundredths_since_midnight(t);
+    const bool within =
+        before <= after ? before <= read && read <= after : before <= read || read <= after;
+    EXPECT_TRUE(within) << read << " not in [" << before << ", " << after << "]";
 }
 
 // The music's timer, on the sound card's clock or, without sound, on the monotonic clock.
