@@ -5,7 +5,7 @@ namespace intro {
 
 namespace {
 
-constexpr std::uint32_t characters[256] = {
+constexpr std::uint16_t characters[256] = {
     0x00A0, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023,
@@ -37,8 +37,8 @@ constexpr bool typed(int code) {
 
 }  // namespace
 
-std::span<const std::uint32_t, 256> code_page_characters() {
-    return std::span<const std::uint32_t, 256>(characters);
+std::span<const std::uint16_t, 256> code_page_characters() {
+    return std::span<const std::uint16_t, 256>(characters);
 }
 
 std::uint8_t typed_code_of_unicode(std::uint32_t code_point) {

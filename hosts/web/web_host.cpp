@@ -50,7 +50,7 @@ EM_JS(void, page_add_key, (const char* web_code, int scan), {
 EM_JS(void, page_add_named_key, (const char* web_key, int code, int shift_code), {
     Module.introPage.addNamedKey(web_key, code, shift_code);
 });
-EM_JS(void, page_set_code_page, (const std::uint32_t* characters), {
+EM_JS(void, page_set_code_page, (const std::uint16_t* characters), {
     Module.introPage.setCodePage(characters);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {

@@ -29,9 +29,9 @@ const TEXT_COLOURS = [
   '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
 ];
 
-// The text mode's characters 0..255 (code page 437), each a string: the program's, given as
-// it starts (host.setCodePage).
-let CHARACTERS = [];
+// The text mode's characters 0..255 (code page 437) as a string: the program's, given as it
+// starts (host.setCodePage).
+let CHARACTERS = '';
 
 // Scan codes of the keyboard, by KeyboardEvent.code, and the codes of the keys that have one
 // of their own (ESC, Enter, Backspace, Tab), by KeyboardEvent.key: the host's key table,
@@ -698,10 +698,10 @@ export async function createPlayer(element, shell) {
     addSoundKey(key, id, name, actsWhileHeld) {
       SOUND_KEYS.set(asciiAt(key), { id, name: asciiAt(name), actsWhileHeld });
     },
-    // The text screen's 256 characters, as Unicode code points (32-bit words).
+    // The text screen's 256 characters, as UTF-16 code units.
     setCodePage(characters) {
-      const words = intro.HEAPU32.subarray(characters >> 2, (characters >> 2) + 256);
-      CHARACTERS = Array.from(words, (c) => String.fromCodePoint(c));
+      const units = intro.HEAPU16.subarray(characters >> 1, (characters >> 1) + 256);
+      CHARACTERS = String.fromCharCode(...units);
     },
     setDisplayMode(graphics) {
       display.setGraphics(graphics);

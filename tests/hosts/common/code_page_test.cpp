@@ -13,13 +13,13 @@ TEST(CodePage, EachCodeShowsItsOwnCharacter) {
     const auto characters = code_page_characters();
     // Codes 0 and 255 both show a no-break space; every other character is there once, so
     // a slip in the table shows as a character twice.
-    EXPECT_EQ(characters[0], 0x00A0u);
-    EXPECT_EQ(characters[255], 0x00A0u);
-    const std::set<std::uint32_t> distinct(characters.begin() + 1, characters.end());
+    EXPECT_EQ(characters[0], 0x00A0);
+    EXPECT_EQ(characters[255], 0x00A0);
+    const std::set<std::uint16_t> distinct(characters.begin() + 1, characters.end());
     EXPECT_EQ(distinct.size(), 255u);
     struct Case {
         int code;
-        std::uint32_t character;
+        std::uint16_t character;
     };
     // The ends of each run of the table: symbols, ASCII, letters, lines, blocks, Greek.
     const Case cases[] = {{0x01, 0x263A}, {0x1F, 0x25BC}, {0x20, ' '},    {0x7E, '~'},
