@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "apps/command-line/command_line.h"
 
+#ifndef INTRO_VERSION
+#error "INTRO_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
 namespace intro {
 
 namespace {
@@ -53,6 +57,10 @@ const OptionSpec* find_short(const CommandLine& line, char name) {
 }
 
 }  // namespace
+
+std::string version_text(std::string_view program) {
+    return std::string(program) + " (Grumflax 64k intro) " INTRO_VERSION "\n";
+}
 
 std::string with_see_help(const CommandLine& line, std::string_view message) {
     return std::string(message) + " (see " + std::string(line.program) + " --help)";

@@ -62,4 +62,12 @@ std::string options_help(std::span<const OptionSpec> options);
 // One entry of --help in that layout, for the programs' other lists (the window's keys).
 void append_help_entry(std::string& out, std::string_view label, std::string_view text);
 
+// The --version / -V row every program's table ends with, under the program's own id.
+constexpr OptionSpec version_option(int id) {
+    return OptionSpec{
+        id, "version", 'V', OptionValue::none, "", "", "show the name and version and exit"};
+}
+// What --version prints: "PROGRAM (Grumflax 64k intro) VERSION", the project's version.
+std::string version_text(std::string_view program);
+
 }  // namespace intro

@@ -36,6 +36,7 @@ enum class CaptureOption {
     volume,
     quiet,
     help,
+    version,
 };
 
 constexpr int id(CaptureOption option) {
@@ -93,6 +94,7 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::quiet), "quiet", 'q', OptionValue::none, "", "",
                "no progress line on standard error"},
     OptionSpec{id(CaptureOption::help), "help", 'h', OptionValue::none, "", "", "this text"},
+    version_option(id(CaptureOption::version)),
 };
 
 constexpr CommandLine command_line{program_name, option_table};
@@ -165,10 +167,14 @@ std::string capture_usage() {
            "and a read-only file is left as it is (an error). Devices, pipes and\n"
            "/dev/stdout are written in place; when an output is standard output, the\n"
            "closing screen goes to standard error.\n"
-           "Exit codes: 0 done, 1 an output (or this text) could not be written, also when\n"
-           "the reader of standard output goes early, 2 a bad command line (two outputs\n"
-           "naming one file too) or ffmpeg missing, 128 + the signal when stopped (Ctrl-C:\n"
-           "130).\n";
+           "Exit codes: 0 done, 1 an output (or this text, or the version) could not be\n"
+           "written, also when the reader of standard output goes early, 2 a bad command\n"
+           "line (two outputs naming one file too) or ffmpeg missing, 128 + the signal when\n"
+           "stopped (Ctrl-C: 130).\n";
+}
+
+std::string capture_version_text() {
+    return version_text(program_name);
 }
 
 std::span<const OptionSpec> capture_option_table() {
@@ -206,6 +212,9 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
         switch (static_cast<CaptureOption>(given.spec->id)) {
             case CaptureOption::help:
                 o.help = true;
+                break;
+            case CaptureOption::version:
+                o.version = true;
                 break;
             case CaptureOption::quiet:
                 o.quiet = true;

@@ -37,6 +37,7 @@ struct CaptureOptions {
     bool lossless = false;    // FFV1 in .mkv
     bool quiet = false;       // no progress line
     bool help = false;
+    bool version = false;
 
     bool writes_files() const {
         return !dump_frames.empty() || !dump_notes.empty() || !png_dir.empty() || !wav.empty() ||
@@ -55,6 +56,8 @@ struct CaptureParse {
 CaptureParse parse_capture_options(const std::vector<std::string_view>& args);
 // --help, from the option table.
 std::string capture_usage();
+// --version: "intro-capture (Grumflax 64k intro) VERSION", as intro's.
+std::string capture_version_text();
 std::span<const OptionSpec> capture_option_table();
 
 // Frames for `seconds` of scene, a whole or decimal number of seconds ("7", "2.5"), rounded

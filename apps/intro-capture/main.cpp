@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "intro-capture: %s\n", parsed.error.c_str());
         return 2;
     }
-    if (parsed.options.help)
-        return intro::print_asked_text("intro-capture", intro::capture_usage(), closed);
+    if (parsed.options.help || parsed.options.version) {
+        return intro::print_asked_text(
+            "intro-capture",
+            parsed.options.help ? intro::capture_usage() : intro::capture_version_text(), closed);
+    }
     if (const std::string shared = intro::outputs_sharing_a_file(parsed.options); !shared.empty()) {
         std::fprintf(stderr, "intro-capture: %s\n", shared.c_str());
         return 2;

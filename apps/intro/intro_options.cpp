@@ -6,10 +6,6 @@
 #include "platform/whole_number.h"
 #include "study/study_time.h"
 
-#ifndef INTRO_VERSION
-#error "INTRO_VERSION comes from the project's version in CMakeLists.txt"
-#endif
-
 namespace intro {
 
 namespace {
@@ -57,8 +53,7 @@ constexpr std::array option_table{
                "neither read nor save the settings file"},
     OptionSpec{id(OptionId::help), "help", 'h', OptionValue::none, "", "",
                "show this text and exit"},
-    OptionSpec{id(OptionId::version), "version", 'V', OptionValue::none, "", "",
-               "show the name and version and exit"},
+    version_option(id(OptionId::version)),
 };
 
 constexpr std::array window_keys{
@@ -242,7 +237,7 @@ std::string intro_usage() {
 }
 
 std::string intro_version_text() {
-    return std::string(program_name) + " (Grumflax 64k intro) " INTRO_VERSION "\n";
+    return version_text(program_name);
 }
 
 }  // namespace intro

@@ -29,7 +29,7 @@ std::set<std::string> options_at_line_starts(const std::string& text, const std:
             continue;
         // Every option on the line's first cell, as in "`--quiet`, `-q`".
         const std::string head = m[1].str();
-        static const std::regex option(R"((--?[a-z][a-z-]*))");
+        static const std::regex option(R"((--?[a-zA-Z][a-z-]*))");
         for (auto it = std::sregex_iterator(head.begin(), head.end(), option);
              it != std::sregex_iterator(); ++it) {
             found.insert((*it)[1].str());
@@ -51,7 +51,7 @@ TEST(CaptureDocs, TheReferenceListsExactlyTheOptionsOfHelp) {
             in_help.insert(std::string{'-', opt.short_name});
     }
     const std::set<std::string> shown =
-        options_at_line_starts(capture_usage(), std::regex(R"(^\s+((?:-[a-z], )?--[a-z-]+))"));
+        options_at_line_starts(capture_usage(), std::regex(R"(^\s+((?:-[a-zA-Z], )?--[a-z-]+))"));
     EXPECT_EQ(shown, in_help) << "--help shows other options than the table has";
     const std::set<std::string> in_docs =
         options_at_line_starts(docs, std::regex(R"(^\| (`-[^|]*)\|)"));

@@ -71,6 +71,29 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
     }
 }
 
+TEST(CaptureOptions, HelpAndVersionAreAskedForByEitherName) {
+    struct Case {
+        std::vector<std::string_view> args;
+        bool help;
+        bool version;
+    };
+    const Case cases[] = {
+        {{"--help"}, true, false}, {{"-h"}, true, false},   {{"--version"}, false, true},
+        {{"-V"}, false, true},     {{"--ve"}, false, true}, {{"-q", "-V"}, false, true},
+    };
+    for (const Case& c : cases) {
+        const CaptureParse p = parse(c.args);
+        ASSERT_TRUE(p.ok) << c.args[0] << ": " << p.error;
+        EXPECT_EQ(p.options.help, c.help) << c.args[0];
+        EXPECT_EQ(p.options.version, c.version) << c.args[0];
+        EXPECT_FALSE(p.options.writes_files());
+    }
+}
+
+TEST(CaptureOptions, VersionIsTheNameAndTheProjectsVersionAsIntroSaysIt) {
+    EXPECT_EQ(capture_version_text(), "intro-capture (Grumflax 64k intro) " INTRO_VERSION "\n");
+}
+
 TEST(CaptureOptions, PathsGoWhereTheyBelong) {
     const CaptureParse p = parse({"--png", "p", "--wav", "w.wav", "--video", "v.mp4",
                                   "--dump-frames", "f", "--dump-notes", "n", "-q"});

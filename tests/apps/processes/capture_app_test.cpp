@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/command-line/command_line.h"
+#include "tests/apps/processes/capture_process.h"
 #include "tests/apps/processes/run_process.h"
 #include "tests/support/closing_screen.h"
 
@@ -56,6 +58,16 @@ TEST(CaptureApp, BadCommandLinesSayWhatIsWrong) {
     const ProcessResult help = run_process(INTRO_CAPTURE_PATH, {"--help"});
     EXPECT_EQ(help.exit_code, 0);
     EXPECT_NE(help.out.find("--frames"), std::string::npos);
+}
+
+TEST(CaptureApp, VersionPrintsAndExitsWithNothingRun) {
+    const ScratchDirectory dir;
+    const ProcessResult r =
+        run_process(INTRO_CAPTURE_PATH, {"-V", "--frames", "1", "--wav", dir / "never.wav"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, version_text("intro-capture"));
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(dir.names().empty()) << "nothing ran, nothing was written";
 }
 
 TEST(CaptureApp, UnwritableOutputIsAnErrorNamingTheFile) {
