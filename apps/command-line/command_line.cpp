@@ -11,19 +11,6 @@ namespace {
 
 constexpr std::size_t help_column = 25;  // where the descriptions start in --help
 
-// How --help shows an option's name: "-f, --fullscreen", "--scale N", "--terminal[=MODE]".
-std::string option_label(const OptionSpec& opt) {
-    std::string label;
-    if (opt.short_name != 0)
-        label.append({'-', opt.short_name, ',', ' '});
-    label.append("--").append(opt.name);
-    if (opt.value == OptionValue::required)
-        label.append(" ").append(opt.value_name);
-    else if (opt.value == OptionValue::optional)
-        label.append("[=").append(opt.value_name).append("]");
-    return label;
-}
-
 const OptionSpec* find_long(const CommandLine& line, std::string_view name, std::string& error) {
     const OptionSpec* prefix_match = nullptr;
     int prefix_matches = 0;
@@ -129,6 +116,18 @@ GivenOptions read_command_line(const CommandLine& line, const std::vector<std::s
     }
     result.ok = true;
     return result;
+}
+
+std::string option_label(const OptionSpec& opt) {
+    std::string label;
+    if (opt.short_name != 0)
+        label.append({'-', opt.short_name, ',', ' '});
+    label.append("--").append(opt.name);
+    if (opt.value == OptionValue::required)
+        label.append(" ").append(opt.value_name);
+    else if (opt.value == OptionValue::optional)
+        label.append("[=").append(opt.value_name).append("]");
+    return label;
 }
 
 void append_help_entry(std::string& out, std::string_view label, std::string_view text) {

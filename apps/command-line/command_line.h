@@ -56,6 +56,9 @@ std::string with_see_help(const CommandLine& line, std::string_view message);
 // "--name: 'VALUE' is not WHAT (see PROGRAM --help)".
 std::string bad_value(const CommandLine& line, const GivenOption& option, std::string_view what);
 
+// How --help names an option: "-f, --fullscreen", "--scale N", "--terminal[=MODE]".
+std::string option_label(const OptionSpec& opt);
+
 // The options of --help: each group after a blank line, under its heading when it has one,
 // an entry an option ("  -h, --help     text"), the text's further lines under its first.
 std::string options_help(std::span<const OptionSpec> options);

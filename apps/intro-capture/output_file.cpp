@@ -27,8 +27,9 @@ OutputFile::~OutputFile() {
 
 void OutputFile::fail(int code) {
     const std::string path = path_;
+    const std::string reason = publication_.error_text(code);
     discard();
-    throw OutputError(path, publish_error_text(code));
+    throw OutputError(path, reason);
 }
 
 void OutputFile::open(const std::string& path) {

@@ -81,7 +81,7 @@ VideoEncoder::VideoEncoder(const std::string& ffmpeg, VideoSettings settings,
 void VideoEncoder::start(const std::string& ffmpeg, const std::string& sound_path) {
     const std::string& path = settings_.path;
     if (const int error = publication_.begin(path, ".part"); error != 0)
-        fail(publish_error_text(error));
+        fail(publication_.error_text(error));
     // ffmpeg seeks back to write the file's index: a device or a pipe will not do.
     if (publication_.in_place())
         fail("not a regular file");

@@ -405,8 +405,8 @@ std::string save_settings(const std::filesystem::path& path, const IntroSettings
     }
     // Whole or not at all, a link kept a link, the file's permissions kept, a read-only
     // file refused.
-    if (const int error = publish_file(path_text(path), text); error != 0)
-        return failed + publish_error_text(error);
+    if (std::string why; publish_file(path_text(path), text, &why) != 0)
+        return failed + why;
     return {};
 }
 

@@ -73,23 +73,47 @@ std::string publish_error_text(int code) {
     return std::strerror(code);
 }
 
+std::string temp_beside_error_text(const std::string& path, int code) {
+    const std::size_t name_start = file_name_start(path);
+    // The folder as the path gives it, without the separator before the name unless that
+    // is the root ("/", "C:\"); "." for a name with no folder in front.
+    std::string folder = path.substr(0, name_start);
+    const bool ends_in_separator =
+        !folder.empty() && (folder.back() == '/' || folder.back() == '\\');
+    if (ends_in_separator && folder.size() > 1 && folder[folder.size() - 2] != ':')
+        folder.pop_back();
+    if (folder.empty())
+        folder = ".";
+    if (code == EEXIST)
+        return "no free name for a new file in its folder " + folder;
+    return "cannot write a new file in its folder " + folder + ": " + std::strerror(code);
+}
+
 int SafePublish::begin(const std::string& path, const std::string& suffix) {
     abandon();
     path_ = path;
+    folder_failed_ = false;
     if (const int error = find_output_target(path, target_); error != 0)
         return error;
     switch (target_.kind) {
         case OutputTarget::Kind::special:
             return 0;
-        case OutputTarget::Kind::regular:
+        case OutputTarget::Kind::regular: {
             if (target_.read_only)
                 return read_only_file;
             // Private until it takes on the replaced file's permissions.
-            return create_temp_beside(target_.path, suffix, true, temp_path_);
+            const int error = create_temp_beside(target_.path, suffix, true, temp_path_);
+            folder_failed_ = error != 0;
+            return error;
+        }
         case OutputTarget::Kind::absent:
             break;
     }
     return create_temp_beside(target_.path, suffix, false, temp_path_);
+}
+
+std::string SafePublish::error_text(int code) const {
+    return folder_failed_ ? temp_beside_error_text(target_.path, code) : publish_error_text(code);
 }
 
 int SafePublish::commit() {
@@ -117,8 +141,9 @@ void SafePublish::abandon() {
     }
 }
 
-int publish_file(const std::string& path, std::string_view contents) {
-    SafePublish publication;
+namespace {
+
+int publish_with(SafePublish& publication, const std::string& path, std::string_view contents) {
     if (const int error = publication.begin(path, ".tmp"); error != 0)
         return error;
     std::FILE* file = open_file(publication.write_path(), "wb");
@@ -133,6 +158,16 @@ int publish_file(const std::string& path, std::string_view contents) {
     if (closed != 0)
         return closed;
     return publication.commit();
+}
+
+}  // namespace
+
+int publish_file(const std::string& path, std::string_view contents, std::string* why) {
+    SafePublish publication;
+    const int error = publish_with(publication, path, contents);
+    if (error != 0 && why != nullptr)
+        *why = publication.error_text(error);
+    return error;
 }
 
 }  // namespace intro

@@ -36,8 +36,13 @@ namespace intro {
 inline constexpr int read_only_file = -1;
 
 // One line for an answer of begin() or commit(): the system's text of an errno code, or
-// "read-only file, left as it is".
+// "read-only file, left as it is". SafePublish::error_text says more where it knows more.
 std::string publish_error_text(int code);
+
+// One line for create_temp_beside's answer `code` on `path`: what failed is writing a new
+// file in the folder, and the line names that folder ("cannot write a new file in its folder
+// /x: Permission denied"), not the file, which may well be writable itself.
+std::string temp_beside_error_text(const std::string& path, int code);
 
 class SafePublish {
   public:
@@ -60,11 +65,18 @@ class SafePublish {
     int commit();
     // Removes the temporary file; the output's name is never touched.
     void abandon();
+    // One line for an answer of begin() or commit(), or an errno code of writing: the folder's
+    // failure when the temporary file beside a file that is there could not be made in it,
+    // otherwise publish_error_text's.
+    std::string error_text(int code) const;
 
   private:
     std::string path_;
     std::string temp_path_;  // empty when written in place (or nothing begun)
     OutputTarget target_;
+    // begin() could not make the temporary file beside a regular file: the folder is what
+    // failed. (For a new file, the system's own line on its name says it rightly.)
+    bool folder_failed_ = false;
 };
 
 // A new empty file "<dir>.<name>.<pid>[-n]<suffix>" beside `path`, a name no other run takes,
@@ -73,7 +85,7 @@ int create_temp_beside(const std::string& path, const std::string& suffix, bool 
                        std::string& created);
 
 // All of `contents` published at `path` through SafePublish: 0, an errno code or
-// read_only_file.
-int publish_file(const std::string& path, std::string_view contents);
+// read_only_file; where `why` is given, the failure's line (SafePublish::error_text) in it.
+int publish_file(const std::string& path, std::string_view contents, std::string* why = nullptr);
 
 }  // namespace intro

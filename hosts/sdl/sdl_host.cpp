@@ -59,6 +59,17 @@ std::optional<DesktopArea> usable_area(int display) {
     return DesktopArea{usable.x, usable.y, usable.w, usable.h};
 }
 
+// Whether the renderer SDL tries first is its OpenGL one: the one named by SDL_RENDER_DRIVER,
+// else the first SDL has.
+bool renderer_is_opengl() {
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (asked != nullptr && *asked != '\0')
+        return SDL_strcasecmp(asked, "opengl") == 0;
+    SDL_RendererInfo first{};
+    return SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0 &&
+           SDL_strcmp(first.name, "opengl") == 0;
+}
+
 bool is_fullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -135,8 +146,15 @@ bool SdlHost::create_window() {
         x = place.x;
         y = place.y;
     }
-    window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    // Made for OpenGL from the start when that renderer comes first: given a window without
+    // it, the renderer destroys the window and makes a new one in its place, so that the
+    // window the desktop was first told of is gone before it ever shows.
+    constexpr Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (renderer_is_opengl())
+        window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height,
+                                   flags | SDL_WINDOW_OPENGL);
+    if (window_ == nullptr)
+        window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height, flags);
     if (window_ == nullptr)
         return false;
     windowed_size_ = size;

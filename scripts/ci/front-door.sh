@@ -19,7 +19,6 @@ source scripts/packages.sh
 scripts/install-deps.sh git xvfb xdotool python3 ffmpeg "${package_packages[@]}"
 
 source tests/support/virtual_display.sh
-title="Grumflax 64k intro"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -62,19 +61,20 @@ run_pid=$!
 window=
 deadline=$((SECONDS + 1800))
 while [ -z "$window" ] && kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
-    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1) || true
+    # Its own window (./run ends in the intro itself), once it shows.
+    window=$(xdotool search --all --onlyvisible --pid "$run_pid" --name "^$window_title\$" \
+        2>/dev/null | head -n1) || true
     [ -n "$window" ] || sleep 0.5
 done
 if [ -z "$window" ]; then
-    fail "./run opened no window titled \"$title\"; its output: $(tail -n 20 "$work/run.err")"
+    fail "./run opened no window titled \"$window_title\"; its output: $(tail -n 20 "$work/run.err")"
 else
     echo "   the window is there after $((SECONDS - part_start)) s (the build included)"
-    # ESC until the intro ends: a key sent while the window is still coming up is not lost
-    # the next time round. Up to a minute.
-    for _ in $(seq 120); do
-        kill -0 "$run_pid" 2>/dev/null || break
-        xdotool windowfocus "$window" key Escape 2>/dev/null || true
-        sleep 0.5
+    # One ESC to the shown window; the intro ends within a minute.
+    xdotool windowfocus "$window" key Escape || fail "xdotool could not press ESC"
+    deadline=$((SECONDS + 60))
+    while kill -0 "$run_pid" 2>/dev/null && [ "$SECONDS" -lt "$deadline" ]; do
+        sleep 0.2
     done
 fi
 if kill -0 "$run_pid" 2>/dev/null; then

@@ -7,6 +7,7 @@
 set -euo pipefail
 
 intro=$(realpath "$1")
+source "$(dirname "$0")/../../tests/support/virtual_display.sh"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || {
     echo "skipped: needs Xvfb and xdotool"
     exit 77
@@ -15,12 +16,9 @@ export WINEDEBUG=-all
 # No sound card here: wine's ALSA driver would only print its failure to find one.
 export WINEDLLOVERRIDES="winealsa.drv=d"
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
-export DISPLAY=$display
-sleep 1
+xvfb_pid=
+trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+start_virtual_display "$work" 1024x768x24 || { echo "skipped"; exit 77; }
 
 failed=0
 run_case() {
@@ -30,7 +28,9 @@ run_case() {
     local window=""
     # Wine starts slowly on a busy machine, the first time in a prefix most of all.
     for _ in $(seq 1 240); do
-        window=$(xdotool search --name "Grumflax" 2>/dev/null | head -n 1 || true)
+        # Shown, not one wine is still setting up.
+        window=$(xdotool search --onlyvisible --name "^$window_title\$" 2>/dev/null |
+            head -n 1 || true)
         [ -n "$window" ] && break
         sleep 0.5
     done

@@ -2,10 +2,12 @@
 // The command line of intro: good lines and what they set (repeated and `--opt=value` forms
 // among them), bad lines and their one-line errors, and --help listing the whole table.
 #include "apps/intro/intro_options.h"
+#include "apps/command-line/command_line.h"
 #include "study/study_time.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -208,15 +210,15 @@ TEST(IntroOptions, HelpListsEveryOptionOfTheTableAndTheWindowsKeys) {
     const std::vector<std::string> lines = lines_of(usage);
     EXPECT_EQ(lines.front(), "usage: intro [options]");
     for (const OptionSpec& opt : intro_option_table()) {
-        std::string label;
-        if (opt.short_name != 0)
-            label.append({'-', opt.short_name, ',', ' '});
-        label.append("--").append(opt.name);
-        if (opt.value == OptionValue::required)
-            label.append(" ").append(opt.value_name);
-        else if (opt.value == OptionValue::optional)
-            label.append("[=").append(opt.value_name).append("]");
+        const std::string label = option_label(opt);
         EXPECT_TRUE(has_entry(lines, label, opt.help.substr(0, opt.help.find('\n')))) << label;
+    }
+    // Each kind of option as a user reads it: with its short name, its value, an optional value.
+    for (const std::string_view label :
+         {"-f, --fullscreen", "-h, --help", "--scale N", "--terminal[=MODE]", "--study"}) {
+        EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+            return line.starts_with("  " + std::string(label) + "  ");
+        })) << label;
     }
     for (const WindowKey& key : intro_window_keys())
         EXPECT_TRUE(has_entry(lines, std::string(key.keys), key.action)) << key.keys;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // intro's settings file: where it is, the round trip, malformed and unreadable files, the
-// lines it keeps as they are, two runs saving at once, a directory that cannot be written,
-// and which settings a run saves.
+// lines it keeps as they are, two runs saving at once, a directory that cannot be written
+// (named in the line, when the file itself could be), and which settings a run saves.
 #include "apps/intro/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,10 @@
 #include <vector>
 
 #include "apps/intro/intro_options.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace intro {
 namespace {
@@ -389,6 +393,57 @@ TEST_F(SettingsFileTest, AnUnwritableDirectoryIsReportedAndLeavesNothingBehind) 
         ++entries;
     EXPECT_EQ(entries, 1) << "no temporary file is left";
 }
+
+#ifndef _WIN32
+// While it lives, this process judged by the file system as an ordinary user (root writes
+// anywhere); the real user stays, so root's rights come back at the end.
+class AsOrdinaryUser {
+  public:
+    AsOrdinaryUser() {
+        if (geteuid() == 0)
+            switched_ = setegid(65534) == 0 && seteuid(65534) == 0;
+    }
+    ~AsOrdinaryUser() {
+        if (switched_)
+            (void)!(seteuid(0) == 0 && setegid(0) == 0);
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    bool ordinary() const { return geteuid() != 0; }
+
+  private:
+    bool switched_ = false;
+};
+
+TEST_F(SettingsFileTest, AFileInAFolderItMayNotWriteIsReportedNamingTheFolder) {
+    // The file may be written, but it is replaced through a new file beside it.
+    const std::string text = "[intro]\nvolume = 30\n";
+    write_text(text);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                               fs::perms::group_write | fs::perms::others_read |
+                               fs::perms::others_write);
+    const fs::path folder = path_.parent_path();
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    std::string error;
+    {
+        const AsOrdinaryUser user;
+        if (!user.ordinary()) {
+            fs::permissions(folder, fs::perms::all);
+            GTEST_SKIP() << "root could not act as an ordinary user";
+        }
+        error = save_settings(path_, read_settings(path_).settings,
+                              make_settings(false, 2, SpeakerVoice::speaker, 70, false));
+    }
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ(error, "could not save the settings to " + path_.string() +
+                         ": cannot write a new file in its folder " + folder.string() +
+                         ": Permission denied");
+    EXPECT_EQ(read_text(), text);
+}
+#endif
 
 TEST(SettingsForARun, TheCommandLineWinsForTheRunAndOnlyWhatChangedInTheWindowIsSaved) {
     const IntroSettings file = make_settings(true, 3, SpeakerVoice::clean, 40, false);

@@ -9,6 +9,7 @@ set -u
 
 intro=$(realpath "$1")
 capture=$(realpath "$2")
+source "$(dirname "$0")/../../support/virtual_display.sh"
 
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
@@ -33,18 +34,10 @@ fail() {
     failures=$((failures + 1))
 }
 
-# A display of our own: Xvfb picks a free number and writes it to fd 3. No key repeat.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -r 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-if ! [ -s "$work/display" ]; then
-    echo "skipped: Xvfb did not start: $(cat "$work/xvfb.log")"
+if ! start_virtual_display "$work"; then
+    echo "skipped"
     exit 77
 fi
-export DISPLAY=:$(head -n1 "$work/display")
 export LP_NUM_THREADS=0
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export XDG_CONFIG_HOME=$work/config
@@ -68,7 +61,7 @@ if ! wait_for 'grep -q "^intro: study mode from $start, frame 200" "$work/intro.
     fail "study mode did not start: $(cat "$work/intro.err")"
     exit 1
 fi
-window=$(xdotool search --name "^Grumflax 64k intro\$" 2>/dev/null | head -n1)
+window=$(find_window "$intro_pid")
 [ -n "$window" ] || { fail "no window"; exit 1; }
 
 # press KEY...: the keys to the window, one by one.
@@ -139,8 +132,8 @@ fi
 rm -f "$work/saved"/* "$work/captured"/*
 (cd "$work/saved" && exec "$intro" --no-settings --no-sound >"$work/live.out" 2>"$work/live.err") &
 intro_pid=$!
-window=
-wait_for 'window=$(xdotool search --name "^Grumflax 64k intro\$" 2>/dev/null | head -n1); [ -n "$window" ]'
+window=$(find_window "$intro_pid")
+[ -n "$window" ] || { fail "no window for the live run: $(cat "$work/live.err")"; exit 1; }
 sleep 1  # some frames of the live run
 press F5
 if wait_for 'grep -q "^intro: study mode from" "$work/live.out"'; then

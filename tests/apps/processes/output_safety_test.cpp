@@ -242,6 +242,64 @@ TEST(OutputSafety, AFileAnotherUserMayNotWriteIsRefusedInADirectoryTheyMayWrite)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"root.wav"});
 }
 
+TEST(OutputSafety, AFileInAFolderTheUserMayNotWriteIsRefusedNamingTheFolder) {
+    // A writable file is replaced through a new file beside it: the folder it is in is what
+    // must be writable, and the line says so. Run as an ordinary user (root writes anywhere).
+    const ScratchDirectory dir;
+    const std::string locked = dir / "locked";
+    const std::string open = dir / "open";
+    fs::create_directory(locked);
+    fs::create_directory(open);
+    const std::string file = locked + "/f.wav";
+    std::FILE* old = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("old", old);
+    std::fclose(old);
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    fs::create_symlink("../locked/f.wav", open + "/link.wav");
+    std::string program = INTRO_CAPTURE_PATH;
+    std::vector<std::string> as_user;
+    if (geteuid() == 0) {
+        if (program_on_path("setpriv").empty())
+            GTEST_SKIP() << "needs setpriv to run the capture as another user";
+        program = program_on_path("setpriv");
+        as_user = {"--reuid=65534", "--regid=65534", "--clear-groups"};
+        ASSERT_EQ(chmod(dir.path.c_str(), 0755), 0);
+        ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+        std::vector<std::string> check = as_user;
+        check.insert(check.end(),
+                     {"/bin/sh", "-c", "test -w \"$0\" && ! test -w \"$1\"", file, locked});
+        if (run_process(program, check).exit_code != 0)
+            GTEST_SKIP() << "the scratch directory cannot be reached by another user";
+        as_user.push_back(INTRO_CAPTURE_PATH);
+    }
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+
+    const struct {
+        std::string out;
+        std::string says;
+    } cases[] = {
+        {file, file + ": cannot write a new file in its folder " + locked + ": Permission denied"},
+        // A link's target is replaced beside the target, so its folder is the one named.
+        {open + "/link.wav", open + "/link.wav: cannot write a new file in its folder " + open +
+                                 "/../locked: Permission denied"},
+        // A new file: the system's own line on its name is right.
+        {locked + "/new.wav", locked + "/new.wav: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = as_user;
+        args.insert(args.end(), short_wav.begin(), short_wav.end());
+        args.push_back(c.out);
+        const ProcessResult r = run_process(program, args);
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_EQ(r.err, "intro-capture: " + c.says + "\n");
+        EXPECT_EQ(read_file(file), "old");
+        EXPECT_EQ(directory_names(locked), std::vector<std::string>{"f.wav"});
+        EXPECT_EQ(directory_names(open), std::vector<std::string>{"link.wav"});
+    }
+    ASSERT_EQ(chmod(locked.c_str(), 0755), 0);  // for the scratch directory's removal
+}
+
 TEST(OutputSafety, AFullStandardOutputFailsHelpAndVersion) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no always-full device";

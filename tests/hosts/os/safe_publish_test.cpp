@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Publishing a file over what the user put at its name: links stay links and their targets
 // are replaced, permissions and hard links are kept, read-only files are refused, and a
-// descriptor of this process (/proc/self/fd/N) is written in place, never renamed over.
+// descriptor of this process (/proc/self/fd/N) is written in place, never renamed over; a
+// temporary file that cannot be made beside a file is the folder's failure, and said so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -91,6 +94,29 @@ TEST_F(SafePublishTest, AReadOnlyFileIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(names(), (std::vector<std::string>{"file"}));
     // Windows removes no read-only file.
     fs::permissions(path("file"), fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(SafePublishErrors, ANewFileThatCannotBeMadeBesideAFileNamesItsFolder) {
+    const std::string denied = std::strerror(EACCES);
+    const struct {
+        std::string path;
+        int code;
+        std::string says;
+    } cases[] = {
+        {"/x/f.wav", EACCES, "cannot write a new file in its folder /x: " + denied},
+        {"/f.wav", EACCES, "cannot write a new file in its folder /: " + denied},
+        {"f.wav", EACCES, "cannot write a new file in its folder .: " + denied},
+        {"a/../b/f.wav", EROFS,
+         "cannot write a new file in its folder a/../b: " + std::string(std::strerror(EROFS))},
+        // Every free name of the temporary file taken.
+        {"/x/f.wav", EEXIST, "no free name for a new file in its folder /x"},
+#ifdef _WIN32
+        {"C:\\f.wav", EACCES, "cannot write a new file in its folder C:\\: " + denied},
+        {"C:\\x\\f.wav", EACCES, "cannot write a new file in its folder C:\\x: " + denied},
+#endif
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(temp_beside_error_text(c.path, c.code), c.says) << c.path;
 }
 
 TEST_F(SafePublishTest, WhatIsNotCommittedLeavesTheOldFileAndNoTemporary) {

@@ -16,7 +16,6 @@ set -u
 
 intro=$1
 probe=$2
-title="Grumflax 64k intro"
 source "$(dirname "$0")/../../support/virtual_display.sh"
 
 for tool in Xvfb xdotool xwd; do
@@ -90,17 +89,19 @@ no_window() {
     fail "$1: no window (the intro $state; standard error: $(cat "$work/$1.err"))"
 }
 
-# The intro's window, once it is there (empty after 15 s without).
-find_window() {
-    local id
-    for _ in $(seq 150); do
-        id=$(xdotool search --name "^$title\$" 2>/dev/null | head -n1)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return
-        fi
-        sleep 0.1
+# picture_at WIDTHxHEIGHT FILE: waits up to 30 s for the window to show the scene at that
+# size (a resize reaches the picture with the intro's next frame), FILE the last screenshot.
+picture_at() {
+    local size=$1 file=$2 deadline=$((SECONDS + 30))
+    while :; do
+        xwd -id "$window" -silent >"$file" 2>/dev/null &&
+            "$probe" picture "$file" "${size%x*}" "${size#*x}" 2>"$work/probe.err" >"$work/probe.out" &&
+            break
+        [ "$SECONDS" -lt "$deadline" ] || break
+        sleep 0.2
     done
+    cat "$work/probe.out" "$work/probe.err"
+    ! [ -s "$work/probe.err" ]
 }
 
 # finish NAME: waits up to 15 s for the intro to end; checks exit 0 and the closing lines.
@@ -129,17 +130,15 @@ screenshot() {
 
 echo "== ESC, with sound to a file"
 start_intro escape SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw"
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
-    fail "escape: no window titled \"$title\""
+    no_window escape
 else
-    sleep 3
+    sleep 3  # the scene: the faces and the fire
     screenshot "$window" "$work/default.xwd"
     "$probe" picture "$work/default.xwd" 1280 960 || fail "escape: the scene in the window"
-    xdotool windowsize "$window" 1000 500
-    sleep 1
-    screenshot "$window" "$work/resized.xwd"
-    "$probe" picture "$work/resized.xwd" 1000 500 || fail "escape: the scene resized"
+    xdotool windowsize --sync "$window" 1000 500
+    picture_at 1000x500 "$work/resized.xwd" || fail "escape: the scene resized"
     xdotool windowfocus "$window" key Escape
 fi
 finish escape
@@ -148,20 +147,18 @@ finish escape
 
 echo "== closing the window"
 start_intro close SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
-    fail "close: no window"
+    no_window close
 else
-    sleep 1
     "$probe" close "$window" || fail "close: could not ask the window to close"
 fi
 finish close
 
 echo "== SIGTERM, without sound"
 start_intro sigterm SDL_AUDIODRIVER=no-such-driver
-window=$(find_window)
-[ -n "$window" ] || fail "sigterm: no window"
-sleep 1
+window=$(find_window "$intro_pid")
+[ -n "$window" ] || no_window sigterm
 kill -TERM "$intro_pid"
 finish sigterm
 
@@ -173,26 +170,23 @@ echo "== the window as it was left"
 # Resized to 1000x500 in the first run: a 667x500 picture, twice 320x240 to the nearest.
 [ "$(setting scale)" = 2 ] || fail "settings: the resized window is not remembered: $(cat "$settings")"
 start_intro remembered SDL_AUDIODRIVER=no-such-driver
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
     no_window remembered
 else
-    sleep 1
     [ "$(window_size "$window")" = 640x480 ] ||
         fail "remembered: the window is $(window_size "$window"), not 640x480"
     xdotool windowfocus "$window" key F11
-    sleep 1
     "$probe" close "$window" || fail "remembered: could not ask the window to close"
 fi
 finish remembered
 [ "$(setting fullscreen)" = true ] || fail "settings: fullscreen is not remembered: $(cat "$settings")"
 
 start_intro options SDL_AUDIODRIVER=no-such-driver -- --window --scale 3 --volume 20
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
     no_window options
 else
-    sleep 1
     [ "$(window_size "$window")" = 960x720 ] ||
         fail "options: the window is $(window_size "$window"), not 960x720"
     "$probe" close "$window" || fail "options: could not ask the window to close"
@@ -203,15 +197,13 @@ finish options
 
 cp "$settings" "$work/settings.before"
 start_intro nosettings SDL_AUDIODRIVER=no-such-driver -- --no-settings
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
     no_window nosettings
 else
-    sleep 1
     [ "$(window_size "$window")" = 1280x960 ] ||
         fail "nosettings: the window is $(window_size "$window"), not 1280x960"
     xdotool windowfocus "$window" key F11
-    sleep 1
     "$probe" close "$window" || fail "nosettings: could not ask the window to close"
 fi
 finish nosettings
@@ -220,13 +212,11 @@ cmp -s "$settings" "$work/settings.before" || fail "settings: --no-settings wrot
 echo "== a window larger than the desktop"
 # Stretched past the 1920x1080 screen: saved no larger than fits it (4 x 320x240).
 start_intro stretched SDL_AUDIODRIVER=no-such-driver -- --window
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
     no_window stretched
 else
-    sleep 1
-    xdotool windowsize "$window" 5000 4000
-    sleep 1
+    xdotool windowsize --sync "$window" 5000 4000
     "$probe" close "$window" || fail "stretched: could not ask the window to close"
 fi
 finish stretched
@@ -234,11 +224,10 @@ finish stretched
 # Saved on a larger screen: it opens inside this one, whole, at the largest that fits.
 sed -i 's/^scale = .*/scale = 16/' "$settings"
 start_intro oversized SDL_AUDIODRIVER=no-such-driver -- --window
-window=$(find_window)
+window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
     no_window oversized
 else
-    sleep 1
     eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
     [ "${WIDTH}x${HEIGHT}" = 1280x960 ] && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] &&
         [ $((X + WIDTH)) -le 1920 ] && [ $((Y + HEIGHT)) -le 1080 ] ||
