@@ -24,7 +24,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 # The release programs without their symbol tables: the zip is for users.
 set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
-# Tests (gtest_discover_tests and ctest) run the programs under wine.
+# Tests (gtest_discover_tests and ctest) run the programs under wine, through
+# scripts/windows/wine64, which keeps the address space as wine needs it.
 if(EXISTS /usr/lib/wine/wine64)
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../scripts/windows/wine64")
 endif()

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "sound/sound_controls.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
+
 namespace intro {
 
 SoundSettings controlled(SoundSettings settings, SoundControl control) {
@@ -23,18 +28,28 @@ SoundSettings controlled(SoundSettings settings, SoundControl control) {
     return settings;
 }
 
+bool acts_while_held(SoundControl control) {
+    return control == SoundControl::volume_down || control == SoundControl::volume_up;
+}
+
 std::string sound_note(const SoundSettings& settings, SoundControl control) {
-    const std::string volume = "volume " + std::to_string(settings.volume) + " %";
-    switch (control) {
-        case SoundControl::mute:
-            return settings.muted ? "muted" : "sound on, " + volume;
-        case SoundControl::volume_down:
-        case SoundControl::volume_up:
-            return volume;
-        case SoundControl::switch_voice:
-            break;
+    if (control == SoundControl::mute && settings.muted)
+        return "muted";
+    // One text put together in place: the page's module carries this code, and each
+    // string temporary of the plain concatenation costs it bytes.
+    std::array<char, 32> text{};
+    const auto put = [&text](char* at, std::string_view part) {
+        return std::copy(part.begin(), part.end(), at);
+    };
+    char* end = text.data();
+    if (control == SoundControl::switch_voice) {
+        end = put(put(end, "voice: "), speaker_voice_name(settings.voice));
+    } else {
+        end = put(end, control == SoundControl::mute ? "sound on, volume " : "volume ");
+        end = std::to_chars(end, text.data() + text.size(), settings.volume).ptr;
+        end = put(end, " %");
     }
-    return "voice: " + std::string(speaker_voice_name(settings.voice));
+    return std::string(text.data(), end);
 }
 
 }  // namespace intro

@@ -14,6 +14,10 @@ enum class SoundControl { mute, volume_down, volume_up, switch_voice };
 
 SoundSettings controlled(SoundSettings settings, SoundControl control);
 
+// Whether a held key of the control goes on acting: a volume key steps on, a held mute or
+// voice key acts once.
+bool acts_while_held(SoundControl control);
+
 // "muted", "sound on, volume 70 %", "volume 70 %", "voice: speaker" or "voice: clean":
 // what `settings` (after the control) is, as far as the control changed it.
 std::string sound_note(const SoundSettings& settings, SoundControl control);

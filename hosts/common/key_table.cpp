@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/common/key_table.h"
 
+#include "hosts/common/code_page.h"
+
 namespace intro {
 
 namespace {
@@ -26,20 +28,6 @@ constexpr SoundKey sound[] = {
     {usage::f7 + 1, "F8", SoundControl::volume_down},
     {usage::f7 + 2, "F9", SoundControl::volume_up},
     {usage::f7 + 3, "F10", SoundControl::switch_voice},
-};
-
-// Characters 128..175 and 224..255 of code page 437, the ones that can be typed (the line
-// drawing characters between them cannot).
-constexpr std::uint16_t cp437_accented[48] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-};
-constexpr std::uint16_t cp437_symbols[32] = {
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9,
-    0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321,
-    0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
 // The length of the character that `lead` begins, 0 for a byte that begins none.
@@ -115,17 +103,7 @@ Utf8Char next_utf8_char(std::string_view bytes) {
 }
 
 std::uint8_t cp437_from_unicode(std::uint32_t code_point) {
-    if (code_point >= 0x20 && code_point < 0x7F)
-        return static_cast<std::uint8_t>(code_point);
-    for (int i = 0; i < 48; ++i) {
-        if (cp437_accented[i] == code_point)
-            return static_cast<std::uint8_t>(0x80 + i);
-    }
-    for (int i = 0; i < 32; ++i) {
-        if (cp437_symbols[i] == code_point)
-            return static_cast<std::uint8_t>(0xE0 + i);
-    }
-    return 0;
+    return typed_code_of_unicode(code_point);
 }
 
 }  // namespace intro

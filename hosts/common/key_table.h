@@ -60,7 +60,8 @@ inline constexpr std::uint32_t replacement_character = 0xFFFD;
 // Bytes that end inside a character give length 0: more may come, or the text is cut short.
 Utf8Char next_utf8_char(std::string_view bytes);
 
-// The code page 437 character of a Unicode code point, 0 when it has none.
+// The code page 437 character of a typed Unicode code point, 0 when it has none
+// (typed_code_of_unicode, code_page.h).
 std::uint8_t cp437_from_unicode(std::uint32_t code_point);
 
 }  // namespace intro

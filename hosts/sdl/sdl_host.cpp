@@ -391,10 +391,7 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
     if (const std::optional<SoundControl> control =
             sound_control_of_usb_usage(static_cast<int>(key.scancode))) {
         finish_key_events(translation_);
-        // A held volume key goes on stepping; a held mute or voice key acts once.
-        const bool steps =
-            *control == SoundControl::volume_down || *control == SoundControl::volume_up;
-        if (event.repeat == 0 || steps)
+        if (event.repeat == 0 || acts_while_held(*control))
             control_sound(*control);
         return;
     }

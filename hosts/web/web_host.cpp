@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "hosts/common/code_page.h"
 #include "hosts/common/key_table.h"
 #include "timing/machine_clock.h"
 
@@ -48,6 +49,9 @@ EM_JS(void, page_add_key, (const char* web_code, int scan), {
 });
 EM_JS(void, page_add_named_key, (const char* web_key, int code, int shift_code), {
     Module.introPage.addNamedKey(web_key, code, shift_code);
+});
+EM_JS(void, page_set_code_page, (const std::uint16_t* characters), {
+    Module.introPage.setCodePage(characters);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
@@ -117,6 +121,8 @@ WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
     // page keeps Ctrl's keys for the browser).
     for (const NamedKey& key : named_keys())
         page_add_named_key(std::string(key.web_key).c_str(), key.code, key.shift_code);
+    // The text screen's characters, by code.
+    page_set_code_page(code_page_characters().data());
     std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
     page_moment(moment);
     start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();

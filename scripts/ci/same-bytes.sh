@@ -56,7 +56,7 @@ build_windows() {
     source scripts/windows/wine-server.sh
     hold_wine_server "$PWD/build/windows-wine"
 }
-run_windows() { /usr/lib/wine/wine64 build/windows/bin/intro-capture.exe "$@"; }
+run_windows() { scripts/windows/wine64 build/windows/bin/intro-capture.exe "$@"; }
 
 known_builds=("${builds[@]}")
 [ $# -gt 0 ] && builds=("$@")

@@ -23,7 +23,7 @@ start_virtual_display "$work" 1024x768x24 || { echo "skipped"; exit 77; }
 failed=0
 run_case() {
     local name=$1
-    /usr/lib/wine/wine64 "$intro" >"$work/$name.out" 2>"$work/$name.err" &
+    "$(dirname "$0")/wine64" "$intro" >"$work/$name.out" 2>"$work/$name.err" &
     local pid=$!
     local window=""
     # Wine starts slowly on a busy machine, the first time in a prefix most of all.

@@ -24,7 +24,7 @@ hold_wine_server() {
     trap release_wine_server EXIT
     # The first program in a new prefix creates it, and any program brings an old one up to
     # date; both are done here once, before programs start two at a time.
-    /usr/lib/wine/wine64 cmd.exe /c exit 0 >/dev/null
+    "$(dirname "${BASH_SOURCE[0]}")/wine64" cmd.exe /c exit 0 >/dev/null
 }
 
 # Ends the server (and any Windows program still running) and waits until it is gone, so

@@ -37,5 +37,12 @@ TEST(SoundControls, EachPressChangesItsSettingAndSaysSo) {
     }
 }
 
+TEST(SoundControls, OnlyAVolumeKeyActsAgainWhileHeld) {
+    EXPECT_TRUE(acts_while_held(SoundControl::volume_down));
+    EXPECT_TRUE(acts_while_held(SoundControl::volume_up));
+    EXPECT_FALSE(acts_while_held(SoundControl::mute));
+    EXPECT_FALSE(acts_while_held(SoundControl::switch_voice));
+}
+
 }  // namespace
 }  // namespace intro

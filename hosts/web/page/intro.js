@@ -29,12 +29,9 @@ const TEXT_COLOURS = [
   '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
 ];
 
-// The text mode's characters 0..255 as Unicode (code page 437).
-const CHARACTERS =
-  '\u00a0☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' +
-  ' !"#$%&\'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~⌂' +
-  'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐' +
-  '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0';
+// The text mode's characters 0..255 (code page 437) as a string: the program's, given as it
+// starts (host.setCodePage).
+let CHARACTERS = '';
 
 // Scan codes of the keyboard, by KeyboardEvent.code, and the codes of the keys that have one
 // of their own (ESC, Enter, Backspace, Tab), by KeyboardEvent.key: the host's key table,
@@ -42,6 +39,10 @@ const CHARACTERS =
 // player.
 const SCAN_CODES = new Map();
 const NAMED_KEYS = new Map();
+// The sound keys by KeyboardEvent.key, each as the sound strip takes a control:
+// { id, name, actsWhileHeld }, given by the program's module once it is created
+// (host.addSoundKey).
+const SOUND_KEYS = new Map();
 
 // The player's part of the shadow tree, after the shell's poster and start button.
 const STYLE = [
@@ -619,6 +620,25 @@ export async function createPlayer(element, shell) {
     muted: element.hasAttribute('muted'),
   });
 
+  // The strip's rules: the program's (apps/intro-web/page_sound_rules.cpp), from the module
+  // of the player's last run.
+  const ruleArguments = (settings, control) => [
+    settings.voice === 'clean' ? 1 : 0,
+    settings.volume,
+    settings.muted ? 1 : 0,
+    control.id,
+  ];
+  const soundRules = {
+    controlOfKey: (key) => SOUND_KEYS.get(key),
+    control: (name) => [...SOUND_KEYS.values()].find((control) => control.name === name),
+    controlled(settings, control) {
+      const after = intro._page_sound_controlled(...ruleArguments(settings, control));
+      return { voice: after & 1 ? 'clean' : 'speaker', volume: after >> 2, muted: (after & 2) !== 0 };
+    },
+    soundNote: (settings, control) =>
+      asciiAt(intro._page_sound_note(...ruleArguments(settings, control))),
+  };
+
   // --- The host's calls ------------------------------------------------------------------
 
   let intro = null; // the module, once created
@@ -672,6 +692,16 @@ export async function createPlayer(element, shell) {
     // its code with Shift.
     addNamedKey(key, code, shift) {
       NAMED_KEYS.set(asciiAt(key), { code, shift });
+    },
+    // One sound key: its KeyboardEvent.key (as addKey's name), its control's number, the
+    // strip's name of it and whether it acts again while held.
+    addSoundKey(key, id, name, actsWhileHeld) {
+      SOUND_KEYS.set(asciiAt(key), { id, name: asciiAt(name), actsWhileHeld });
+    },
+    // The text screen's 256 characters, as UTF-16 code units.
+    setCodePage(characters) {
+      const units = intro.HEAPU16.subarray(characters >> 1, (characters >> 1) + 256);
+      CHARACTERS = String.fromCharCode(...units);
     },
     setDisplayMode(graphics) {
       display.setGraphics(graphics);
@@ -918,6 +948,8 @@ export async function createPlayer(element, shell) {
     sound.prepare(),
   ]);
   intro = module;
+  if (SOUND_KEYS.size === 0) intro._page_sound_keys();
+  soundStrip.useRules(soundRules);
   players.add(player);
   status.ready = true;
   mark('ready');

@@ -2,10 +2,11 @@
 // The sound's settings on the page and their control strip.
 //
 // The settings: the voice, the volume 0..100 and the mute, kept in localStorage between
-// visits, and what the sound keys and the strip do to them. The same rules as the
-// desktop's (sound/sound_controls.cpp): F7 mutes and unmutes, F8 and F9 move the volume
-// by 10 and unmute, F10 switches the voice. Only createSoundStrip touches the page, so node
-// runs the tests of the rest.
+// visits. What the sound keys and the strip's buttons do to them, and the note they show,
+// are the program's rules, as every host has them (the sound keys of
+// hosts/common/key_table.h, sound/sound_controls.cpp): the player gives them from the
+// program's module once it is loaded (strip.useRules). Only createSoundStrip touches the
+// page, so node runs the tests of the rest.
 //
 // The strip, at the player's top right: a mute button, a volume slider and the voice's
 // switch, with a note for a moment after a sound key ("volume 70 %"). It shows while the
@@ -62,30 +63,6 @@ export function saveSoundSettings(settings, storage = pageStorage) {
   } catch {
     // storage full or refused: the settings hold for this visit only
   }
-}
-
-// The control of a sound key, by KeyboardEvent.key; undefined for any other key.
-export function controlOfKey(key) {
-  return { F7: 'mute', F8: 'down', F9: 'up', F10: 'voice' }[key];
-}
-
-export function controlled(settings, control) {
-  const s = { ...settings };
-  if (control === 'mute') s.muted = !s.muted;
-  else if (control === 'voice') s.voice = s.voice === 'speaker' ? 'clean' : 'speaker';
-  else {
-    s.volume = Math.min(100, Math.max(0, s.volume + (control === 'up' ? 10 : -10)));
-    s.muted = false;
-  }
-  return s;
-}
-
-// The short note shown after a key: "muted", "sound on, volume 70 %", "volume 70 %",
-// "voice: clean".
-export function soundNote(settings, control) {
-  const volume = `volume ${settings.volume} %`;
-  if (control === 'mute') return settings.muted ? 'muted' : `sound on, ${volume}`;
-  return control === 'voice' ? `voice: ${settings.voice}` : volume;
 }
 
 // The pointer still this long: the strip fades. A key's note shows this long (the strip
@@ -151,13 +128,19 @@ export function createSoundStrip(box, element, onChange, { muted = false } = {})
     noteTimer = setTimeout(show, NOTE_MS);
   }
 
+  // The program's rules (see useRules below): until they are there, the buttons and keys
+  // do nothing, and the slider alone works.
+  let rules = null;
+  function act(control) {
+    change(rules.controlled(settings, control));
+  }
   mute.onclick = () => {
     mute.blur();
-    change(controlled(settings, 'mute'));
+    if (rules) act(rules.control('mute'));
   };
   voice.onclick = () => {
     voice.blur();
-    change(controlled(settings, 'voice'));
+    if (rules) act(rules.control('voice'));
   };
   volume.oninput = () => change({ ...settings, volume: Number(volume.value), muted: false });
   volume.onchange = () => volume.blur();
@@ -169,14 +152,21 @@ export function createSoundStrip(box, element, onChange, { muted = false } = {})
     get settings() {
       return settings;
     },
+    // The program's rules: controlOfKey(key) the control of a KeyboardEvent.key (undefined
+    // for none), control(name) the control of a button ('mute', 'voice'), a control's
+    // actsWhileHeld, controlled(settings, control) the settings after it and
+    // soundNote(settings, control) the note it shows.
+    useRules(programRules) {
+      rules = programRules;
+    },
     // A sound key: handled (true) or none of ours (false). A held volume key goes on
     // stepping; a held mute or voice key acts once.
     handleKey(event) {
-      const control = controlOfKey(event.key);
+      const control = rules?.controlOfKey(event.key);
       if (!control) return false;
-      if (!event.repeat || control === 'up' || control === 'down') {
-        change(controlled(settings, control));
-        flashNote(soundNote(settings, control));
+      if (!event.repeat || control.actsWhileHeld) {
+        act(control);
+        flashNote(rules.soundNote(settings, control));
       }
       return true;
     },

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The page's sound settings without a browser: what the keys do, and localStorage's round
-// trip, a bad saved value falling back to its default with one warning.
+// The page's sound settings without a browser: localStorage's round trip, a bad saved value
+// falling back to its default with one warning. What the keys do is the program's, tested
+// in the browser (sound-strip.test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -8,9 +9,6 @@ import {
   defaultSoundSettings,
   loadSoundSettings,
   saveSoundSettings,
-  controlOfKey,
-  controlled,
-  soundNote,
 } from '../sound-strip.js';
 
 // A storage in memory, as the functions take one: a function that returns it.
@@ -76,22 +74,4 @@ test('storage that refuses leaves the defaults and the page running', () => {
   assert.deepEqual(loadWithWarnings(refused), { settings: defaultSoundSettings(), warnings: [] });
   assert.doesNotThrow(() => saveSoundSettings(defaultSoundSettings(), refused));
   assert.doesNotThrow(() => saveSoundSettings(defaultSoundSettings(), full));
-});
-
-test('the sound keys do what the desktop keys do, and say so', () => {
-  const cases = [
-    ['F7', { voice: 'speaker', volume: 100, muted: false }, { muted: true }, 'muted'],
-    ['F7', { voice: 'clean', volume: 40, muted: true }, { muted: false }, 'sound on, volume 40 %'],
-    ['F8', { voice: 'speaker', volume: 5, muted: true }, { volume: 0, muted: false }, 'volume 0 %'],
-    ['F9', { voice: 'speaker', volume: 95, muted: false }, { volume: 100 }, 'volume 100 %'],
-    ['F10', { voice: 'speaker', volume: 30, muted: true }, { voice: 'clean' }, 'voice: clean'],
-    ['F10', { voice: 'clean', volume: 30, muted: false }, { voice: 'speaker' }, 'voice: speaker'],
-  ];
-  for (const [key, before, changes, note] of cases) {
-    const control = controlOfKey(key);
-    const after = controlled(before, control);
-    assert.deepEqual(after, { ...before, ...changes }, key);
-    assert.equal(soundNote(after, control), note, key);
-  }
-  for (const other of ['F1', 'F11', 'F12', 'm', 'Escape']) assert.ok(!controlOfKey(other), other);
 });

@@ -81,6 +81,35 @@ test('the sound keys set the sound, never reach the program, and are remembered'
   await page.close();
 });
 
+// The keys act by the program's rules, which the page takes from its module: the same
+// table as the desktop's (tests/sound/sound_controls_test.cpp), seen on the strip.
+test('the sound keys do what the desktop keys do, and say so', async () => {
+  const cases = [
+    ['F7', { voice: 'speaker', volume: 100, muted: false }, { muted: true }, 'muted'],
+    ['F7', { voice: 'clean', volume: 40, muted: true }, { muted: false }, 'sound on, volume 40 %'],
+    ['F8', { voice: 'speaker', volume: 5, muted: true }, { volume: 0, muted: false }, 'volume 0 %'],
+    ['F9', { voice: 'clean', volume: 95, muted: false }, { volume: 100 }, 'volume 100 %'],
+    ['F10', { voice: 'speaker', volume: 30, muted: true }, { voice: 'clean' }, 'voice: clean'],
+    ['F10', { voice: 'clean', volume: 30, muted: false }, { voice: 'speaker' }, 'voice: speaker'],
+  ];
+  const { page, problems } = await openPage(browser, site.url);
+  for (const [key, before, changes, note] of cases) {
+    await page.evaluate((settings) => localStorage.setItem('intro.sound', JSON.stringify(settings)), before);
+    await page.reload();
+    await page.waitForFunction(() => window.introStatus && window.introStatus.ready);
+    await page.keyboard.press(key);
+    const after = { ...before, ...changes };
+    assert.equal(await page.textContent('#sound-note'), note, key);
+    assert.deepEqual(await shown(page), after, key);
+    assert.deepEqual(await saved(page), after, key);
+  }
+  // A key of none of the controls leaves the settings as they were.
+  for (const other of ['F1', 'F6', 'F12']) await page.keyboard.press(other);
+  assert.deepEqual(await saved(page), { voice: 'speaker', volume: 30, muted: false });
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a bad saved setting falls back to its default with one warning', async () => {
   const { page, problems } = await openPage(browser, site.url, {
     beforeLoad: () => {
