@@ -27,6 +27,7 @@ struct RestoreState {
     int keyboard_fd = -1;
     termios keyboard{};
     bool has_keyboard = false;
+    WriteGate* frames = nullptr;
 };
 
 RestoreState restore_state;
@@ -34,9 +35,12 @@ std::atomic<bool> restore_armed{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
-    // Only write, tcgetpgrp, tcsetattr and sigaction: all are safe in a signal handler.
+    // Only write, tcgetpgrp, tcsetattr, sigaction and the gate's atomics and nanosleep: all
+    // are safe in a signal handler.
     const RestoreState& s = restore_state;
     if (restore_armed.exchange(false)) {
+        if (s.frames != nullptr)
+            s.frames->close();
         // In the background the keyboard's settings are the shell's, and setting them
         // would stop the process for tty output instead of ending it.
         const pid_t foreground = s.has_keyboard ? tcgetpgrp(s.keyboard_fd) : -1;
@@ -62,7 +66,7 @@ extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 void CrashRestore::arm(int output_fd, std::string_view leave_screen, int keyboard_fd,
-                       const termios* keyboard) {
+                       const termios* keyboard, WriteGate* frames) {
     disarm();
     RestoreState& s = restore_state;
     s.output_fd = output_fd;
@@ -72,6 +76,7 @@ void CrashRestore::arm(int output_fd, std::string_view leave_screen, int keyboar
     s.has_keyboard = keyboard != nullptr;
     if (keyboard != nullptr)
         s.keyboard = *keyboard;
+    s.frames = frames;
     restore_armed.store(true);
 
     struct sigaction action {};

@@ -79,6 +79,22 @@ bool FrameWriter::write_all(std::string_view bytes) {
     return true;
 }
 
+bool FrameWriter::write_through_gate(std::string_view frame) {
+    // Small enough that a closing gate waits only for a moment.
+    constexpr std::size_t piece_bytes = 4096;
+    while (!frame.empty()) {
+        const std::string_view piece = frame.substr(0, piece_bytes);
+        if (!gate_.enter())
+            return false;
+        const bool ok = write_all(piece);
+        gate_.leave();
+        if (!ok)
+            return false;
+        frame.remove_prefix(piece.size());
+    }
+    return true;
+}
+
 void FrameWriter::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -90,7 +106,7 @@ void FrameWriter::run() {
             lock.unlock();
             if (make)
                 frame = make();
-            const bool ok = failed() || write_all(frame);
+            const bool ok = failed() || write_through_gate(frame);
             lock.lock();
             if (!ok)
                 failed_.store(true, std::memory_order_release);

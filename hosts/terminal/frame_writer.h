@@ -5,7 +5,8 @@
 // dropped. The scene keeps its pace however slow the link or the conversion is.
 //
 // A failed write (a full disk, a terminal gone) stops the writing for good and is reported,
-// so the host can end the scene.
+// so the host can end the scene. So does the gate closed (by a fatal signal's handler): the
+// thread writes a frame in pieces of a few kilobytes, each through the gate.
 #pragma once
 
 #include <atomic>
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <thread>
+
+#include "hosts/terminal/write_gate.h"
 
 namespace intro {
 
@@ -42,10 +45,13 @@ class FrameWriter {
 
     bool failed() const { return failed_.load(std::memory_order_acquire); }
     std::int64_t bytes_written() const { return bytes_written_.load(std::memory_order_relaxed); }
+    // What the thread's writes go through; closing it stops them for good.
+    WriteGate& gate() { return gate_; }
 
   private:
     void run();
     bool write_all(std::string_view bytes);
+    bool write_through_gate(std::string_view frame);
 
     int fd_;
     std::mutex mutex_;
@@ -57,6 +63,7 @@ class FrameWriter {
     std::atomic<bool> busy_{false};
     std::atomic<bool> failed_{false};
     std::atomic<std::int64_t> bytes_written_{0};
+    WriteGate gate_;
     std::thread thread_;
 };
 

@@ -84,7 +84,8 @@ void TerminalHost::take_terminal() {
 
 void TerminalHost::enter_screen_again() {
     writer_.write_now(enter_screen);
-    crash_restore_.arm(io_.output_fd, leave_screen_after_crash, keyboard_.fd(), keyboard_.saved());
+    crash_restore_.arm(io_.output_fd, leave_screen_after_crash, keyboard_.fd(), keyboard_.saved(),
+                       &writer_.gate());
     // The frame writer is idle after write_now: what it drew may go. The next frame is
     // drawn whole.
     drawn_ = {};

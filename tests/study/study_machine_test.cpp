@@ -184,6 +184,9 @@ namespace {
 // The machine shown and the one filling ahead share one store: seeks while it fills and after
 // it has finished land on the capture's frames, and the snapshots reach as far as it ran.
 TEST(StudyMachine, SeeksBesideTheMachineThatFillsAheadStayExact) {
+#if defined(INTRO_STUDY_WITHOUT_THREADS) && INTRO_STUDY_WITHOUT_THREADS
+    GTEST_SKIP() << "built without threads: no machine fills ahead";
+#endif
     const TimeOfDay start{12, 0, 0, 0};
     const std::vector<std::uint64_t> capture = capture_frame_hashes(start, reference_frames);
     StudySettings settings = settings_from(start);

@@ -322,22 +322,27 @@ export async function createPlayer(element, shell) {
     const rows = [];
     for (let row = 0; row < TEXT_ROWS; ++row) {
       const line = document.createElement('div');
+      // Each run of cells of one attribute is a span, its text set once it is complete.
       let run = null;
       let runAttribute = -1;
+      let text = '';
       for (let column = 0; column < TEXT_COLUMNS; ++column) {
         const at = (row * TEXT_COLUMNS + column) * 2;
         const character = cells ? cells[at] : 32;
         const attribute = cells ? cells[at + 1] : 7;
         if (attribute !== runAttribute) {
+          if (run) run.textContent = text;
           run = document.createElement('span');
           run.style.color = TEXT_COLOURS[attribute & 15];
           run.style.backgroundColor = TEXT_COLOURS[(attribute >> 4) & 7];
           if (attribute & 128) run.className = 'blink';
           line.appendChild(run);
           runAttribute = attribute;
+          text = '';
         }
-        run.textContent += CHARACTERS[character];
+        text += CHARACTERS[character];
       }
+      run.textContent = text;
       rows.push(line);
     }
     // The cursor: the cell's bottom lines in its foreground colour, blinking.

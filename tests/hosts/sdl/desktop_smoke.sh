@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The intro in its window on a virtual X display (Xvfb, 1920x1080), as a user runs it:
-#   1. the scene shows at 4:3 in a 1280x960 window (faces, fire), also when resized; ESC
+#   1. the scene shows at 4:3 in a 1280x960 window (faces, fire), also when resized, the only
+#      window it makes (not one made and replaced before it shows); ESC
 #      ends it with the closing lines and exit 0; the sound recorded by SDL's disk driver
 #      holds the score's first pitches;
 #   2. closing the window ends it the same way;
@@ -28,8 +29,10 @@ done
 work=$(mktemp -d)
 xvfb_pid=
 intro_pid=
+watcher_pid=
 cleanup() {
     [ -n "$intro_pid" ] && kill "$intro_pid" 2>/dev/null
+    [ -n "$watcher_pid" ] && kill "$watcher_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -129,6 +132,15 @@ screenshot() {
 }
 
 echo "== ESC, with sound to a file"
+# Every window of the intro's size made while it runs: the one it shows is the only one,
+# not one it makes and replaces.
+"$probe" windows >"$work/windows.txt" &
+watcher_pid=$!
+deadline=$((SECONDS + 30))
+until grep -qx watching "$work/windows.txt" || [ "$SECONDS" -ge "$deadline" ]; do
+    sleep 0.1
+done
+grep -qx watching "$work/windows.txt" || fail "escape: desktop_probe windows did not start"
 start_intro escape SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$work/sound.raw"
 window=$(find_window "$intro_pid")
 if [ -z "$window" ]; then
@@ -142,6 +154,16 @@ else
     xdotool windowfocus "$window" key Escape
 fi
 finish escape
+# Once the watcher has seen the window shown, it has seen every one made before it.
+deadline=$((SECONDS + 30))
+until [ -z "$window" ] || grep -qx "$window" "$work/windows.txt" || [ "$SECONDS" -ge "$deadline" ]; do
+    sleep 0.1
+done
+kill "$watcher_pid"
+wait "$watcher_pid" 2>/dev/null
+watcher_pid=
+[ -z "$window" ] || [ "$(grep -vx watching "$work/windows.txt")" = "$window" ] ||
+    fail "escape: the window shown is $window; windows made: $(grep -vx watching "$work/windows.txt" | tr '\n' ' ')"
 # The score opens A1 E4 A2 E3 A1 E4.
 "$probe" tones "$work/sound.raw" 220 1319 440 659 220 1319 || fail "escape: the first notes"
 

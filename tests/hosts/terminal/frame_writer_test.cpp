@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -71,6 +73,51 @@ TEST(FrameWriter, AFailedWriteIsReportedAndStopsTheWriting) {
     writer.write_now("more");
     EXPECT_EQ(writer.bytes_written(), 0);
     close(full);
+}
+
+TEST(FrameWriter, NoMoreOfAFrameIsWrittenOnceItsGateIsClosed) {
+    // As a fatal signal's handler does while the thread is in the middle of a frame that
+    // the terminal takes slowly: what was written by then is all there is.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const std::string big(1 << 20, 'x');  // far more than a pipe holds
+    FrameWriter writer(pipe_fds[1]);
+    EXPECT_TRUE(writer.submit(big));
+    writer.gate().close(0);
+    EXPECT_FALSE(writer.gate().enter());
+    std::string received;
+    char buffer[65536];
+    while (writer.busy() || received.size() < static_cast<std::size_t>(writer.bytes_written())) {
+        pollfd ready{pipe_fds[0], POLLIN, 0};
+        if (poll(&ready, 1, 10) <= 0)
+            continue;
+        const ssize_t got = read(pipe_fds[0], buffer, sizeof buffer);
+        ASSERT_GT(got, 0);
+        received.append(buffer, static_cast<std::size_t>(got));
+    }
+    EXPECT_LT(received.size(), big.size() / 4);
+    EXPECT_EQ(received.size(), static_cast<std::size_t>(writer.bytes_written()));
+    EXPECT_TRUE(writer.failed());
+    EXPECT_FALSE(writer.submit("another"));
+    close(pipe_fds[0]);
+    close(pipe_fds[1]);
+}
+
+TEST(WriteGate, ClosingWaitsForTheWriteUnderWayAndNoneStartsAfter) {
+    WriteGate gate;
+    ASSERT_TRUE(gate.enter());
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        writing.store(false);
+        gate.leave();
+    });
+    gate.close(60'000);
+    // Had close not waited for leave(), the write would still be under way.
+    EXPECT_FALSE(writing.load());
+    EXPECT_TRUE(gate.closed());
+    EXPECT_FALSE(gate.enter());
+    writer.join();
 }
 
 }  // namespace

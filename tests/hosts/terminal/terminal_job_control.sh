@@ -74,7 +74,7 @@ for row in "TSTP TERM 0" "TSTP HUP 0" "STOP TERM 0" "TSTP QUIT 131"; do
         sleep 0.2
     done
     tm send-keys -t intro "kill -s $end %1; wait %1; echo \"EXIT=\$?\"; stty -a" Enter
-    wait_for 20 'EXIT=' || fail "$how: the program did not end"
+    wait_for_exit 20 || fail "$how: the program did not end"
     grep -q 'Stopped (tty' <<<"$(plain)" && fail "$how: stopped for tty output"
     if [ "$code" -eq 0 ]; then
         check_ending "$how"
@@ -114,7 +114,7 @@ check_ending "ESC with stdin from /dev/null"
 # 4. Terminals the scene cannot be drawn on: one line, exit code 2, the screen untouched.
 for term in dumb unknown ""; do
     start "TERM=$term"
-    wait_for 20 'EXIT=' || fail "TERM=$term: the program did not end"
+    wait_for_exit 20 || fail "TERM=$term: the program did not end"
     grep -q '^EXIT=2$' <<<"$(plain)" || fail "TERM=$term: exit code is not 2"
     [ "$(plain | grep -c 'intro: --terminal')" -eq 1 ] || fail "TERM=$term: not one line"
     check_line_mode "TERM=$term" "$(plain)"
@@ -134,7 +134,7 @@ for signal in QUIT USR1 USR2 ALRM PIPE; do
     start
     picture_drawn "SIG$signal"
     kill -s "$signal" "$(intro_pid)"
-    wait_for 20 'EXIT=' || fail "SIG$signal: the program did not end"
+    wait_for_exit 20 || fail "SIG$signal: the program did not end"
     number=$(kill -l "$signal")
     grep -q "^EXIT=$((128 + number))\$" <<<"$(plain)" || fail "SIG$signal: not ended by the signal"
     check_line_mode "SIG$signal" "$(plain)"

@@ -11,8 +11,18 @@ work=$(mktemp -d)
 run=0
 socket=$work/tmux.0.sock
 tm() { tmux -u -f /dev/null -S "$socket" "$@"; }
+# The processes of every pane and server started, as they may go on writing into $work
+# (a shell's history when its terminal hangs up, a server's socket) after kill-server.
+started_pids=()
 cleanup() {
     tm kill-server 2>/dev/null || true
+    local deadline=$((SECONDS + 10)) pid
+    for pid in "${started_pids[@]}"; do
+        while kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+            sleep 0.1
+        done
+        kill -s KILL "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,6 +57,7 @@ new_pane() {
     socket=$work/tmux.$run.sock
     tm new-session -d -s intro -x 120 -y 40 "$1"
     tm set-option -t intro remain-on-exit on >/dev/null
+    started_pids+=($(tm display-message -p -t intro '#{pid} #{pane_pid}'))
 }
 
 # Starts the intro in a fresh pane; the shell after it reports the exit code and the
@@ -66,6 +77,19 @@ wait_for() {  # wait_for <seconds> <grep -E pattern>: until the pane shows it
     local deadline=$((SECONDS + $1))
     while [ $SECONDS -lt $deadline ]; do
         snap | grep -qE -- "$2" && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+# wait_for_exit <seconds>: until the pane shows the exit code a shell printed, a line that
+# is "EXIT=" and a number and nothing else; the command typed at a prompt to print it is on
+# the pane long before, and is no sign that the program ended.
+wait_for_exit() {
+    local deadline=$((SECONDS + $1))
+    while [ $SECONDS -lt $deadline ]; do
+        snap >/dev/null
+        plain | grep -qE '^EXIT=[0-9]+$' && return 0
         sleep 0.2
     done
     return 1
@@ -111,7 +135,7 @@ check_closing_lines() {  # check_closing_lines <how>
 }
 
 check_ending() {  # check_ending <how>: after start, the program ended as ESC ends it
-    wait_for 20 'EXIT=' || fail "$1: the program did not end"
+    wait_for_exit 20 || fail "$1: the program did not end"
     grep -q '^EXIT=0$' <<<"$(plain)" || fail "$1: exit code is not 0"
     check_closing_lines "$1"
     check_line_mode "$1" "$(plain)"

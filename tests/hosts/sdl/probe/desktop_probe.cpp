@@ -5,6 +5,8 @@
 //   desktop_probe picture FILE.xwd [W H]  checks a screenshot of the intro's window: the
 //                                         picture at 4:3, centred on black, the faces' flesh
 //                                         colours on both sides, the fire's greys between
+//   desktop_probe windows                 prints "watching", then the id of each top-level
+//                                         window of at least 320x240 made, until it is ended
 //   desktop_probe tones FILE.raw HZ...    checks that the first notes of a recording (16-bit
 //                                         mono at 48 kHz) have these pitches
 // Exit 0 when all is as expected; otherwise 1, with what differs on standard error.
@@ -49,6 +51,30 @@ int close_window(const char* id_text) {
     XSync(display, False);
     XCloseDisplay(display);
     return 0;
+}
+
+// --- windows ------------------------------------------------------------------------------
+
+// Each top-level window made from now on that is at least 320x240 (the least the intro's
+// window is; helpers such as an OpenGL library's probe are smaller), by its creation
+// event: a window destroyed at once is counted too.
+int watch_windows() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return fail("cannot open the display");
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    std::printf("watching\n");
+    std::fflush(stdout);
+    for (;;) {
+        XEvent event{};
+        XNextEvent(display, &event);
+        const XCreateWindowEvent& made = event.xcreatewindow;
+        if (event.type == CreateNotify && made.width >= 320 && made.height >= 240) {
+            std::printf("%lu\n", made.window);
+            std::fflush(stdout);
+        }
+    }
 }
 
 // --- picture ------------------------------------------------------------------------------
@@ -259,6 +285,8 @@ int main(int argc, char** argv) {
         return check_picture(argv[2], argc == 5 ? std::atoi(argv[3]) : 0,
                              argc == 5 ? std::atoi(argv[4]) : 0);
     }
+    if (command == "windows" && argc == 2)
+        return watch_windows();
     if (command == "tones" && argc > 3) {
         std::vector<double> expected;
         for (int i = 3; i < argc; ++i)
@@ -267,6 +295,6 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: desktop_probe close WINDOW_ID | picture FILE.xwd [W H] | "
-                 "tones FILE.raw HZ...\n");
+                 "windows | tones FILE.raw HZ...\n");
     return 2;
 }
