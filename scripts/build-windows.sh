@@ -19,9 +19,10 @@ jobs=${JOBS:-$(($(nproc) < 8 ? $(nproc) : 8))}
 
 JOBS=$jobs scripts/windows/build-deps.sh build/windows-deps cmake/mingw-w64-x86_64.cmake
 
-# Wine keeps its own Windows in a prefix of the build's, quiet.
-export WINEDEBUG=-all WINEPREFIX="$PWD/build/windows-wine"
-mkdir -p "$WINEPREFIX"
+# Wine keeps its own Windows in a prefix of the build's, quiet, with one server for the
+# build's test discoveries and the suite.
+source scripts/windows/wine-server.sh
+hold_wine_server "$PWD/build/windows-wine"
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j"$jobs"

@@ -50,11 +50,13 @@ run_aarch64() {
 
 # The Windows build's suite runs under wine in its own CI stage (scripts/ci/windows.sh),
 # which also leaves this build done: here it is only brought up to date.
-build_windows() { scripts/build-windows.sh --no-tests >/dev/null; }
-run_windows() {
-    WINEDEBUG=-all WINEPREFIX="$PWD/build/windows-wine" scripts/windows/wine64 \
-        build/windows/bin/intro-capture.exe "$@"
+# Its runs one after another share one wine server (scripts/windows/wine-server.sh).
+build_windows() {
+    scripts/build-windows.sh --no-tests >/dev/null
+    source scripts/windows/wine-server.sh
+    hold_wine_server "$PWD/build/windows-wine"
 }
+run_windows() { scripts/windows/wine64 build/windows/bin/intro-capture.exe "$@"; }
 
 known_builds=("${builds[@]}")
 [ $# -gt 0 ] && builds=("$@")

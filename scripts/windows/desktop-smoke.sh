@@ -20,6 +20,25 @@ xvfb_pid=
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 start_virtual_display "$work" 1024x768x24 || { echo "skipped"; exit 77; }
 
+# A prefix and a wine server of this test's own. Wine's desktop process, which every window
+# of a server's programs needs, is started by the server's first program with that
+# program's environment and lives as long as the server. In the suite's held server that
+# first program was a console test without this display, and no window would ever show.
+# Here the first program runs with this display. The prefix is a copy of the suite's, made
+# once (a prefix made from nothing takes minutes), under a name of its own until complete.
+suite_prefix=${WINEPREFIX:-$HOME/.wine}
+own_prefix=$suite_prefix-desktop
+if ! [ -d "$own_prefix" ]; then
+    rm -rf "$own_prefix.partial"
+    mkdir -p "$suite_prefix"
+    cp -a "$suite_prefix" "$own_prefix.partial"
+    mv "$own_prefix.partial" "$own_prefix"
+fi
+source "$(dirname "$0")/wine-server.sh"
+hold_wine_server "$own_prefix"
+# The server and its programs end before the display they draw on.
+trap 'release_wine_server; kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
+
 failed=0
 run_case() {
     local name=$1
