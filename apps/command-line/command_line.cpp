@@ -54,7 +54,7 @@ std::string with_see_help(const CommandLine& line, std::string_view message) {
 }
 
 std::string bad_value(const CommandLine& line, const GivenOption& option, std::string_view what) {
-    return with_see_help(line, "--" + std::string(option.spec->name) + ": '" +
+    return with_see_help(line, "--" + std::string(option.entry->name) + ": '" +
                                    std::string(option.value.value_or("")) + "' is not " +
                                    std::string(what));
 }
@@ -86,16 +86,16 @@ GivenOptions read_command_line(const CommandLine& line, const std::vector<std::s
                 given.value = name.substr(equals + 1);
                 name = name.substr(0, equals);
             }
-            given.spec = find_long(line, name, error);
-            if (given.spec == nullptr)
+            given.entry = find_long(line, name, error);
+            if (given.entry == nullptr)
                 return fail(error);
         } else {
-            given.spec = arg.size() == 2 ? find_short(line, arg[1]) : nullptr;
-            if (given.spec == nullptr)
+            given.entry = arg.size() == 2 ? find_short(line, arg[1]) : nullptr;
+            if (given.entry == nullptr)
                 return fail(with_see_help(line, "unknown option '" + std::string(arg) + "'"));
         }
-        const std::string shown = "--" + std::string(given.spec->name);
-        switch (given.spec->value) {
+        const std::string shown = "--" + std::string(given.entry->name);
+        switch (given.entry->value) {
             case OptionValue::none:
                 if (given.value)
                     return fail(with_see_help(line, shown + " takes no value"));
@@ -104,7 +104,7 @@ GivenOptions read_command_line(const CommandLine& line, const std::vector<std::s
                 if (!given.value) {
                     if (i + 1 >= args.size())
                         return fail(with_see_help(line, shown + " needs a value (" +
-                                                            std::string(given.spec->value_name) +
+                                                            std::string(given.entry->value_name) +
                                                             ")"));
                     given.value = args[++i];
                 }

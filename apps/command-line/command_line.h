@@ -36,7 +36,7 @@ struct CommandLine {
 
 // One option as the line gave it.
 struct GivenOption {
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* entry = nullptr;
     std::optional<std::string_view> value;
 };
 

@@ -209,7 +209,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
             target = std::string(v);
             return !target.empty();
         };
-        switch (static_cast<CaptureOption>(given.spec->id)) {
+        switch (static_cast<CaptureOption>(given.entry->id)) {
             case CaptureOption::help:
                 o.help = true;
                 break;

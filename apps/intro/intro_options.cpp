@@ -138,7 +138,7 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
         auto bad = [&](std::string_view what) {
             return fail(bad_value(command_line, given, what));
         };
-        switch (static_cast<OptionId>(given.spec->id)) {
+        switch (static_cast<OptionId>(given.entry->id)) {
             case OptionId::help:
                 o.help = true;
                 break;
