@@ -51,3 +51,13 @@ find_window() {
         sleep 0.1
     done
 }
+
+# use_window_test_environment WORK: what a window test runs the intro with. The software GL
+# renderer needs one thread for a 320x200 picture; a build with AddressSanitizer would report
+# what the X, GL and sound libraries SDL loads keep to the end, which are not the intro's
+# leaks; and the settings are the run's own in WORK, neither the user's nor another run's.
+use_window_test_environment() {
+    export LP_NUM_THREADS=0
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    export XDG_CONFIG_HOME=$1/config
+}

@@ -38,9 +38,7 @@ if ! start_virtual_display "$work"; then
     echo "skipped"
     exit 77
 fi
-export LP_NUM_THREADS=0
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export XDG_CONFIG_HOME=$work/config
+use_window_test_environment "$work"
 
 # wait_for TEST: up to 15 s for the test to hold.
 wait_for() {

@@ -48,13 +48,7 @@ if ! start_virtual_display "$work"; then
     echo "skipped"
     exit 77
 fi
-# The software GL renderer: one thread is plenty for a 320x200 picture.
-export LP_NUM_THREADS=0
-# Built with AddressSanitizer, the intro would report what the X, GL and sound libraries
-# that SDL loads keep to the end; those are not the intro's leaks.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# Settings of our own, neither the user's nor another run's.
-export XDG_CONFIG_HOME=$work/config
+use_window_test_environment "$work"
 settings=$XDG_CONFIG_HOME/grumflax-intro/settings.ini
 
 # start_intro NAME [VAR=value...] [-- OPTION...]: runs the intro in the background, output
