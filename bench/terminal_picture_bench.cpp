@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the terminal host's picture costs per frame and how many bytes it sends: 35 recorded
-// frames of the running scene converted in turn, each to the changed rows against the one
-// before (symbols) or to a whole image (sixel, kitty), at 120x40 and 240x67 cells of 10x20
-// pixels. The counters give the bytes per frame and per second at 35 frames a second.
+// frames of the running scene taken in turn through the whole frame path (the picture and
+// only what changed against the frame before), at 120x40 and 240x67 cells of 10x20 pixels.
+// The counters give the bytes per frame and per second at 35 frames a second.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,17 +15,16 @@
 #include "demo/scene.h"
 #include "demo/scene_state.h"
 #include "hosts/headless/headless_host.h"
-#include "hosts/terminal/chafa_picture.h"
-#include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/picture_stream.h"
 
 namespace intro {
 namespace {
 
 constexpr int recorded_frames = 35;
 
-// A second of the scene after its start-up and 100 frames, as RGB frames.
-const std::vector<RgbFrame>& recorded_scene() {
-    static const std::vector<RgbFrame> frames = [] {
+// A second of the scene after its start-up and 100 frames.
+const std::vector<VideoState>& recorded_scene() {
+    static const std::vector<VideoState> frames = [] {
         HeadlessHost host;
         Demo demo(host, embedded_stream());
         SceneState scene;
@@ -35,10 +34,10 @@ const std::vector<RgbFrame>& recorded_scene() {
         set_up_scene(demo, scene);
         for (int frame = 0; frame < 100; ++frame)
             run_frame(demo, scene);
-        std::vector<RgbFrame> out(recorded_frames);
-        for (RgbFrame& rgb : out) {
+        std::vector<VideoState> out(recorded_frames);
+        for (VideoState& video : out) {
             run_frame(demo, scene);
-            rgb_frame(demo.kit.video, rgb);
+            video = demo.kit.video;
         }
         return out;
     }();
@@ -46,24 +45,16 @@ const std::vector<RgbFrame>& recorded_scene() {
 }
 
 void picture(benchmark::State& state, TerminalPicture form, int columns, int rows) {
-    const std::vector<RgbFrame>& frames = recorded_scene();
+    const std::vector<VideoState>& frames = recorded_scene();
     OutputChoice choice;
     choice.picture = form;
     choice.colours = TerminalColours::full;
-    ChafaPicture converter(choice);
+    PictureStream stream(choice);
     const TerminalSize size{columns, rows, columns * 10, rows * 20};
-    const CellRect place = fit_picture(size, form == TerminalPicture::sixel ? 1 : 0);
-    converter.set_size(place, picture_cell_pixels(form, size, place));
-    DrawnRows drawn;
     std::size_t next = 0;
     double bytes = 0;
     for (auto _ : state) {
-        const std::string printed = converter.print(frames[next]);
-        std::string out;
-        if (form == TerminalPicture::symbols)
-            append_changed_rows(out, drawn, place, split_rows(printed));
-        else
-            out = printed;
+        const std::string out = stream.update(frames[next], size);
         bytes += static_cast<double>(out.size());
         benchmark::DoNotOptimize(out.data());
         next = (next + 1) % frames.size();

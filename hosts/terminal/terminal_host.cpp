@@ -21,9 +21,6 @@ constexpr std::string_view leave_screen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // After a crash, which may have cut a frame short inside an escape sequence or an image:
 // CAN ends whatever sequence the terminal is in the middle of.
 constexpr std::string_view leave_screen_after_crash = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
-constexpr std::string_view kitty_delete_images = "\x1b_Ga=d\x1b\\";
-constexpr std::string_view begin_synchronized = "\x1b[?2026h";
-constexpr std::string_view end_synchronized = "\x1b[?2026l";
 
 // The questions asked at the start: does the kitty graphics protocol answer, is mode 2026
 // (synchronized output) known, and the device attributes last. Terminals answer in order
@@ -53,7 +50,7 @@ TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
     : options_(options),
       io_(io),
       live_(audio_, options.no_sound, options.sound),
-      frame_(std::make_unique<RgbFrame>()),
+      shown_(std::make_unique<VideoState>()),
       writer_(io.output_fd) {}
 
 TerminalHost::~TerminalHost() {
@@ -76,7 +73,7 @@ void TerminalHost::take_terminal() {
     read_terminal_database(facts);
     facts.answers = input_.answers;
     choice_ = choose_output(options_, facts);
-    picture_ = std::make_unique<ChafaPicture>(choice_);
+    stream_ = std::make_unique<PictureStream>(choice_);
     screen_taken_ = true;
     suspended_ = false;
     enter_screen_again();
@@ -88,8 +85,7 @@ void TerminalHost::enter_screen_again() {
                        &writer_.gate());
     // The frame writer is idle after write_now: what it drew may go. The next frame is
     // drawn whole.
-    drawn_ = {};
-    last_source_.clear();
+    stream_->forget_drawn();
     last_size_ = {};
     sent_any_ = false;
 }
@@ -200,53 +196,22 @@ void TerminalHost::present() {
     }
     const TerminalSize size = terminal_size(io_.output_fd);
     const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
-    // What the frame is made of; the same as last time on the same terminal size means the
-    // same frame, and nothing is sent.
-    std::string source;
-    if (shown) {
-        source.reserve(video_->screen.size() + video_->palette.size());
-        source.append(video_->screen.begin(), video_->screen.end());
-        source.append(video_->palette.begin(), video_->palette.end());
-    }
-    if (sent_any_ && size == last_size_ && source == last_source_)
+    // The same picture as last time on the same terminal size: nothing is sent. shown_ is
+    // the writer's only while it is busy.
+    VideoState& next = *shown_;
+    if (sent_any_ && size == last_size_ &&
+        (shown ? !next.blanked && next.screen == video_->screen && next.palette == video_->palette
+               : next.blanked))
         return;
-    if (shown)
-        rgb_frame(*video_, *frame_);
-    else
-        frame_->fill(0);
-    last_source_ = std::move(source);
+    next.blanked = !shown;
+    if (shown) {
+        next.screen = video_->screen;
+        next.palette = video_->palette;
+    }
     last_size_ = size;
     sent_any_ = true;
-    if (writer_.submit([this, size] { return make_frame(size); }))
+    if (writer_.submit([this, size] { return stream_->update(*shown_, size); }))
         ++stats_.frames_sent;
-}
-
-std::string TerminalHost::make_frame(const TerminalSize& size) {
-    // A sixel image that reaches the last row scrolls the screen: that row stays free.
-    const bool sixel = choice_.picture == TerminalPicture::sixel;
-    const CellRect place = fit_picture(size, sixel ? 1 : 0);
-    picture_->set_size(place, picture_cell_pixels(choice_.picture, size, place));
-    const std::string printed = picture_->print(*frame_);
-
-    std::string out;
-    if (choice_.synchronized_output)
-        out += begin_synchronized;
-    if (choice_.picture == TerminalPicture::symbols) {
-        if (append_changed_rows(out, drawn_, place, split_rows(printed)) == 0)
-            return {};  // the cells came out as they were
-    } else {
-        if (drawn_.place != place) {
-            out += "\x1b[0m\x1b[2J";
-            drawn_.place = place;
-        }
-        if (choice_.picture == TerminalPicture::kitty)
-            out += kitty_delete_images;
-        append_cursor_move(out, place.top, place.left);
-        out += printed;
-    }
-    if (choice_.synchronized_output)
-        out += end_synchronized;
-    return out;
 }
 
 // --- Keyboard and the end -----------------------------------------------------------------

@@ -26,12 +26,11 @@
 
 #include "hosts/live/live_machine.h"
 #include "hosts/sdl/audio/audio_output.h"
-#include "hosts/terminal/chafa_picture.h"
-#include "hosts/terminal/changed_rows.h"
 #include "hosts/terminal/crash_restore.h"
 #include "hosts/terminal/frame_writer.h"
 #include "hosts/terminal/job_control.h"
 #include "hosts/terminal/output_choice.h"
+#include "hosts/terminal/picture_stream.h"
 #include "hosts/terminal/raw_keyboard.h"
 #include "hosts/terminal/terminal_host_options.h"
 #include "hosts/terminal/terminal_input.h"
@@ -94,8 +93,6 @@ class TerminalHost : public Platform {
     // A stop asked from outside, a continue, the way back to the foreground.
     void follow_job_control();
     void present();
-    // On the frame writer's thread: the frame in frame_ for a terminal of `size`.
-    std::string make_frame(const TerminalSize& size);
     void pump_events();
 
     TerminalHostOptions options_;
@@ -105,17 +102,15 @@ class TerminalHost : public Platform {
     AudioOutput audio_;
     LiveMachine live_;
 
-    // Display. picture_, frame_ and drawn_ are the frame writer's while it is busy.
+    // Display. stream_ and shown_ are the frame writer's while it is busy.
     RawKeyboard keyboard_;
     CrashRestore crash_restore_;
     std::optional<JobControl> job_control_;  // while the screen is taken
     bool screen_taken_ = false;
     bool suspended_ = false;  // given back for a stop, until the foreground is ours again
     OutputChoice choice_;
-    std::unique_ptr<ChafaPicture> picture_;
-    std::unique_ptr<RgbFrame> frame_;
-    DrawnRows drawn_;
-    std::string last_source_;  // screen and palette as last sent, empty for black
+    std::unique_ptr<PictureStream> stream_;
+    std::unique_ptr<VideoState> shown_;  // the frame last handed to the writer
     TerminalSize last_size_;
     bool sent_any_ = false;
     const VideoState* video_ = nullptr;
