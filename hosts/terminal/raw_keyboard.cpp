@@ -11,11 +11,16 @@ namespace {
 
 constexpr tcflag_t raw_off_local = ECHO | ICANON | ISIG | IEXTEN;
 constexpr tcflag_t raw_off_input = IXON | ICRNL | INLCR | IGNCR | ISTRIP;
+// Output processing (newline to CR LF and the like): the scene writes escape sequences and
+// characters only, never a newline, and without it the kernel hands the megabytes a second
+// of pictures on as they are instead of looking at every byte.
+constexpr tcflag_t raw_off_output = OPOST;
 
 termios raw_from(const termios& settings) {
     termios raw = settings;
     raw.c_lflag &= static_cast<tcflag_t>(~raw_off_local);
     raw.c_iflag &= static_cast<tcflag_t>(~raw_off_input);
+    raw.c_oflag &= static_cast<tcflag_t>(~raw_off_output);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
     return raw;
@@ -82,9 +87,9 @@ bool RawKeyboard::keep_raw() {
     termios now{};
     if (tcgetattr(fd_, &now) != 0)
         return false;
-    const bool still_raw = (now.c_lflag & raw_off_local) == 0 &&
-                           (now.c_iflag & raw_off_input) == 0 && now.c_cc[VMIN] == 0 &&
-                           now.c_cc[VTIME] == 0;
+    const bool still_raw =
+        (now.c_lflag & raw_off_local) == 0 && (now.c_iflag & raw_off_input) == 0 &&
+        (now.c_oflag & raw_off_output) == 0 && now.c_cc[VMIN] == 0 && now.c_cc[VTIME] == 0;
     if (still_raw)
         return false;
     tcsetattr(fd_, TCSANOW, &raw_);

@@ -2,7 +2,8 @@
 // The terminal's keyboard taken raw for the scene and given back as it was: no echo, no
 // line editing, no signal keys (Ctrl-C arrives as a byte, and the host ends the scene as
 // ESC does, rather than the process dying with the terminal left raw), reads that return at
-// once. Output processing stays as it was.
+// once, and no output processing (the scene's bytes reach the terminal as written; the
+// newlines of the closing screen are written after the settings are given back).
 //
 // Whatever else changes the settings while the scene runs (`stty sane` on the same
 // terminal, a shell that puts its own back) is seen by keep_raw(), which sets them raw
