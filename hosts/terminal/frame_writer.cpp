@@ -96,6 +96,10 @@ bool FrameWriter::write_through_gate(std::string_view frame) {
 }
 
 void FrameWriter::run() {
+#if defined(__linux__)
+    // Named, so that a look at the process's threads (top -H, /proc) tells it apart.
+    pthread_setname_np(pthread_self(), "frame-writer");
+#endif
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || busy_.load(std::memory_order_acquire); });
