@@ -16,9 +16,12 @@
 #   timg moves the cursor up over the picture before each frame after the first (CSI n A),
 #   and sends each kitty image with a=T;
 # - tmux: the tmux server's CPU share while the program runs, what the terminal pays.
+# With --threads, a second table splits the intro's CPU share of its last run by thread: the
+# main thread (the scene, the clock, the keys), each other thread alive at the end by name
+# (the frame writer is "frame-writer"), and the threads that ended meanwhile.
 #
 # Usage: scripts/terminal-cost.sh [--seconds S] [--runs N] [--sizes "120x40 ..."]
-#                                 [--modes "full 256 16 sixel kitty"] [--bin DIR]
+#                                 [--modes "full 256 16 sixel kitty"] [--bin DIR] [--threads]
 # The modes: symbols in 24-bit colour (timg -pq), in the 256-colour palette (timg -pq
 # --color8), in 16 colours (timg has no such mode), sixel (nor that), kitty (timg -pk).
 # Without timg, or without ffmpeg for the video, it says so in one line and measures the
@@ -30,6 +33,7 @@ runs=3
 sizes="120x40 160x50 240x67"
 modes="full 256 16 sixel kitty"
 bin=build/release/bin
+threads=no
 
 usage() { sed -n '/^# Usage:/,/^# The modes/p' "$0" | sed '$d; s/^# \{0,1\}//'; }
 while [ $# -gt 0 ]; do
@@ -39,6 +43,7 @@ while [ $# -gt 0 ]; do
         --sizes) sizes=$2; shift 2 ;;
         --modes) modes=$2; shift 2 ;;
         --bin) bin=$2; shift 2 ;;
+        --threads) threads=yes; shift ;;
         -h | --help) usage; exit 0 ;;
         *) echo "terminal-cost.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
     esac
@@ -66,11 +71,14 @@ else
     "$bin/intro-capture" --seconds "$seconds" --video "$video" --aspect --scale 2 -q > /dev/null
 fi
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2> /dev/null; }
+# utime + stime of a process (/proc/PID) or of one thread (/proc/PID/task/TID), in clock
+# ticks; the fields after the name, which may hold spaces.
+stat_ticks() { sed 's/.*) //' "$1/stat" 2> /dev/null | awk '{ print $12 + $13 }'; }
+cpu_ticks() { stat_ticks "/proc/$1"; }
 
 # measure COLUMNS ROWS MARKER COMMAND: prints "cpu% bytes frames seconds tmux%" of one run.
 # MARKER is the pattern (grep -E) of one frame in the bytes; "sync" also answers the question
-# for synchronized output.
+# for synchronized output, and leaves the CPU share of each thread in $work/threads.
 measure() {
     local columns=$1 rows=$2 marker=$3 command=$4
     local socket=$work/run.sock go=$work/go bytes=$work/bytes
@@ -82,6 +90,7 @@ measure() {
     local pid server
     pid=$(tm display-message -p '#{pane_pid}')
     server=$(tm display-message -p '#{pid}')
+    local program=$marker
     if [ "$marker" = sync ]; then
         # CSI ? 2026 ; 2 $ y: the mode is known and reset.
         tm send-keys -H 1b 5b 3f 32 30 32 36 3b 32 24 79
@@ -101,6 +110,7 @@ measure() {
         [ $((now - t0)) -ge $((seconds * 1000000000)) ] && break
     done
     s1=$(cpu_ticks "$server")
+    [ "$program" = sync ] && thread_shares "$pid" "$((c1 - c0))" "$((t1 - t0))" > "$work/threads"
     tm pipe-pane 2> /dev/null || true
     kill "$pid" 2> /dev/null || true
     sleep 0.3
@@ -112,6 +122,25 @@ measure() {
         -v b="$size" -v f="$frames" 'BEGIN {
             secs = t / 1e9
             printf "%.1f %d %d %.3f %.1f\n", 100 * c / hz / secs, b, f, secs, 100 * s / hz / secs
+        }'
+}
+
+# thread_shares PID TICKS NANOSECONDS: "main x %, NAME y %, ..., ended z %" of the process
+# that took TICKS over the run.
+thread_shares() {
+    local task name ticks
+    for task in /proc/"$1"/task/*; do
+        # A thread that ends meanwhile counts among the ended ones.
+        name=$(tr -d ' ' < "$task/comm" 2> /dev/null) && ticks=$(stat_ticks "$task") || continue
+        [ "${task##*/}" = "$1" ] && name=main
+        echo "$name $ticks"
+    done | awk -v all="$2" -v t="$3" -v hz="$hz" '
+        { share[$1] += $2; live += $2; if (!($1 in order)) { order[$1] = ++n; name[n] = $1 } }
+        END {
+            secs = t / 1e9
+            for (i = 1; i <= n; i++)
+                printf "%s %.1f %%, ", name[i], 100 * share[name[i]] / hz / secs
+            printf "ended %.1f %%\n", 100 * (all - live) / hz / secs
         }'
 }
 
@@ -170,6 +199,7 @@ mode_name() {
 echo "| size | mode | intro CPU | timg CPU | intro kB per 1/35 s | timg kB per 1/35 s |" \
     "intro kB a frame | timg kB a frame | intro fps | timg fps | tmux CPU, intro | tmux CPU, timg |"
 echo "|---|---|---|---|---|---|---|---|---|---|---|---|"
+shares=()
 for size in $sizes; do
     columns=${size%x*} rows=${size#*x}
     for mode in $modes; do
@@ -182,5 +212,12 @@ for size in $sizes; do
         fi
         echo "| $size | $(mode_name "$mode") | $ic % | $tc | $ib | $tb | $ifr | $tf | $ifps | $tfps |" \
             "$it % | $tt |"
+        shares+=("| $size | $(mode_name "$mode") | $ic % | $(cat "$work/threads") |")
     done
 done
+if [ "$threads" = yes ]; then
+    echo
+    echo "| size | mode | intro CPU | by thread, last run |"
+    echo "|---|---|---|---|"
+    printf '%s\n' "${shares[@]}"
+fi
