@@ -54,7 +54,14 @@ command -v tmux > /dev/null || { echo "terminal-cost.sh: needs tmux (Debian pack
 bin=$(cd "$bin" && pwd)
 
 work=$(mktemp -d)
-trap 'for s in "$work"/*.sock; do [ -S "$s" ] && tmux -S "$s" kill-server 2> /dev/null; done; rm -rf "$work"' EXIT
+clean_up() {
+    local socket
+    for socket in "$work"/*.sock; do
+        [ -S "$socket" ] && tmux -S "$socket" kill-server 2> /dev/null
+    done
+    rm -rf "$work"
+}
+trap clean_up EXIT
 export LC_ALL=C.UTF-8
 hz=$(getconf CLK_TCK)
 
@@ -131,7 +138,9 @@ thread_shares() {
     local task name ticks
     for task in /proc/"$1"/task/*; do
         # A thread that ends meanwhile counts among the ended ones.
-        name=$(tr -d ' ' < "$task/comm" 2> /dev/null) && ticks=$(stat_ticks "$task") || continue
+        if ! name=$(tr -d ' ' < "$task/comm" 2> /dev/null) || ! ticks=$(stat_ticks "$task"); then
+            continue
+        fi
         [ "${task##*/}" = "$1" ] && name=main
         echo "$name $ticks"
     done | awk -v all="$2" -v t="$3" -v hz="$hz" '
