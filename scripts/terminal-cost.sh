@@ -57,7 +57,9 @@ work=$(mktemp -d)
 clean_up() {
     local socket
     for socket in "$work"/*.sock; do
-        [ -S "$socket" ] && tmux -S "$socket" kill-server 2> /dev/null
+        if [ -S "$socket" ]; then
+            tmux -S "$socket" kill-server 2> /dev/null || true
+        fi
     done
     rm -rf "$work"
 }
@@ -138,7 +140,7 @@ thread_shares() {
     local task name ticks
     for task in /proc/"$1"/task/*; do
         # A thread that ends meanwhile counts among the ended ones.
-        if ! name=$(tr -d ' ' < "$task/comm" 2> /dev/null) || ! ticks=$(stat_ticks "$task"); then
+        if ! name=$(tr -d ' ' 2> /dev/null < "$task/comm") || ! ticks=$(stat_ticks "$task"); then
             continue
         fi
         [ "${task##*/}" = "$1" ] && name=main
