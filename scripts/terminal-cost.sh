@@ -5,7 +5,8 @@
 #
 # Each program runs alone in a detached tmux of the given size, on a tmux server of its own,
 # from the start of the scene (the video is made once by intro-capture from the start as
-# well), for the given seconds; each figure is the median of the runs. It measures:
+# well, at 4:3 by --aspect, so that timg fits it to the same block of cells as the intro's
+# picture), for the given seconds; each figure is the median of the runs. It measures:
 # - CPU: utime + stime of the program's process from /proc/<pid>/stat over the run (the
 #   kernel sums all its threads there, the ones that ended too), as a share of one core;
 # - bytes: what the program writes to the pane, as tmux's pipe-pane hands it on, per 1/35 s
