@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // What the terminal host's picture costs per frame and how many bytes it sends: 35 recorded
 // frames of the running scene taken in turn through the whole frame path (the picture and
-// only what changed against the frame before), at 120x40 and 240x67 cells of 10x20 pixels.
+// only what changed against the frame before), at 120x40, 160x50 and 240x67 cells of 10x20
+// pixels, symbols also in 256 colours.
 // The counters give the bytes per frame and per second at 35 frames a second.
 #include <benchmark/benchmark.h>
 
@@ -44,11 +45,12 @@ const std::vector<VideoState>& recorded_scene() {
     return frames;
 }
 
-void picture(benchmark::State& state, TerminalPicture form, int columns, int rows) {
+void picture(benchmark::State& state, TerminalPicture form, int columns, int rows,
+             TerminalColours colours = TerminalColours::full) {
     const std::vector<VideoState>& frames = recorded_scene();
     OutputChoice choice;
     choice.picture = form;
-    choice.colours = TerminalColours::full;
+    choice.colours = colours;
     PictureStream stream(choice);
     const TerminalSize size{columns, rows, columns * 10, rows * 20};
     std::size_t next = 0;
@@ -67,7 +69,15 @@ void picture(benchmark::State& state, TerminalPicture form, int columns, int row
 
 BENCHMARK_CAPTURE(picture, symbols_120x40, TerminalPicture::symbols, 120, 40)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picture, symbols_160x50, TerminalPicture::symbols, 160, 50)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(picture, symbols_240x67, TerminalPicture::symbols, 240, 67)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picture, symbols_120x40_256, TerminalPicture::symbols, 120, 40,
+                  TerminalColours::colours_256)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(picture, symbols_160x50_256, TerminalPicture::symbols, 160, 50,
+                  TerminalColours::colours_256)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(picture, sixel_120x40, TerminalPicture::sixel, 120, 40)
     ->Unit(benchmark::kMillisecond);

@@ -2,8 +2,9 @@
 // The whole way from a frame of the emulated display to the bytes that update the terminal
 // to show it: where the picture goes for the terminal's size, the picture in the chosen
 // form, and only what differs from what the terminal shows already. Symbol cells are made
-// and sent here (symbol_cells.h, cell_writer.h); images come from the converter. The terminal host
-// runs it on the frame writer's thread; benchmarks and tests run it on recorded frames.
+// and sent here (symbol_cells.h, cell_writer.h); images come from the converter. The
+// terminal host runs it on the frame writer's thread; benchmarks and tests run it on
+// recorded frames.
 #pragma once
 
 #include <memory>
