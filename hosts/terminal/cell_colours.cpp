@@ -50,13 +50,18 @@ Rgb palette_256_rgb(std::uint32_t number) {
 }
 
 std::uint32_t nearest_256(Rgb c) {
-    // The cube's nearest colour is the nearest level on each axis; the greys are tried in
-    // turn. The closer of the two wins.
-    const std::uint32_t cube = 16 + 36 * nearest_level(red_of(c)) + 6 * nearest_level(green_of(c)) +
-                               nearest_level(blue_of(c));
+    // The cube's nearest colour is the nearest level on each axis. The squared distance to
+    // a grey g is least at g = the channels' mean and grows away from it, so the nearest
+    // grey is one of the two either side of the mean. The closer of cube and grey wins.
+    const std::uint32_t cube = 16 + 36 * nearest_level(red_of(c)) +
+                               6 * nearest_level(green_of(c)) + nearest_level(blue_of(c));
     std::uint32_t best = cube;
     std::uint32_t best_distance = distance(c, palette_256_rgb(cube));
-    for (std::uint32_t grey = 232; grey < 256; ++grey) {
+    const int below = (static_cast<int>(red_of(c) + green_of(c) + blue_of(c)) / 3 - 8) / 10;
+    for (int step = below - 1; step <= below + 1; ++step) {
+        if (step < 0 || step > 23)
+            continue;
+        const std::uint32_t grey = 232 + static_cast<std::uint32_t>(step);
         const std::uint32_t d = distance(c, palette_256_rgb(grey));
         if (d < best_distance) {
             best = grey;

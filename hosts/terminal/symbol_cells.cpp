@@ -45,6 +45,22 @@ std::uint64_t split_score(const Sums& a, std::uint32_t size_a, const Sums& b) {
            weight_b * (sq(b.red) + sq(b.green) + sq(b.blue));
 }
 
+// The squared error of what a cell of palette colours shows against the four quadrants.
+std::uint64_t shown_error(const CellQuadrants& quadrants, const SymbolCell& cell) {
+    std::uint64_t error = 0;
+    for (std::size_t q = 0; q < 4; ++q) {
+        const Rgb shown = palette_256_rgb(((cell.pattern >> q) & 1) != 0 ? cell.fg : cell.bg);
+        const auto d = [](std::uint32_t a, std::uint32_t b) {
+            const std::int64_t v = static_cast<std::int64_t>(a) - static_cast<std::int64_t>(b);
+            return static_cast<std::uint64_t>(v * v);
+        };
+        error += d(red_of(shown), red_of(quadrants[q])) +
+                 d(green_of(shown), green_of(quadrants[q])) +
+                 d(blue_of(shown), blue_of(quadrants[q]));
+    }
+    return error;
+}
+
 }  // namespace
 
 SymbolCell match_cell(const CellQuadrants& quadrants, TerminalColours depth) {
@@ -53,10 +69,22 @@ SymbolCell match_cell(const CellQuadrants& quadrants, TerminalColours depth) {
         const std::uint32_t c = cell_colour(first, depth);
         return SymbolCell{0, c, c};
     }
-    std::uint8_t best = 0;
+    // Each split with its sides' means at the depth. In full colour the means are the
+    // colours shown, and the best split is the one whose means are closest. A palette
+    // moves each mean to its nearest colour, which can make another split (or one colour
+    // for all four) the closer one: there each is weighed by what it shows.
+    const bool exact =
+        depth != TerminalColours::colours_256 && depth != TerminalColours::colours_16;
+    SymbolCell best;
     std::uint64_t best_score = 0;
-    Sums best_in;
-    Sums best_out;
+    if (!exact) {
+        Sums all;
+        for (const Rgb q : quadrants)
+            all.add(q);
+        const std::uint32_t c = cell_colour(all.mean(4), depth);
+        best = SymbolCell{0, c, c};
+        best_score = shown_error(quadrants, best);
+    }
     for (const std::uint8_t split : splits) {
         Sums in;
         Sums out;
@@ -66,23 +94,28 @@ SymbolCell match_cell(const CellQuadrants& quadrants, TerminalColours depth) {
             else
                 out.add(quadrants[q]);
         }
-        const std::uint64_t score =
-            split_score(in, static_cast<std::uint32_t>(std::popcount(split)), out);
-        if (best == 0 || score > best_score) {
-            best = split;
-            best_score = score;
-            best_in = in;
-            best_out = out;
+        const auto size_in = static_cast<std::uint32_t>(std::popcount(split));
+        if (exact) {
+            const std::uint64_t score = split_score(in, size_in, out);
+            if (best.pattern == 0 || score > best_score) {
+                best = SymbolCell{split, in.mean(size_in), out.mean(4 - size_in)};
+                best_score = score;
+            }
+            continue;
+        }
+        const SymbolCell cell{split, cell_colour(in.mean(size_in), depth),
+                              cell_colour(out.mean(4 - size_in), depth)};
+        const std::uint64_t error = shown_error(quadrants, cell);
+        if (error < best_score) {
+            best = cell;
+            best_score = error;
         }
     }
-    const auto size_in = static_cast<std::uint32_t>(std::popcount(best));
-    SymbolCell cell{best, cell_colour(best_in.mean(size_in), depth),
-                    cell_colour(best_out.mean(4 - size_in), depth)};
-    if (cell.fg == cell.bg)
-        return SymbolCell{0, cell.fg, cell.fg};
-    if ((cell.pattern & top_left) != 0)
-        cell = SymbolCell{static_cast<std::uint8_t>(cell.pattern ^ 15), cell.bg, cell.fg};
-    return cell;
+    if (best.fg == best.bg)
+        return SymbolCell{0, best.fg, best.fg};
+    if ((best.pattern & top_left) != 0)
+        best = SymbolCell{static_cast<std::uint8_t>(best.pattern ^ 15), best.bg, best.fg};
+    return best;
 }
 
 int update_symbol_cells(const VideoState& frame, int columns, int rows, TerminalColours depth,
