@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The frame of the emulated display sampled at a grid of sub-pixels (two by two for each
-// cell of the picture): each sub-pixel is the exact average of the screen's pixels under
-// it, every pixel weighted by the part of it the sub-pixel covers, in integers. A flat area
-// keeps its colour exactly. The 320x200 screen rarely divides evenly into the grid, so the
-// weights of each axis are worked out once for each size.
+// The frame of the emulated display sampled at a grid of sub-pixels (two across and four
+// down for each cell of the picture): each sub-pixel is the exact average of the screen's
+// pixels under it, every pixel weighted by the part of it the sub-pixel covers, in
+// integers. A flat area keeps its colour exactly. The 320x200 screen rarely divides evenly
+// into the grid, so the weights of each axis are worked out once for each size.
 //
 // Only the rows that can have changed are sampled again: when the palette is as before,
 // a sub-pixel row whose screen rows are unchanged keeps its values.

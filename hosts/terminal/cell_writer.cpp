@@ -12,15 +12,57 @@ namespace {
 
 constexpr std::string_view clear_screen = "\x1b[0m\x1b[2J";
 
-// The glyph of each pattern (bits: 1 top left, 2 top right, 4 bottom left, 8 bottom right).
-constexpr std::array<std::string_view, 16> block_glyphs = {
-    " ", "▘", "▝", "▀", "▖", "▌", "▞", "▛", "▗", "▚", "▐", "▜", "▄", "▙", "▟", "█",
+// A shape's glyph; `swapped`: the glyph draws the shape's background part, so it goes in
+// the colours swapped.
+struct Glyph {
+    std::string_view text;
+    bool swapped = false;
 };
-// ASCII stand-ins, for the patterns of one or two quadrants; the others are drawn as the
-// opposite pattern with the colours swapped.
-constexpr std::array<std::string_view, 16> ascii_glyphs = {
-    " ", "`", "'", "\"", ",", "[", "/", "", ".", "\\", "]", "", "_", "", "", "",
-};
+
+// The glyph of each shape (symbol_cells.h: quadrants as bits 1 top left, 2 top right,
+// 4 bottom left, 8 bottom right; then the lowest quarter and three quarters).
+constexpr std::array<Glyph, cell_shapes> block_glyphs = {{
+    {" "},
+    {"▘"},
+    {"▝"},
+    {"▀"},
+    {"▖"},
+    {"▌"},
+    {"▞"},
+    {"▛"},
+    {"▗"},
+    {"▚"},
+    {"▐"},
+    {"▜"},
+    {"▄"},
+    {"▙"},
+    {"▟"},
+    {"█"},
+    {"▂"},
+    {"▆"},
+}};
+// ASCII stand-ins: a quadrant, a half or a diagonal has a character of its shape; three
+// quadrants are the fourth in the colours swapped, and so is a full block (a space).
+constexpr std::array<Glyph, cell_shapes> ascii_glyphs = {{
+    {" "},
+    {"`"},
+    {"'"},
+    {"\""},
+    {","},
+    {"["},
+    {"/"},
+    {".", true},
+    {"."},
+    {"\\"},
+    {"]"},
+    {",", true},
+    {"_"},
+    {"'", true},
+    {"`", true},
+    {" ", true},
+    {"_"},
+    {"\"", true},
+}};
 
 // Unchanged cells sent again to reach a changed one only up to this many: a cursor move
 // forward takes 3 or 4 bytes, an unchanged cell one at least.
@@ -105,21 +147,27 @@ void append_form(Out& out, CellPen& pen, const CellForm& form, TerminalColours d
     out += form.glyph;
 }
 
-// The form of the cell that takes the fewest bytes from `pen`.
+// A shape's glyph in its colours.
+CellForm form_of(const Glyph& glyph, std::uint32_t fg, std::uint32_t bg) {
+    return glyph.swapped ? CellForm{glyph.text, true, true, bg, fg}
+                         : CellForm{glyph.text, true, true, fg, bg};
+}
+
+// The form of the cell that takes the fewest bytes from `pen`: a cell of one colour as a
+// space in the background colour or a full block in the foreground colour; a cell in
+// quadrants as its glyph or as the opposite glyph with the colours swapped.
 CellForm cheapest_form(const CellPen& pen, const SymbolCell& cell, const CellStyle& style) {
-    const auto& glyphs = style.ascii ? ascii_glyphs : block_glyphs;
     std::array<CellForm, 2> forms;
     std::size_t count = 0;
     if (cell.pattern == 0) {
-        forms[count++] = CellForm{glyphs[0], false, true, 0, cell.bg};
-        if (!glyphs[15].empty())
-            forms[count++] = CellForm{glyphs[15], true, false, cell.bg, 0};
+        forms[count++] = CellForm{" ", false, true, 0, cell.bg};
+        if (!style.ascii)
+            forms[count++] = CellForm{block_glyphs[15].text, true, false, cell.bg, 0};
     } else {
-        const std::size_t opposite = cell.pattern ^ 15u;
-        if (!glyphs[cell.pattern].empty())
-            forms[count++] = CellForm{glyphs[cell.pattern], true, true, cell.fg, cell.bg};
-        if (!glyphs[opposite].empty())
-            forms[count++] = CellForm{glyphs[opposite], true, true, cell.bg, cell.fg};
+        const auto& glyphs = style.ascii ? ascii_glyphs : block_glyphs;
+        forms[count++] = form_of(glyphs[cell.pattern], cell.fg, cell.bg);
+        if (cell.pattern < 16)
+            forms[count++] = form_of(glyphs[cell.pattern ^ 15u], cell.bg, cell.fg);
     }
     if (count == 1)
         return forms[0];

@@ -167,33 +167,40 @@ class CellScreen {
     std::string error_;
 };
 
-// The quadrants each glyph draws in the foreground colour (bits: 1 top left, 2 top right,
-// 4 bottom left, 8 bottom right), -1 for a glyph that is no cell of the picture.
-inline int glyph_pattern(const std::string& glyph) {
+// The sub-pixels each glyph draws in the foreground colour, two across and four down (bit
+// 2 * row + column), -1 for a glyph that is no cell of the picture. An ASCII stand-in
+// counts as the shape it stands for: a quadrant, a half or a diagonal.
+inline int glyph_sub_pixels(const std::string& glyph) {
     static const std::vector<std::pair<std::string, int>> glyphs = {
-        {" ", 0},  {"▘", 1},  {"▝", 2},  {"▀", 3},  {"▖", 4},  {"▌", 5},  {"▞", 6},
-        {"▛", 7},  {"▗", 8},  {"▚", 9},  {"▐", 10}, {"▜", 11}, {"▄", 12}, {"▙", 13},
-        {"▟", 14}, {"█", 15}, {"`", 1},  {"'", 2},  {"\"", 3}, {",", 4},  {"[", 5},
-        {"/", 6},  {".", 8},  {"\\", 9}, {"]", 10}, {"_", 12},
+        {" ", 0x00}, {"▘", 0x05}, {"▝", 0x0a}, {"▀", 0x0f}, {"▖", 0x50},  {"▌", 0x55}, {"▞", 0x5a},
+        {"▛", 0x5f}, {"▗", 0xa0}, {"▚", 0xa5}, {"▐", 0xaa}, {"▜", 0xaf},  {"▄", 0xf0}, {"▙", 0xf5},
+        {"▟", 0xfa}, {"█", 0xff}, {"▂", 0xc0}, {"▆", 0xfc}, {"`", 0x05},  {"'", 0x0a}, {"\"", 0x0f},
+        {",", 0x50}, {"[", 0x55}, {"/", 0x5a}, {".", 0xa0}, {"\\", 0xa5}, {"]", 0xaa}, {"_", 0xf0},
     };
-    for (const auto& [text, pattern] : glyphs) {
+    for (const auto& [text, bits] : glyphs) {
         if (text == glyph)
-            return pattern;
+            return bits;
     }
     return -1;
 }
 
-// Whether the screen's cell shows `cell`: each quadrant in the colour the cell gives it.
-inline bool shows(const ScreenCell& screen, const SymbolCell& cell) {
-    const int pattern = glyph_pattern(screen.glyph);
-    if (pattern < 0)
+// Whether the screen's cell shows `cell`: each sub-pixel in the colour the cell gives it.
+// `ascii`: the shapes of a quarter and three quarters are drawn as the half nearest them.
+inline bool shows(const ScreenCell& screen, const SymbolCell& cell, bool ascii = false) {
+    const int bits = glyph_sub_pixels(screen.glyph);
+    if (bits < 0)
         return false;
-    for (int q = 0; q < 4; ++q) {
-        const bool in_fg = ((pattern >> q) & 1) != 0;
+    std::uint8_t wanted_bits = shape_sub_pixels(cell.pattern);
+    if (ascii && cell.pattern == lower_quarter)
+        wanted_bits = shape_sub_pixels(bottom_left | bottom_right);
+    if (ascii && cell.pattern == lower_three_quarters)
+        wanted_bits = shape_sub_pixels(bottom_left | bottom_right);
+    for (int i = 0; i < 8; ++i) {
+        const bool in_fg = ((bits >> i) & 1) != 0;
         if (!(in_fg ? screen.fg_set : screen.bg_set))
             return false;
         const std::uint32_t shown = in_fg ? screen.fg : screen.bg;
-        const std::uint32_t wanted = ((cell.pattern >> q) & 1) != 0 ? cell.fg : cell.bg;
+        const std::uint32_t wanted = ((wanted_bits >> i) & 1) != 0 ? cell.fg : cell.bg;
         if (shown != wanted)
             return false;
     }

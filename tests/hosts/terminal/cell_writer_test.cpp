@@ -3,6 +3,7 @@
 // of the screen: what the terminal shows is the cells.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,11 +34,11 @@ std::vector<SymbolCell> cells_of(const CellRect& place, std::uint32_t colour,
 
 // Each screen cell of `place` shows the cell it was sent.
 void expect_screen_shows(const CellScreen& screen, const CellRect& place,
-                         const std::vector<SymbolCell>& cells) {
+                         const std::vector<SymbolCell>& cells, bool ascii = false) {
     for (int r = 0; r < place.rows; ++r) {
         for (int c = 0; c < place.columns; ++c) {
             const SymbolCell& cell = cells[static_cast<std::size_t>(r * place.columns + c)];
-            EXPECT_TRUE(shows(screen.at(place.top + r, place.left + c), cell))
+            EXPECT_TRUE(shows(screen.at(place.top + r, place.left + c), cell, ascii))
                 << "row " << r << " column " << c << ": glyph "
                 << screen.at(place.top + r, place.left + c).glyph;
         }
@@ -96,6 +97,10 @@ TEST(CellWriter, OnlyTheChangedCellsAreSentWithTheShortestMovesAndColourCodes) {
         {"a pattern in the colours set, swapped: the opposite glyph",
          {{4, SymbolCell{12, red, blue}}, {5, SymbolCell{12, blue, red}}},
          "\x1b[3;3H\x1b[38;2;255;0;0;48;2;0;0;255m▄▀"},
+        {"the lowest quarter and three quarters: their one glyph each",
+         {{4, SymbolCell{lower_quarter, red, blue}},
+          {5, SymbolCell{lower_three_quarters, red, blue}}},
+         "\x1b[3;3H\x1b[38;2;255;0;0;48;2;0;0;255m▂▆"},
         {"three cells far apart on one row: moves forward",
          {{8, solid(red)}, {11, solid(red)}},
          "\x1b[4;3H\x1b[48;2;255;0;0m \x1b[2C "},
@@ -176,12 +181,12 @@ TEST(CellWriter, EachColourDepthHasItsShortestCodes) {
 }
 
 // Without UTF-8: ASCII only; a pattern of three quadrants as its one-quadrant opposite, a
-// cell of one colour always as a space.
-TEST(CellWriter, AsciiStandInsDrawEveryPatternInItsColours) {
+// cell of one colour always as a space, a quarter and three quarters as the half nearest.
+TEST(CellWriter, AsciiStandInsDrawEveryShapeInItsColours) {
     const CellRect place{1, 1, 16, 1};
     std::vector<SymbolCell> cells;
-    for (std::uint8_t pattern = 0; pattern < 16; ++pattern) {
-        if ((pattern & top_left) == 0)
+    for (std::uint8_t pattern = 0; pattern < cell_shapes; ++pattern) {
+        if (pattern >= 16 || (pattern & top_left) == 0)
             cells.push_back(pattern == 0 ? solid(red) : SymbolCell{pattern, red, blue});
     }
     cells.resize(16, solid(blue));
@@ -192,7 +197,7 @@ TEST(CellWriter, AsciiStandInsDrawEveryPatternInItsColours) {
         EXPECT_LT(static_cast<unsigned char>(b), 0x80) << "a byte beyond ASCII";
     CellScreen screen(16, 1);
     ASSERT_TRUE(screen.play(out)) << screen.error();
-    expect_screen_shows(screen, place, cells);
+    expect_screen_shows(screen, place, cells, true);
 }
 
 // Frames of random changes at each depth: the screen shows every frame's cells.
@@ -217,13 +222,16 @@ TEST(CellWriter, RandomChangesFrameAfterFrameLeaveTheScreenShowingTheCells) {
                     SymbolCell& cell = cells[random() % cells.size()];
                     const std::uint32_t fg = colour();
                     const std::uint32_t bg = colour();
-                    const auto pattern = static_cast<std::uint8_t>((random() % 7 + 1) * 2);
+                    // A shape in its canonical form: the top left in the background.
+                    constexpr std::array<std::uint8_t, 9> shapes = {
+                        2, 4, 6, 8, 10, 12, 14, lower_quarter, lower_three_quarters};
+                    const std::uint8_t pattern = shapes[random() % shapes.size()];
                     cell = fg == bg ? solid(fg) : SymbolCell{pattern, fg, bg};
                 }
                 std::string out;
                 append_changed_cells(out, shown, place, cells, CellStyle{depth, ascii});
                 ASSERT_TRUE(screen.play(out)) << screen.error();
-                expect_screen_shows(screen, place, cells);
+                expect_screen_shows(screen, place, cells, ascii);
             }
         }
     }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Cells of quadrant blocks from their four sub-pixels: one colour alone, each split of two
+// Cells of block elements from their eight sub-pixels: one colour alone, each split of two
 // colours, the closest split when there are more, the colour depths; and only the cells
 // whose sub-pixels changed matched again.
 #include <gtest/gtest.h>
@@ -14,57 +14,80 @@ namespace {
 constexpr Rgb a = 0x204060;
 constexpr Rgb b = 0xf0e0d0;
 
-TEST(SymbolCells, EachSplitOfTwoColoursIsFoundWithTheTopLeftInTheBackground) {
+// A cell's sub-pixels from eight letters, row after row: 'a' or 'b'.
+CellBlock block(const char (&letters)[9]) {
+    CellBlock out{};
+    for (std::size_t i = 0; i < 8; ++i)
+        out[i] = letters[i] == 'a' ? a : b;
+    return out;
+}
+
+// Each quadrant's two sub-pixels alike: top left, top right, bottom left, bottom right.
+CellBlock quadrants(Rgb tl, Rgb tr, Rgb bl, Rgb br) {
+    return {tl, tr, tl, tr, bl, br, bl, br};
+}
+
+TEST(SymbolCells, EachSplitOfTwoColoursIsFoundInItsCanonicalForm) {
     const struct {
         const char* name;
-        CellQuadrants quadrants;  // top left, top right, bottom left, bottom right
+        CellBlock block;
         SymbolCell cell;
     } cases[] = {
-        {"one colour", {a, a, a, a}, {0, a, a}},
-        {"top and bottom", {a, a, b, b}, {bottom_left | bottom_right, b, a}},
-        {"left and right", {a, b, a, b}, {top_right | bottom_right, b, a}},
-        {"the top left alone", {a, b, b, b}, {top_right | bottom_left | bottom_right, b, a}},
-        {"the top right alone", {a, b, a, a}, {top_right, b, a}},
-        {"the bottom left alone", {a, a, b, a}, {bottom_left, b, a}},
-        {"the bottom right alone", {a, a, a, b}, {bottom_right, b, a}},
-        {"the diagonals", {a, b, b, a}, {top_right | bottom_left, b, a}},
+        {"one colour", block("aaaaaaaa"), {0, a, a}},
+        {"top and bottom", block("aaaabbbb"), {bottom_left | bottom_right, b, a}},
+        {"left and right", block("abababab"), {top_right | bottom_right, b, a}},
+        {"the top left alone", block("ababbbbb"), {top_right | bottom_left | bottom_right, b, a}},
+        {"the top right alone", block("ababaaaa"), {top_right, b, a}},
+        {"the bottom left alone", block("aaaababa"), {bottom_left, b, a}},
+        {"the bottom right alone", block("aaaaabab"), {bottom_right, b, a}},
+        {"the diagonals", block("ababbaba"), {top_right | bottom_left, b, a}},
+        {"the lowest quarter", block("aaaaaabb"), {lower_quarter, b, a}},
+        {"the lowest three quarters", block("aabbbbbb"), {lower_three_quarters, b, a}},
+        {"the top three quarters: the lowest quarter in the foreground",
+         block("bbbbbbaa"),
+         {lower_quarter, a, b}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(match_cell(c.quadrants, TerminalColours::full), c.cell);
+        EXPECT_EQ(match_cell(c.block, TerminalColours::full), c.cell);
     }
 }
 
 TEST(SymbolCells, TheClosestSplitWinsEachSideInItsMean) {
     const struct {
         const char* name;
-        CellQuadrants quadrants;
+        CellBlock block;
         SymbolCell cell;
     } cases[] = {
         {"two near colours on top, two on the bottom",
-         {0x000000, 0x0a0a0a, 0xc8c8c8, 0xd2d2d2},
+         quadrants(0x000000, 0x0a0a0a, 0xc8c8c8, 0xd2d2d2),
          {bottom_left | bottom_right, 0xcdcdcd, 0x050505}},
         {"one far colour against three near ones",
-         {0x101010, 0x121212, 0xf0f0f0, 0x141414},
+         quadrants(0x101010, 0x121212, 0xf0f0f0, 0x141414),
          {bottom_left, 0xf0f0f0, 0x121212}},
-        {"equal splits: the halves first",
-         {0x000000, 0x000000, 0x000000, 0xffffff},
-         {bottom_right, 0xffffff, 0x000000}},
+        {"two splits as close: the first of them",
+         quadrants(0x000000, 0x646464, 0x646464, 0xc8c8c8),
+         {top_right | bottom_left | bottom_right, 0x858585, 0x000000}},
+        {"a row unlike the three above it",
+         {0x101010, 0x101010, 0x141414, 0x141414, 0x121212, 0x121212, 0xe0e0e0, 0xe0e0e0},
+         {lower_quarter, 0xe0e0e0, 0x121212}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(match_cell(c.quadrants, TerminalColours::full), c.cell);
+        EXPECT_EQ(match_cell(c.block, TerminalColours::full), c.cell);
     }
 }
 
 TEST(SymbolCells, ColoursComeAtTheDepthAndTwoThatMeetAreOne) {
-    EXPECT_EQ(match_cell({0xff0000, 0xff0000, 0x0000ff, 0x0000ff}, TerminalColours::colours_256),
+    const CellBlock red_over_blue = quadrants(0xff0000, 0xff0000, 0x0000ff, 0x0000ff);
+    EXPECT_EQ(match_cell(red_over_blue, TerminalColours::colours_256),
               (SymbolCell{bottom_left | bottom_right, 21, 196}));
-    EXPECT_EQ(match_cell({0xff0000, 0xff0000, 0x0000ff, 0x0000ff}, TerminalColours::colours_16),
+    EXPECT_EQ(match_cell(red_over_blue, TerminalColours::colours_16),
               (SymbolCell{bottom_left | bottom_right, 4, 9}));
     // Two reds the cube has as one.
-    EXPECT_EQ(match_cell({0xff0000, 0xf80000, 0xff0000, 0xf80000}, TerminalColours::colours_256),
-              (SymbolCell{0, 196, 196}));
+    EXPECT_EQ(
+        match_cell(quadrants(0xff0000, 0xf80000, 0xff0000, 0xf80000), TerminalColours::colours_256),
+        (SymbolCell{0, 196, 196}));
 }
 
 // A frame of black with a red square 8 pixels wide at (8, 10), one palette entry unused.
@@ -80,7 +103,7 @@ std::unique_ptr<VideoState> square_frame() {
 }
 
 TEST(SymbolCells, OnlyCellsWhoseSubPixelsChangedAreMatchedAgain) {
-    // 40x25 cells: each cell 8x8 pixels, each sub-pixel 4x4.
+    // 40x25 cells: each cell 8x8 pixels, each sub-pixel 4 across and 2 down.
     const struct {
         const char* name;
         void (*change)(VideoState&);
@@ -109,12 +132,12 @@ TEST(SymbolCells, OnlyCellsWhoseSubPixelsChangedAreMatchedAgain) {
         update_symbol_cells(*frame, 40, 25, TerminalColours::full, fresh);
         EXPECT_EQ(state.cells, fresh.cells);
     }
-    // The square covers cells 1 of rows 1 and 2 (pixels 8 to 23 down) from pixel 10 to 17:
-    // half of the top sub-pixels of the first, its bottom ones, half the top of the second.
+    // The square covers cells 1 of rows 1 and 2 (pixels 8 to 23 down, sub-pixels of 2) from
+    // pixel 10 to 17: the lowest three quarters of the first, the top quarter of the second.
     SymbolCells state;
     update_symbol_cells(*square_frame(), 40, 25, TerminalColours::full, state);
-    EXPECT_EQ(state.cells[41], (SymbolCell{bottom_left | bottom_right, 0xff0000, 0x800000}));
-    EXPECT_EQ(state.cells[81], (SymbolCell{bottom_left | bottom_right, 0x000000, 0x800000}));
+    EXPECT_EQ(state.cells[41], (SymbolCell{lower_three_quarters, 0xff0000, 0x000000}));
+    EXPECT_EQ(state.cells[81], (SymbolCell{lower_three_quarters, 0x000000, 0xff0000}));
 }
 
 }  // namespace
