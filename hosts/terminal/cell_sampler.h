@@ -5,8 +5,9 @@
 // integers. A flat area keeps its colour exactly. The 320x200 screen rarely divides evenly
 // into the grid, so the weights of each axis are worked out once for each size.
 //
-// Only the rows that can have changed are sampled again: when the palette is as before,
-// a sub-pixel row whose screen rows are unchanged keeps its values.
+// Only what can have changed is sampled again: when the palette is as before, a sub-pixel
+// whose screen pixels are unchanged keeps its value (changes are found in pieces of 8
+// pixels of a row).
 #pragma once
 
 #include <array>
@@ -40,6 +41,8 @@ struct SubPixels {
     int height = 0;
     AxisWeights across;
     AxisWeights down;
+    // The pieces of 8 pixels each column of sub-pixels covers, as bits.
+    std::vector<std::uint64_t> column_pieces;
     std::vector<Rgb> values;  // row after row
     // The frame the values were sampled from: its screen and its colours (black while
     // blanked). Empty until the first frame.

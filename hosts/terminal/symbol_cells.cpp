@@ -47,22 +47,6 @@ std::uint64_t split_score(const Sums& a, std::uint32_t size_a, const Sums& b) {
            weight_b * (sq(b.red) + sq(b.green) + sq(b.blue));
 }
 
-// The squared error of what a cell of palette colours shows against the sub-pixels.
-std::uint64_t shown_error(const CellBlock& block, const SymbolCell& cell) {
-    const std::uint8_t in_fg = shape_sub_pixels(cell.pattern);
-    std::uint64_t error = 0;
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        const Rgb shown = palette_256_rgb(((in_fg >> i) & 1) != 0 ? cell.fg : cell.bg);
-        const auto d = [](std::uint32_t a, std::uint32_t b) {
-            const std::int64_t v = static_cast<std::int64_t>(a) - static_cast<std::int64_t>(b);
-            return static_cast<std::uint64_t>(v * v);
-        };
-        error += d(red_of(shown), red_of(block[i])) + d(green_of(shown), green_of(block[i])) +
-                 d(blue_of(shown), blue_of(block[i]));
-    }
-    return error;
-}
-
 }  // namespace
 
 SymbolCell match_cell(const CellBlock& block, TerminalColours depth) {
@@ -74,22 +58,12 @@ SymbolCell match_cell(const CellBlock& block, TerminalColours depth) {
         const std::uint32_t c = cell_colour(first, depth);
         return SymbolCell{0, c, c};
     }
-    // Each split with its sides' means at the depth. In full colour the means are the
-    // colours shown, and the best split is the one whose means are closest. A palette
-    // moves each mean to its nearest colour, which can make another split (or one colour
-    // for the whole cell) the closer one: there each is weighed by what it shows.
-    const bool exact =
-        depth != TerminalColours::colours_256 && depth != TerminalColours::colours_16;
-    SymbolCell best;
+    // The split whose sides' means are closest, then the means at the depth: a palette may
+    // take both to one colour.
+    std::uint8_t best = 0;
     std::uint64_t best_score = 0;
-    if (!exact) {
-        Sums all;
-        for (const Rgb c : block)
-            all.add(c);
-        const std::uint32_t c = cell_colour(all.mean(8), depth);
-        best = SymbolCell{0, c, c};
-        best_score = shown_error(block, best);
-    }
+    Sums best_in;
+    Sums best_out;
     for (const std::uint8_t split : splits) {
         const std::uint8_t in_fg = shape_sub_pixels(split);
         Sums in;
@@ -100,28 +74,23 @@ SymbolCell match_cell(const CellBlock& block, TerminalColours depth) {
             else
                 out.add(block[i]);
         }
-        const auto size_in = static_cast<std::uint32_t>(std::popcount(in_fg));
-        if (exact) {
-            const std::uint64_t score = split_score(in, size_in, out);
-            if (best.pattern == 0 || score > best_score) {
-                best = SymbolCell{split, in.mean(size_in), out.mean(8 - size_in)};
-                best_score = score;
-            }
-            continue;
-        }
-        const SymbolCell cell{split, cell_colour(in.mean(size_in), depth),
-                              cell_colour(out.mean(8 - size_in), depth)};
-        const std::uint64_t error = shown_error(block, cell);
-        if (error < best_score) {
-            best = cell;
-            best_score = error;
+        const std::uint64_t score =
+            split_score(in, static_cast<std::uint32_t>(std::popcount(in_fg)), out);
+        if (best == 0 || score > best_score) {
+            best = split;
+            best_score = score;
+            best_in = in;
+            best_out = out;
         }
     }
-    if (best.fg == best.bg)
-        return SymbolCell{0, best.fg, best.fg};
-    if (best.pattern < 16 && (best.pattern & top_left) != 0)
-        best = SymbolCell{static_cast<std::uint8_t>(best.pattern ^ 15), best.bg, best.fg};
-    return best;
+    const auto size_in = static_cast<std::uint32_t>(std::popcount(shape_sub_pixels(best)));
+    SymbolCell cell{best, cell_colour(best_in.mean(size_in), depth),
+                    cell_colour(best_out.mean(8 - size_in), depth)};
+    if (cell.fg == cell.bg)
+        return SymbolCell{0, cell.fg, cell.fg};
+    if (cell.pattern < 16 && (cell.pattern & top_left) != 0)
+        cell = SymbolCell{static_cast<std::uint8_t>(cell.pattern ^ 15), cell.bg, cell.fg};
+    return cell;
 }
 
 int update_symbol_cells(const VideoState& frame, int columns, int rows, TerminalColours depth,

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <numeric>
+#include <random>
 
 #include "hosts/terminal/cell_sampler.h"
 
@@ -89,6 +90,11 @@ TEST(CellSampler, AFrameSampledAfterAnotherComesOutAsIfSampledAnew) {
     } cases[] = {
         {"a few pixels", [](VideoState& v) { v.screen[100 * screen_width + 7] = 3; }},
         {"the last row", [](VideoState& v) { v.screen[screen_bytes - 1] = 3; }},
+        {"pixels either side of a piece's edge, far apart on a row",
+         [](VideoState& v) {
+             for (const int x : {7, 8, 150, 319})
+                 v.screen[static_cast<std::size_t>(60 * screen_width + x)] = 3;
+         }},
         {"a palette entry", [](VideoState& v) { v.palette[3] = 20; }},
         {"blanked", [](VideoState& v) { v.blanked = true; }},
         {"nothing", [](VideoState&) {}},
@@ -103,6 +109,27 @@ TEST(CellSampler, AFrameSampledAfterAnotherComesOutAsIfSampledAnew) {
         SubPixels fresh;
         sample_frame(*second, 107, 80, fresh);
         EXPECT_EQ(kept.values, fresh.values);
+    }
+}
+
+// Frames of random pixels changed, now and then a palette entry too, at sizes with and
+// without sub-pixels that straddle pixels: each comes out as if sampled anew.
+TEST(CellSampler, RandomChangesFrameAfterFrameComeOutAsIfSampledAnew) {
+    for (const auto& [width, height] : {std::pair{214, 160}, {480, 268}, {40, 25}}) {
+        SCOPED_TRACE(width);
+        std::mt19937 random(11);
+        auto video = halves();
+        SubPixels kept;
+        for (int frame = 0; frame < 30; ++frame) {
+            for (int k = 0; k < 40; ++k)
+                video->screen[random() % screen_bytes] = static_cast<std::uint8_t>(random() % 4);
+            if (frame % 7 == 3)
+                video->palette[random() % 12] = static_cast<std::uint8_t>(random() % 64);
+            sample_frame(*video, width, height, kept);
+            SubPixels fresh;
+            sample_frame(*video, width, height, fresh);
+            ASSERT_EQ(kept.values, fresh.values) << "frame " << frame;
+        }
     }
 }
 
