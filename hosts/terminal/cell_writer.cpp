@@ -191,7 +191,7 @@ struct Cursor {
 };
 
 // The shortest move of the cursor to 1-based (row, column): absolute (a 1 left out), or
-// along the row or down the column it is in. Empty when it is there.
+// forward along the row or down the column it is in. Empty when it is there.
 std::string cursor_move(const Cursor& cursor, int row, int column) {
     std::string best = "\x1b[";
     if (row != 1)
@@ -213,11 +213,9 @@ std::string cursor_move(const Cursor& cursor, int row, int column) {
         if (move.size() < best.size())
             best = std::move(move);
     };
-    if (cursor.row == row) {
-        if (column > cursor.column)
-            consider(column - cursor.column, 'C');
-        else
-            consider(cursor.column - column, 'D');
+    // A row's cells are sent left to right: the cursor is only ever behind the next cell.
+    if (cursor.row == row && column > cursor.column) {
+        consider(column - cursor.column, 'C');
         consider(column, 'G');
     } else if (cursor.column == column && row > cursor.row) {
         consider(row - cursor.row, 'B');

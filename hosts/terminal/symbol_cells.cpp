@@ -8,18 +8,30 @@ namespace intro {
 
 namespace {
 
-// The nine ways to split a cell in two, the halves first: on a tie the split that comes
-// first is taken.
-constexpr std::array<std::uint8_t, 9> splits = {
-    top_left | top_right,    // top / bottom
-    top_left | bottom_left,  // left / right
-    top_left,
-    top_right,
-    bottom_left,
-    bottom_right,             // one quadrant / the other three
-    top_left | bottom_right,  // the diagonals
-    lower_quarter,            // the lowest quarter / the rest
-    lower_three_quarters,     // the top quarter / the rest
+// A way to split a cell in two: the shape drawn in the foreground, its sub-pixels and
+// how many they are.
+struct Split {
+    std::uint8_t shape;
+    std::uint8_t sub_pixels;
+    std::uint32_t size;
+};
+
+constexpr Split split_of(std::uint8_t shape) {
+    const std::uint8_t bits = shape_sub_pixels(shape);
+    return Split{shape, bits, static_cast<std::uint32_t>(std::popcount(bits))};
+}
+
+// The nine ways, the halves first: on a tie the split that comes first is taken.
+constexpr std::array<Split, 9> splits = {
+    split_of(top_left | top_right),    // top / bottom
+    split_of(top_left | bottom_left),  // left / right
+    split_of(top_left),
+    split_of(top_right),
+    split_of(bottom_left),
+    split_of(bottom_right),             // one quadrant / the other three
+    split_of(top_left | bottom_right),  // the diagonals
+    split_of(lower_quarter),            // the lowest quarter / the rest
+    split_of(lower_three_quarters),     // the top quarter / the rest
 };
 
 struct Sums {
@@ -60,32 +72,29 @@ SymbolCell match_cell(const CellBlock& block, TerminalColours depth) {
     }
     // The split whose sides' means are closest, then the means at the depth: a palette may
     // take both to one colour.
-    std::uint8_t best = 0;
+    const Split* best = nullptr;
     std::uint64_t best_score = 0;
     Sums best_in;
     Sums best_out;
-    for (const std::uint8_t split : splits) {
-        const std::uint8_t in_fg = shape_sub_pixels(split);
+    for (const Split& split : splits) {
         Sums in;
         Sums out;
         for (std::size_t i = 0; i < block.size(); ++i) {
-            if ((in_fg >> i) & 1)
+            if ((split.sub_pixels >> i) & 1)
                 in.add(block[i]);
             else
                 out.add(block[i]);
         }
-        const std::uint64_t score =
-            split_score(in, static_cast<std::uint32_t>(std::popcount(in_fg)), out);
-        if (best == 0 || score > best_score) {
-            best = split;
+        const std::uint64_t score = split_score(in, split.size, out);
+        if (best == nullptr || score > best_score) {
+            best = &split;
             best_score = score;
             best_in = in;
             best_out = out;
         }
     }
-    const auto size_in = static_cast<std::uint32_t>(std::popcount(shape_sub_pixels(best)));
-    SymbolCell cell{best, cell_colour(best_in.mean(size_in), depth),
-                    cell_colour(best_out.mean(8 - size_in), depth)};
+    SymbolCell cell{best->shape, cell_colour(best_in.mean(best->size), depth),
+                    cell_colour(best_out.mean(8 - best->size), depth)};
     if (cell.fg == cell.bg)
         return SymbolCell{0, cell.fg, cell.fg};
     if (cell.pattern < 16 && (cell.pattern & top_left) != 0)
