@@ -53,8 +53,8 @@ std::uint32_t nearest_256(Rgb c) {
     // The cube's nearest colour is the nearest level on each axis. The squared distance to
     // a grey g is least at g = the channels' mean and grows away from it, so the nearest
     // grey is one of the two either side of the mean. The closer of cube and grey wins.
-    const std::uint32_t cube = 16 + 36 * nearest_level(red_of(c)) +
-                               6 * nearest_level(green_of(c)) + nearest_level(blue_of(c));
+    const std::uint32_t cube = 16 + 36 * nearest_level(red_of(c)) + 6 * nearest_level(green_of(c)) +
+                               nearest_level(blue_of(c));
     std::uint32_t best = cube;
     std::uint32_t best_distance = distance(c, palette_256_rgb(cube));
     const int below = (static_cast<int>(red_of(c) + green_of(c) + blue_of(c)) / 3 - 8) / 10;
