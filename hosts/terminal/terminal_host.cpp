@@ -16,6 +16,8 @@ namespace intro {
 namespace {
 
 // The alternate screen, the cursor hidden, no automatic wrap at the last column, cleared.
+// This and the ways out reset the attributes before any text: the picture leaves the
+// colours of its last cell set.
 constexpr std::string_view enter_screen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr std::string_view leave_screen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // After a crash, which may have cut a frame short inside an escape sequence or an image:

@@ -5,8 +5,9 @@
 // 70 times a second by the monotonic clock, and the music's ticks run on the sound card's
 // sample clock when an SDL audio device opens (SDL's audio alone, no display), otherwise on
 // the monotonic clock with no sound. At every second retrace the screen as it stands is
-// taken, then converted (libchafa) and sent by the frame writer's thread, only its changed
-// rows, in one write, between synchronized output markers where the terminal knows them;
+// taken, then turned into cells or an image (picture_stream.h) and sent by the frame
+// writer's thread, only what changed, in one write, between synchronized output markers
+// where the terminal knows them;
 // while a frame is still being converted or taken by the terminal the next ones are
 // dropped, so the scene never waits for either.
 //

@@ -196,7 +196,10 @@ TEST(TerminalHost, EveryWayOutGivesTheTerminalBackBeforeTheText) {
             EXPECT_LT(entered, left);
             EXPECT_LT(cursor_back, text);
             EXPECT_LT(left, text) << "the text goes to the normal screen";
-            EXPECT_NE(screen.find("\x1b[38;2;"), std::string::npos) << "no picture was drawn";
+            // One flat grey: cells of a 24-bit colour, as spaces on it or blocks in it.
+            EXPECT_TRUE(screen.find("\x1b[48;2;") != std::string::npos ||
+                        screen.find("\x1b[38;2;") != std::string::npos)
+                << "no picture was drawn";
         }
     }
 }
