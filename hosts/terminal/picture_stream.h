@@ -11,14 +11,14 @@
 
 #include "hosts/terminal/chafa_picture.h"
 #include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/image_frame.h"
+#include "hosts/terminal/kitty_picture.h"
 #include "hosts/terminal/output_choice.h"
 #include "hosts/terminal/picture_fit.h"
+#include "hosts/terminal/sixel_picture.h"
 #include "platform/video_state.h"
 
 namespace intro {
-
-// Deletes every kitty image on the screen.
-inline constexpr std::string_view kitty_delete_images = "\x1b_Ga=d\x1b\\";
 
 class PictureStream {
   public:
@@ -35,6 +35,9 @@ class PictureStream {
     ChafaPicture picture_;
     std::unique_ptr<RgbFrame> rgb_;
     DrawnRows drawn_;
+    std::unique_ptr<IndexedFrame> indexed_ = std::make_unique<IndexedFrame>();
+    SixelPicture sixel_;
+    KittyPicture kitty_;
 };
 
 }  // namespace intro

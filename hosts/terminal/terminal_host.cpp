@@ -112,7 +112,7 @@ void TerminalHost::ask_terminal() {
 void TerminalHost::leave_screen_for_now() {
     std::string out;
     if (choice_.picture == TerminalPicture::kitty)
-        out += kitty_delete_images;
+        out += kitty_delete_picture;
     out += leave_screen;
     writer_.write_now(out);
 }

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+#include "hosts/terminal/kitty_picture.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+#include "hosts/terminal/changed_rows.h"
+
+namespace intro {
+
+namespace {
+
+// The payload's compression: the fastest level; the scene's flat areas and runs compress
+// well at any level, and the higher ones cost several times the time for a few per cent.
+constexpr int compression_level = 1;
+constexpr std::size_t chunk_characters = 4096;
+// Two runs of changed rows this close go as one rectangle: a command's keys cost about as
+// much as a few rows of compressed pixels.
+constexpr int row_gap = 4;
+
+constexpr std::string_view base64_digits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(const std::vector<std::uint8_t>& bytes, std::size_t size) {
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= size; i += 3) {
+        const std::uint32_t v =
+            std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2];
+        out += base64_digits[v >> 18];
+        out += base64_digits[v >> 12 & 63];
+        out += base64_digits[v >> 6 & 63];
+        out += base64_digits[v & 63];
+    }
+    if (i < size) {
+        const bool two = i + 1 < size;
+        const std::uint32_t v =
+            std::uint32_t{bytes[i]} << 16 | (two ? std::uint32_t{bytes[i + 1]} << 8 : 0);
+        out += base64_digits[v >> 18];
+        out += base64_digits[v >> 12 & 63];
+        out += two ? base64_digits[v >> 6 & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+void append_number(std::string& out, int n) {
+    out += std::to_string(n);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> rgb_rectangle(const IndexedFrame& frame, int x, int y, int width,
+                                        int height) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width * height) * 3);
+    std::size_t at = 0;
+    for (int row = y; row < y + height; ++row) {
+        const std::uint8_t* index = &frame.screen[static_cast<std::size_t>(row * screen_width + x)];
+        for (int column = 0; column < width; ++column) {
+            const std::uint32_t colour = frame.colours[index[column]];
+            rgb[at++] = static_cast<std::uint8_t>(colour >> 16);
+            rgb[at++] = static_cast<std::uint8_t>(colour >> 8);
+            rgb[at++] = static_cast<std::uint8_t>(colour);
+        }
+    }
+    return rgb;
+}
+
+void append_kitty_command(std::string& out, std::string_view keys,
+                          const std::vector<std::uint8_t>& data) {
+    uLongf packed_size = compressBound(static_cast<uLong>(data.size()));
+    std::vector<std::uint8_t> packed(packed_size);
+    compress2(packed.data(), &packed_size, data.data(), static_cast<uLong>(data.size()),
+              compression_level);
+    const std::string text = base64(packed, packed_size);
+    // The first chunk carries the keys; the others only say whether more follow.
+    std::size_t at = 0;
+    do {
+        const std::size_t length = std::min(chunk_characters, text.size() - at);
+        const bool more = at + length < text.size();
+        out += "\x1b_G";
+        if (at == 0) {
+            out += keys;
+            if (more)
+                out += ",m=1";
+        } else {
+            out += more ? "m=1" : "m=0";
+        }
+        out += ';';
+        out.append(text, at, length);
+        out += "\x1b\\";
+        at += length;
+    } while (at < text.size());
+}
+
+bool KittyPicture::append_update(std::string& out, const IndexedFrame& frame,
+                                 const CellRect& place) {
+    if (place.columns <= 0 || place.rows <= 0)
+        return false;
+    if (!drawn_any_ || place != place_) {
+        // The image sent whole and placed at the picture's top left cell over all its cells;
+        // the cursor stays where it is (C=1), so an image down to the last row scrolls nothing.
+        out += kitty_delete_picture;
+        out += "\x1b[0m\x1b[2J";
+        append_cursor_move(out, place.top, place.left);
+        std::string keys =
+            "a=T,i=" + std::to_string(kitty_image_id) + ",f=24,s=" + std::to_string(screen_width) +
+            ",v=" + std::to_string(screen_height) + ",c=" + std::to_string(place.columns) +
+            ",r=" + std::to_string(place.rows) + ",C=1,q=2,o=z";
+        append_kitty_command(out, keys, rgb_rectangle(frame, 0, 0, screen_width, screen_height));
+        place_ = place;
+        *drawn_ = frame;
+        drawn_any_ = true;
+        return true;
+    }
+    find_changes(*drawn_, frame, change_);
+    if (!change_.any)
+        return false;
+    *drawn_ = frame;
+
+    std::vector<bool> changed(screen_height, false);
+    for (int y = 0; y < screen_height; ++y)
+        changed[static_cast<std::size_t>(y)] =
+            change_.left[static_cast<std::size_t>(y)] <= change_.right[static_cast<std::size_t>(y)];
+    for (const RowRun& run : changed_runs(changed, row_gap)) {
+        int left = screen_width;
+        int right = -1;
+        for (int y = run.first; y <= run.last; ++y) {
+            left = std::min<int>(left, change_.left[static_cast<std::size_t>(y)]);
+            right = std::max<int>(right, change_.right[static_cast<std::size_t>(y)]);
+        }
+        const int width = right - left + 1;
+        const int height = run.last - run.first + 1;
+        // An edit of the root frame (r=1) in place: its pixels replace those under them (X=1).
+        std::string keys = "a=f,i=" + std::to_string(kitty_image_id) + ",r=1,x=";
+        append_number(keys, left);
+        keys += ",y=";
+        append_number(keys, run.first);
+        keys += ",s=";
+        append_number(keys, width);
+        keys += ",v=";
+        append_number(keys, height);
+        keys += ",X=1,f=24,q=2,o=z";
+        append_kitty_command(out, keys, rgb_rectangle(frame, left, run.first, width, height));
+    }
+    return true;
+}
+
+}  // namespace intro

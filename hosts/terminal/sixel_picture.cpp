@@ -1,0 +1,228 @@
+// SPDX-License-Identifier: MIT
+#include "hosts/terminal/sixel_picture.h"
+
+#include <algorithm>
+
+#include "hosts/terminal/changed_rows.h"
+
+namespace intro {
+
+namespace {
+
+// Two runs of changed cell rows with this many unchanged rows between them go as one
+// image: a gap row costs about as much as the second image's own start.
+constexpr int cell_row_gap = 0;
+
+constexpr int band_rows = 6;
+
+void append_number(std::string& out, int n) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0)
+        out += digits[--count];
+}
+
+// Sixel characters of one colour along a band, in run lengths: "!n" before a character
+// repeated n times where that is shorter (four and more).
+struct Runs {
+    std::string& out;
+    char ch = 0;
+    int count = 0;
+
+    void add(char next, int n) {
+        if (n <= 0)
+            return;
+        if (next == ch) {
+            count += n;
+            return;
+        }
+        flush();
+        ch = next;
+        count = n;
+    }
+    void flush() {
+        if (count >= 4) {
+            out += '!';
+            append_number(out, count);
+            out += ch;
+        } else {
+            out.append(static_cast<std::size_t>(count), ch);
+        }
+        count = 0;
+        ch = 0;
+    }
+};
+
+// Where each screen pixel's column or row starts in an image of `size`: image pixel i
+// shows screen pixel floor((i + 1/2) * screen / size).
+template <std::size_t N>
+void starts(std::array<int, N>& start, int size) {
+    constexpr int screen = static_cast<int>(N) - 1;
+    int i = 0;
+    for (int s = 0; s <= screen; ++s) {
+        while (i < size && (2 * i + 1) * screen / (2 * size) < s)
+            ++i;
+        start[static_cast<std::size_t>(s)] = i;
+    }
+    start[N - 1] = size;
+}
+
+}  // namespace
+
+SixelScale sixel_scale(int width, int height) {
+    SixelScale scale;
+    scale.width = std::max(0, width);
+    scale.height = std::max(0, height);
+    starts(scale.column_start, scale.width);
+    starts(scale.row_start, scale.height);
+    scale.source_row.resize(static_cast<std::size_t>(scale.height));
+    for (int y = 0; y < screen_height; ++y) {
+        for (int i = scale.row_start[static_cast<std::size_t>(y)];
+             i < scale.row_start[static_cast<std::size_t>(y) + 1]; ++i)
+            scale.source_row[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(y);
+    }
+    return scale;
+}
+
+int sixel_percent(int channel) {
+    return (channel * 100 + 127) / 255;
+}
+
+void append_sixel_image(std::string& out, const IndexedFrame& frame, const SixelScale& scale,
+                        int top, int height) {
+    height = std::min(height, scale.height - top);
+    if (top < 0 || height <= 0 || scale.width <= 0)
+        return;
+    // P2 = 1: pixels left at 0 keep what the terminal shows, which only the rows past the
+    // picture's bottom in its last band are; every other pixel is drawn in its colour.
+    // The raster attributes give square pixels and the image's size.
+    out += "\x1bP0;1q\"1;1;";
+    append_number(out, scale.width);
+    out += ';';
+    append_number(out, height);
+
+    // Per colour, its sixel bits at each screen column of the band, and the columns it is
+    // in; a register's colour is defined where the image first uses it.
+    std::vector<std::uint8_t> bits(256 * screen_width, 0);
+    std::array<int, 256> first{};
+    std::array<int, 256> last{};
+    std::array<bool, 256> defined{};
+    std::array<bool, 256> in_band{};
+    std::vector<int> used;
+    used.reserve(256);
+
+    for (int band_top = top; band_top < top + height; band_top += band_rows) {
+        const int rows = std::min(band_rows, top + height - band_top);
+        used.clear();
+        for (int k = 0; k < rows; ++k) {
+            const std::uint8_t* row =
+                &frame.screen[static_cast<std::size_t>(
+                                  scale.source_row[static_cast<std::size_t>(band_top + k)]) *
+                              screen_width];
+            const auto bit = static_cast<std::uint8_t>(1 << k);
+            for (int x = 0; x < screen_width; ++x) {
+                if (scale.column_start[static_cast<std::size_t>(x)] ==
+                    scale.column_start[static_cast<std::size_t>(x) + 1])
+                    continue;  // a screen column the image has no pixel of
+                const int c = row[x];
+                std::uint8_t& b = bits[static_cast<std::size_t>(c * screen_width + x)];
+                if (b == 0) {
+                    if (!in_band[static_cast<std::size_t>(c)]) {
+                        in_band[static_cast<std::size_t>(c)] = true;
+                        used.push_back(c);
+                        first[static_cast<std::size_t>(c)] = x;
+                        last[static_cast<std::size_t>(c)] = x;
+                    }
+                    first[static_cast<std::size_t>(c)] =
+                        std::min(first[static_cast<std::size_t>(c)], x);
+                    last[static_cast<std::size_t>(c)] =
+                        std::max(last[static_cast<std::size_t>(c)], x);
+                }
+                b |= bit;
+            }
+        }
+        if (band_top != top)
+            out += '-';
+        bool first_colour = true;
+        for (const int c : used) {
+            if (!first_colour)
+                out += '$';
+            first_colour = false;
+            out += '#';
+            append_number(out, c);
+            if (!defined[static_cast<std::size_t>(c)]) {
+                defined[static_cast<std::size_t>(c)] = true;
+                const std::uint32_t rgb = frame.colours[static_cast<std::size_t>(c)];
+                out += ";2;";
+                append_number(out, sixel_percent(static_cast<int>(rgb >> 16 & 255)));
+                out += ';';
+                append_number(out, sixel_percent(static_cast<int>(rgb >> 8 & 255)));
+                out += ';';
+                append_number(out, sixel_percent(static_cast<int>(rgb & 255)));
+            }
+            Runs runs{out};
+            const int from = first[static_cast<std::size_t>(c)];
+            const int to = last[static_cast<std::size_t>(c)];
+            runs.add('?', scale.column_start[static_cast<std::size_t>(from)]);
+            std::uint8_t* b = &bits[static_cast<std::size_t>(c * screen_width)];
+            for (int x = from; x <= to; ++x) {
+                runs.add(static_cast<char>('?' + b[x]),
+                         scale.column_start[static_cast<std::size_t>(x) + 1] -
+                             scale.column_start[static_cast<std::size_t>(x)]);
+                b[x] = 0;
+            }
+            runs.flush();
+            in_band[static_cast<std::size_t>(c)] = false;
+        }
+    }
+    out += "\x1b\\";
+}
+
+bool SixelPicture::append_update(std::string& out, const IndexedFrame& frame, const CellRect& place,
+                                 const CellPixels& cell) {
+    if (place.columns <= 0 || place.rows <= 0)
+        return false;
+    const bool moved =
+        !drawn_any_ || place != place_ || cell.width != cell_.width || cell.height != cell_.height;
+    if (moved) {
+        place_ = place;
+        cell_ = cell;
+        scale_ = sixel_scale(place.columns * cell.width, place.rows * cell.height);
+        all_changed(change_);
+        out += "\x1b[0m\x1b[2J";
+    } else {
+        find_changes(*drawn_, frame, change_);
+        if (!change_.any)
+            return false;
+    }
+    *drawn_ = frame;
+    drawn_any_ = true;
+
+    // The rows of cells that show a changed screen row.
+    std::vector<bool> changed(static_cast<std::size_t>(place.rows), false);
+    for (int y = 0; y < screen_height; ++y) {
+        const int begin = scale_.row_start[static_cast<std::size_t>(y)];
+        const int end = scale_.row_start[static_cast<std::size_t>(y) + 1];
+        if (change_.left[static_cast<std::size_t>(y)] >
+                change_.right[static_cast<std::size_t>(y)] ||
+            begin == end)
+            continue;
+        for (int row = begin / cell.height; row <= (end - 1) / cell.height; ++row)
+            changed[static_cast<std::size_t>(row)] = true;
+    }
+    // Each run from the top of its first cell, in whole bands: the pixels past its last
+    // cell are the new frame's too.
+    for (const RowRun& run : changed_runs(changed, cell_row_gap)) {
+        const int top = run.first * cell.height;
+        const int rows = (run.last + 1) * cell.height - top;
+        append_cursor_move(out, place.top + run.first, place.left);
+        append_sixel_image(out, frame, scale_, top, (rows + band_rows - 1) / band_rows * band_rows);
+    }
+    return true;
+}
+
+}  // namespace intro
