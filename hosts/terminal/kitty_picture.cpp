@@ -11,9 +11,10 @@ namespace intro {
 
 namespace {
 
-// The payload's compression: the fastest level; the scene's flat areas and runs compress
-// well at any level, and the higher ones cost several times the time for a few per cent.
-constexpr int compression_level = 1;
+// The payload's compression: zlib's default level, a quarter fewer bytes than the fastest
+// for twice its time (about 1 ms a frame at 120x40); the highest costs three times more
+// again for 4 % fewer bytes.
+constexpr int compression_level = 6;
 constexpr std::size_t chunk_characters = 4096;
 // Two runs of changed rows this close go as one rectangle: a command's keys cost about as
 // much as a few rows of compressed pixels.
