@@ -31,9 +31,7 @@ void find_changes(const IndexedFrame& before, const IndexedFrame& now, PixelChan
         // Under the same palette only a changed index can change a colour, and most rows
         // are as they were: those are compared whole.
         if (!same_colours || std::memcmp(was, is, screen_width) != 0) {
-            const auto differs = [&](int x) {
-                return before.colours[was[x]] != now.colours[is[x]];
-            };
+            const auto differs = [&](int x) { return pixel_changed(before, now, x, y); };
             left = 0;
             while (left < screen_width && !differs(left))
                 ++left;

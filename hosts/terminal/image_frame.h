@@ -32,6 +32,11 @@ struct PixelChange {
 // What differs between `before` and `now`, pixel by pixel, in the colour shown (an index
 // that changed to another entry of the same colour shows the same).
 void find_changes(const IndexedFrame& before, const IndexedFrame& now, PixelChange& change);
+// Whether the pixel at x, y shows another colour in `now` than in `before`.
+inline bool pixel_changed(const IndexedFrame& before, const IndexedFrame& now, int x, int y) {
+    const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
+    return before.colours[before.screen[at]] != now.colours[now.screen[at]];
+}
 // Every pixel changed: the terminal shows nothing of the frame yet.
 void all_changed(PixelChange& change);
 

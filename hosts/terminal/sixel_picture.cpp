@@ -9,9 +9,10 @@ namespace intro {
 
 namespace {
 
-// Two runs of changed cell rows with this many unchanged rows between them go as one
-// image: a gap row costs about as much as the second image's own start.
-constexpr int cell_row_gap = 0;
+// Changed cells this many unchanged cells apart go in one image: an image's start (the
+// cursor move, its header, its colours defined again) costs about as much as a cell. The
+// benchmark's bytes differ by under 3 % from 0 to 2 and grow from 4 on.
+constexpr int cell_gap = 1;
 
 constexpr int band_rows = 6;
 
@@ -93,21 +94,39 @@ int sixel_percent(int channel) {
 }
 
 void append_sixel_image(std::string& out, const IndexedFrame& frame, const SixelScale& scale,
-                        int top, int height) {
-    height = std::min(height, scale.height - top);
-    if (top < 0 || height <= 0 || scale.width <= 0)
+                        PixelRect area) {
+    area.width = std::min(area.width, scale.width - area.left);
+    area.height = std::min(area.height, scale.height - area.top);
+    if (area.left < 0 || area.top < 0 || area.width <= 0 || area.height <= 0)
         return;
+    const int area_right = area.left + area.width;
+    // The image columns of the area that show each screen column, and the screen columns
+    // the area shows, from `from` to `to`.
+    std::array<int, screen_width> shown{};
+    int from = screen_width;
+    int to = -1;
+    for (int x = 0; x < screen_width; ++x) {
+        const int begin = std::max(scale.column_start[static_cast<std::size_t>(x)], area.left);
+        const int end = std::min(scale.column_start[static_cast<std::size_t>(x) + 1], area_right);
+        shown[static_cast<std::size_t>(x)] = std::max(0, end - begin);
+        if (end > begin) {
+            from = std::min(from, x);
+            to = x;
+        }
+    }
+    const int span = to - from + 1;
+
     // P2 = 1: pixels left at 0 keep what the terminal shows, which only the rows past the
     // picture's bottom in its last band are; every other pixel is drawn in its colour.
     // The raster attributes give square pixels and the image's size.
     out += "\x1bP0;1q\"1;1;";
-    append_number(out, scale.width);
+    append_number(out, area.width);
     out += ';';
-    append_number(out, height);
+    append_number(out, area.height);
 
     // Per colour, its sixel bits at each screen column of the band, and the columns it is
     // in; a register's colour is defined where the image first uses it.
-    std::vector<std::uint8_t> bits(256 * screen_width, 0);
+    std::vector<std::uint8_t> bits(static_cast<std::size_t>(256 * span), 0);
     std::array<int, 256> first{};
     std::array<int, 256> last{};
     std::array<bool, 256> defined{};
@@ -115,8 +134,9 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
     std::vector<int> used;
     used.reserve(256);
 
-    for (int band_top = top; band_top < top + height; band_top += band_rows) {
-        const int rows = std::min(band_rows, top + height - band_top);
+    const int bottom = area.top + area.height;
+    for (int band_top = area.top; band_top < bottom; band_top += band_rows) {
+        const int rows = std::min(band_rows, bottom - band_top);
         used.clear();
         for (int k = 0; k < rows; ++k) {
             const std::uint8_t* row =
@@ -124,12 +144,11 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
                                   scale.source_row[static_cast<std::size_t>(band_top + k)]) *
                               screen_width];
             const auto bit = static_cast<std::uint8_t>(1 << k);
-            for (int x = 0; x < screen_width; ++x) {
-                if (scale.column_start[static_cast<std::size_t>(x)] ==
-                    scale.column_start[static_cast<std::size_t>(x) + 1])
+            for (int x = from; x <= to; ++x) {
+                if (shown[static_cast<std::size_t>(x)] == 0)
                     continue;  // a screen column the image has no pixel of
                 const int c = row[x];
-                std::uint8_t& b = bits[static_cast<std::size_t>(c * screen_width + x)];
+                std::uint8_t& b = bits[static_cast<std::size_t>(c * span + x - from)];
                 if (b == 0) {
                     if (!in_band[static_cast<std::size_t>(c)]) {
                         in_band[static_cast<std::size_t>(c)] = true;
@@ -145,7 +164,7 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
                 b |= bit;
             }
         }
-        if (band_top != top)
+        if (band_top != area.top)
             out += '-';
         bool first_colour = true;
         for (const int c : used) {
@@ -165,14 +184,13 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
                 append_number(out, sixel_percent(static_cast<int>(rgb & 255)));
             }
             Runs runs{out};
-            const int from = first[static_cast<std::size_t>(c)];
-            const int to = last[static_cast<std::size_t>(c)];
-            runs.add('?', scale.column_start[static_cast<std::size_t>(from)]);
-            std::uint8_t* b = &bits[static_cast<std::size_t>(c * screen_width)];
-            for (int x = from; x <= to; ++x) {
-                runs.add(static_cast<char>('?' + b[x]),
-                         scale.column_start[static_cast<std::size_t>(x) + 1] -
-                             scale.column_start[static_cast<std::size_t>(x)]);
+            const int start = first[static_cast<std::size_t>(c)];
+            const int end = last[static_cast<std::size_t>(c)];
+            runs.add('?', std::max(scale.column_start[static_cast<std::size_t>(start)], area.left) -
+                              area.left);
+            std::uint8_t* b = &bits[static_cast<std::size_t>(c * span - from)];
+            for (int x = start; x <= end; ++x) {
+                runs.add(static_cast<char>('?' + b[x]), shown[static_cast<std::size_t>(x)]);
                 b[x] = 0;
             }
             runs.flush();
@@ -184,7 +202,7 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
 
 bool SixelPicture::append_update(std::string& out, const IndexedFrame& frame, const CellRect& place,
                                  const CellPixels& cell) {
-    if (place.columns <= 0 || place.rows <= 0)
+    if (place.columns <= 0 || place.rows <= 0 || cell.width <= 0 || cell.height <= 0)
         return false;
     const bool moved =
         !drawn_any_ || place != place_ || cell.width != cell_.width || cell.height != cell_.height;
@@ -192,6 +210,24 @@ bool SixelPicture::append_update(std::string& out, const IndexedFrame& frame, co
         place_ = place;
         cell_ = cell;
         scale_ = sixel_scale(place.columns * cell.width, place.rows * cell.height);
+        cell_columns_.assign(screen_width, {0, -1});
+        for (int x = 0; x < screen_width; ++x) {
+            const int begin = scale_.column_start[static_cast<std::size_t>(x)];
+            const int end = scale_.column_start[static_cast<std::size_t>(x) + 1];
+            if (end > begin)
+                cell_columns_[static_cast<std::size_t>(x)] = {begin / cell.width,
+                                                              (end - 1) / cell.width};
+        }
+        cell_rows_.assign(screen_height, {0, -1});
+        for (int y = 0; y < screen_height; ++y) {
+            const int begin = scale_.row_start[static_cast<std::size_t>(y)];
+            const int end = scale_.row_start[static_cast<std::size_t>(y) + 1];
+            if (end > begin)
+                cell_rows_[static_cast<std::size_t>(y)] = {begin / cell.height,
+                                                           (end - 1) / cell.height};
+        }
+        changed_.columns = place.columns;
+        changed_.rows = place.rows;
         all_changed(change_);
         out += "\x1b[0m\x1b[2J";
     } else {
@@ -199,28 +235,40 @@ bool SixelPicture::append_update(std::string& out, const IndexedFrame& frame, co
         if (!change_.any)
             return false;
     }
+
+    // The cells that show a changed screen pixel.
+    changed_.changed.assign(static_cast<std::size_t>(place.columns * place.rows), moved);
+    if (!moved) {
+        for (int y = 0; y < screen_height; ++y) {
+            const auto [top, bottom] = cell_rows_[static_cast<std::size_t>(y)];
+            for (int x = change_.left[static_cast<std::size_t>(y)];
+                 x <= change_.right[static_cast<std::size_t>(y)]; ++x) {
+                if (!pixel_changed(*drawn_, frame, x, y))
+                    continue;
+                const auto [left, right] = cell_columns_[static_cast<std::size_t>(x)];
+                for (int row = top; row <= bottom; ++row) {
+                    for (int column = left; column <= right; ++column)
+                        changed_.changed[static_cast<std::size_t>(row * place.columns + column)] =
+                            true;
+                }
+            }
+        }
+    }
     *drawn_ = frame;
     drawn_any_ = true;
 
-    // The rows of cells that show a changed screen row.
-    std::vector<bool> changed(static_cast<std::size_t>(place.rows), false);
-    for (int y = 0; y < screen_height; ++y) {
-        const int begin = scale_.row_start[static_cast<std::size_t>(y)];
-        const int end = scale_.row_start[static_cast<std::size_t>(y) + 1];
-        if (change_.left[static_cast<std::size_t>(y)] >
-                change_.right[static_cast<std::size_t>(y)] ||
-            begin == end)
-            continue;
-        for (int row = begin / cell.height; row <= (end - 1) / cell.height; ++row)
-            changed[static_cast<std::size_t>(row)] = true;
-    }
-    // Each run from the top of its first cell, in whole bands: the pixels past its last
-    // cell are the new frame's too.
-    for (const RowRun& run : changed_runs(changed, cell_row_gap)) {
-        const int top = run.first * cell.height;
-        const int rows = (run.last + 1) * cell.height - top;
-        append_cursor_move(out, place.top + run.first, place.left);
-        append_sixel_image(out, frame, scale_, top, (rows + band_rows - 1) / band_rows * band_rows);
+    // Each rectangle from its top left cell, in whole bands: the pixels below its last cell
+    // that the last band covers are the new frame's too.
+    const std::vector<CellBox> boxes = changed_boxes(changed_, cell_gap);
+    if (boxes.empty())
+        return false;  // only screen pixels the picture is too small to show
+    for (const CellBox& box : boxes) {
+        const int rows = (box.bottom - box.top + 1) * cell.height;
+        append_cursor_move(out, place.top + box.top, place.left + box.left);
+        append_sixel_image(out, frame, scale_,
+                           PixelRect{box.left * cell.width, box.top * cell.height,
+                                     (box.right - box.left + 1) * cell.width,
+                                     (rows + band_rows - 1) / band_rows * band_rows});
     }
     return true;
 }

@@ -3,16 +3,18 @@
 // holds at most 256 colours, so every image carries the exact colours it uses in its own
 // colour registers (one register an entry of the display palette) and no pixel is dithered;
 // the screen is scaled to the image by nearest neighbour, each image pixel one screen
-// pixel's index. After the first frame only the rows of cells whose pixels changed are sent,
-// each run of them as an image of its own at the cell where it starts.
+// pixel's index. After the first frame only the cells whose pixels changed are sent, in few
+// rectangles, each an image of its own at the cell of its top left corner.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "hosts/terminal/changed_cells.h"
 #include "hosts/terminal/image_frame.h"
 #include "hosts/terminal/picture_fit.h"
 
@@ -33,10 +35,19 @@ SixelScale sixel_scale(int width, int height);
 // A colour channel of 0..255 as sixel's percent, the nearest of its 101 levels.
 int sixel_percent(int channel);
 
-// Appends the sixel image of image rows [top, top + height) of `frame` as scaled by `scale`:
-// its bands of six rows from `top`, in each band every colour used once, in run lengths.
+// A rectangle of the scaled picture's pixels.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Appends the sixel image of `area` of `frame` as scaled by `scale` (clipped to the picture):
+// its bands of six rows from the area's top, in each band every colour it uses once, in
+// run lengths.
 void append_sixel_image(std::string& out, const IndexedFrame& frame, const SixelScale& scale,
-                        int top, int height);
+                        PixelRect area);
 
 class SixelPicture {
   public:
@@ -54,7 +65,11 @@ class SixelPicture {
     CellRect place_;
     CellPixels cell_;
     SixelScale scale_;
+    // The cells each screen column and row reaches, first and last.
+    std::vector<std::pair<int, int>> cell_columns_;
+    std::vector<std::pair<int, int>> cell_rows_;
     PixelChange change_;
+    CellGrid changed_;
 };
 
 }  // namespace intro

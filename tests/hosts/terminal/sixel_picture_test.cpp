@@ -123,11 +123,10 @@ std::vector<DecodedImage> decode(std::string_view out) {
     return images;
 }
 
-// Each pixel of `image`, taken as the rows from `top` of the picture, is the screen pixel
-// the scale maps it to, in that entry's colour; none is left out, none drawn twice.
+// Each pixel of `image`, taken as the picture's from its pixel `left`, `top`, is the screen
+// pixel the scale maps it to, in that entry's colour; none is left out, none drawn twice.
 void expect_shows(const DecodedImage& image, const IndexedFrame& frame, const SixelScale& scale,
-                  int top) {
-    EXPECT_EQ(image.width, scale.width);
+                  int left, int top) {
     EXPECT_FALSE(image.drawn_twice);
     EXPECT_EQ(static_cast<int>(image.pixels.size()), image.width * image.height)
         << "a pixel left out, or drawn past the image";
@@ -136,7 +135,7 @@ void expect_shows(const DecodedImage& image, const IndexedFrame& frame, const Si
         const int sy = scale.source_row[static_cast<std::size_t>(top + y)];
         int sx = 0;
         for (int x = 0; x < image.width; ++x) {
-            while (scale.column_start[static_cast<std::size_t>(sx) + 1] <= x)
+            while (scale.column_start[static_cast<std::size_t>(sx) + 1] <= left + x)
                 ++sx;
             const int entry = frame.screen[static_cast<std::size_t>(sy * screen_width + sx)];
             const auto found = image.pixels.find({x, y});
@@ -186,26 +185,29 @@ TEST(SixelPicture, AnImageDefinesTheColoursItUsesAndNoOthers) {
     indexed_frame(video, *frame);
     const SixelScale scale = sixel_scale(40, 12);
     std::string out;
-    append_sixel_image(out, *frame, scale, 0, 12);
+    append_sixel_image(out, *frame, scale, {0, 0, 40, 12});
     const std::vector<DecodedImage> images = decode(out);
     ASSERT_EQ(images.size(), 1u);
     EXPECT_EQ(images[0].colours,
               (std::map<int, std::array<int, 3>>{{1, {100, 0, 0}}, {2, {51, 25, 100}}}));
-    expect_shows(images[0], *frame, scale, 0);
+    expect_shows(images[0], *frame, scale, 0, 0);
 }
 
 TEST(SixelPicture, RunsTakeTheShortestForm) {
     // Eight image columns show screen columns 20, 60, ..., 300; entry 1 from screen column
-    // `from` on, entry 0 before it, all six rows.
+    // `from` on, entry 0 before it, all six rows; the image is `left` to `left + width`.
     const struct {
         const char* name;
         int from;
+        int left;
+        int width;
         const char* body;
     } cases[] = {
-        {"four and four", 180, "#0;2;0;0;0!4~$#1;2;100;0;0!4?!4~"},
-        {"five and three", 220, "#0;2;0;0;0!5~$#1;2;100;0;0!5?~~~"},
-        {"seven and one", 300, "#0;2;0;0;0!7~$#1;2;100;0;0!7?~"},
-        {"one colour", 0, "#1;2;100;0;0!8~"},
+        {"four and four", 180, 0, 8, "#0;2;0;0;0!4~$#1;2;100;0;0!4?!4~"},
+        {"five and three", 220, 0, 8, "#0;2;0;0;0!5~$#1;2;100;0;0!5?~~~"},
+        {"seven and one", 300, 0, 8, "#0;2;0;0;0!7~$#1;2;100;0;0!7?~"},
+        {"one colour", 0, 0, 8, "#1;2;100;0;0!8~"},
+        {"a part of the width", 180, 2, 5, "#0;2;0;0;0~~$#1;2;100;0;0??~~~"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,8 +219,8 @@ TEST(SixelPicture, RunsTakeTheShortestForm) {
         auto frame = std::make_unique<IndexedFrame>();
         indexed_frame(video, *frame);
         std::string out;
-        append_sixel_image(out, *frame, sixel_scale(8, 6), 0, 6);
-        EXPECT_EQ(out, std::string("\x1bP0;1q\"1;1;8;6") + c.body + "\x1b\\");
+        append_sixel_image(out, *frame, sixel_scale(8, 6), {c.left, 0, c.width, 6});
+        EXPECT_EQ(out, "\x1bP0;1q\"1;1;" + std::to_string(c.width) + ";6" + c.body + "\x1b\\");
     }
 }
 
@@ -237,7 +239,8 @@ TEST(SixelPicture, TheFirstFrameIsTheWholeScaledScreenOnACleanScreen) {
     EXPECT_EQ(images[0].row, 2);
     EXPECT_EQ(images[0].column, 3);
     EXPECT_EQ(images[0].height, 100);
-    expect_shows(images[0], *frame, sixel_scale(130, 100), 0);
+    EXPECT_EQ(images[0].width, 130);
+    expect_shows(images[0], *frame, sixel_scale(130, 100), 0, 0);
 
     std::string again;
     EXPECT_FALSE(picture.append_update(again, *frame, place, CellPixels{10, 20}));
@@ -252,13 +255,15 @@ TEST(SixelPicture, TheFirstFrameIsTheWholeScaledScreenOnACleanScreen) {
     EXPECT_EQ(decode(after_clear).size(), 1u) << "the screen was cleared: drawn whole again";
 }
 
-TEST(SixelPicture, OnlyTheCellRowsWithChangedPixelsAreSentInWholeBands) {
-    // 16x10 cells of 10x20 pixels: the screen's rows one to one, cell row y / 20.
-    const CellRect place{3, 2, 16, 10};
+TEST(SixelPicture, OnlyTheCellsWithChangedPixelsAreSentInWholeBands) {
+    // 32x10 cells of 10x20 pixels: the screen one to one, cell x / 10, y / 20.
+    const CellRect place{3, 2, 32, 10};
     const CellPixels cell{10, 20};
-    const SixelScale scale = sixel_scale(160, 200);
+    const SixelScale scale = sixel_scale(320, 200);
     struct Sent {
-        int row;     // the cursor's row: the first cell row sent
+        int row;  // the cursor: the image's top left cell
+        int column;
+        int width;   // pixels, whole cells
         int height;  // pixels, whole bands unless the picture ends first
     };
     const struct {
@@ -266,26 +271,41 @@ TEST(SixelPicture, OnlyTheCellRowsWithChangedPixelsAreSentInWholeBands) {
         void (*change)(VideoState&);
         std::vector<Sent> sent;
     } cases[] = {
-        {"the top left pixel", [](VideoState& v) { v.screen[0] ^= 1; }, {{2, 24}}},
-        {"a pixel of the third cell row",
+        {"the top left pixel", [](VideoState& v) { v.screen[0] ^= 1; }, {{2, 3, 10, 24}}},
+        {"a pixel in the middle",
          [](VideoState& v) { v.screen[45 * screen_width + 100] ^= 1; },
-         {{4, 24}}},
+         {{4, 13, 10, 24}}},
         {"the last pixel: the image ends with the picture",
          [](VideoState& v) { v.screen[199 * screen_width + 319] ^= 1; },
-         {{11, 20}}},
-        {"two cell rows apart: two images",
+         {{11, 34, 10, 20}}},
+        {"two pixels of a row far apart: two images",
          [](VideoState& v) {
-             v.screen[10 * screen_width] ^= 1;
-             v.screen[150 * screen_width] ^= 1;
+             v.screen[10 * screen_width + 10] ^= 1;
+             v.screen[10 * screen_width + 300] ^= 1;
          },
-         {{2, 24}, {9, 24}}},
-        {"two neighbouring cell rows: one image",
+         {{2, 4, 10, 24}, {2, 33, 10, 24}}},
+        {"two pixels of a row one cell apart: one image",
+         [](VideoState& v) {
+             v.screen[10 * screen_width + 10] ^= 1;
+             v.screen[10 * screen_width + 30] ^= 1;
+         },
+         {{2, 4, 30, 24}}},
+        {"two cells one above the other: one image",
          [](VideoState& v) {
              v.screen[25 * screen_width] ^= 1;
              v.screen[45 * screen_width] ^= 1;
          },
-         {{3, 42}}},
-        {"the colour of an entry on one row", [](VideoState& v) { v.palette[27] ^= 1; }, {{5, 24}}},
+         {{3, 3, 10, 42}}},
+        {"the colour of an entry on one row",
+         [](VideoState& v) { v.palette[27] ^= 1; },
+         {{5, 3, 320, 24}}},
+        {"a pixel to another entry of the same colour: nothing",
+         [](VideoState& v) {
+             for (std::size_t i = 0; i < 3; ++i)
+                 v.palette[30 + i] = v.palette[27 + i];  // entry 10, on screen nowhere
+             v.screen[65 * screen_width] = 10;
+         },
+         {}},
     };
     const VideoState base = pattern();
     auto frame = std::make_unique<IndexedFrame>();
@@ -293,20 +313,22 @@ TEST(SixelPicture, OnlyTheCellRowsWithChangedPixelsAreSentInWholeBands) {
         SCOPED_TRACE(c.name);
         SixelPicture picture;
         std::string out;
-        indexed_frame(base, *frame);
-        ASSERT_TRUE(picture.append_update(out, *frame, place, cell));
         auto video = std::make_unique<VideoState>(base);
         c.change(*video);
+        indexed_frame(base, *frame);
+        ASSERT_TRUE(picture.append_update(out, *frame, place, cell));
         indexed_frame(*video, *frame);
         out.clear();
-        ASSERT_TRUE(picture.append_update(out, *frame, place, cell));
+        EXPECT_EQ(picture.append_update(out, *frame, place, cell), !c.sent.empty());
         const std::vector<DecodedImage> images = decode(out);
         ASSERT_EQ(images.size(), c.sent.size());
         for (std::size_t i = 0; i < images.size(); ++i) {
             EXPECT_EQ(images[i].row, c.sent[i].row);
-            EXPECT_EQ(images[i].column, place.left);
+            EXPECT_EQ(images[i].column, c.sent[i].column);
+            EXPECT_EQ(images[i].width, c.sent[i].width);
             EXPECT_EQ(images[i].height, c.sent[i].height);
-            expect_shows(images[i], *frame, scale, (images[i].row - place.top) * cell.height);
+            expect_shows(images[i], *frame, scale, (images[i].column - place.left) * cell.width,
+                         (images[i].row - place.top) * cell.height);
         }
     }
 }
