@@ -76,7 +76,10 @@ void append_kitty_command(std::string& out, std::string_view keys,
     compress2(packed.data(), &packed_size, data.data(), static_cast<uLong>(data.size()),
               compression_level);
     const std::string text = base64(packed, packed_size);
-    // The first chunk carries the keys; the others only say whether more follow.
+    // The first chunk carries the keys; the others say whether more follow, and the chunks
+    // of a frame edit say so again: the terminal takes a chunk without an action for a
+    // transmission and the edit's later chunks would be lost.
+    const bool frame_edit = keys.starts_with("a=f");
     std::size_t at = 0;
     do {
         const std::size_t length = std::min(chunk_characters, text.size() - at);
@@ -87,6 +90,8 @@ void append_kitty_command(std::string& out, std::string_view keys,
             if (more)
                 out += ",m=1";
         } else {
+            if (frame_edit)
+                out += "a=f,";
             out += more ? "m=1" : "m=0";
         }
         out += ';';

@@ -27,7 +27,8 @@ std::vector<std::uint8_t> rgb_rectangle(const IndexedFrame& frame, int x, int y,
                                         int height);
 
 // Appends one graphics command: `keys`, then `data` zlib-compressed and in base64, cut into
-// chunks of 4096 characters when it is longer.
+// chunks of 4096 characters when it is longer; the later chunks of a frame edit (keys
+// starting "a=f") carry its action again.
 void append_kitty_command(std::string& out, std::string_view keys,
                           const std::vector<std::uint8_t>& data);
 

@@ -72,7 +72,11 @@ std::vector<Command> commands(std::string_view out) {
         const std::string_view data =
             semicolon == std::string_view::npos ? std::string_view() : body.substr(semicolon + 1);
         if (more) {
-            EXPECT_EQ(keys.size(), 1u) << "a later chunk carries m= alone";
+            // A later chunk says whether more follow; a frame edit's says a=f again.
+            std::map<std::string, std::string> later = {{"m", keys["m"]}};
+            if (found.back().keys["a"] == "f")
+                later["a"] = "f";
+            EXPECT_EQ(keys, later);
             found.back().payload += data;
             ++found.back().chunks;
         } else {
@@ -163,6 +167,20 @@ TEST(KittyPicture, TheImageGoesOnceWholeThenOnlyTheChangedRectanglesAsEditsOfIts
         EXPECT_EQ(inflated(sent[i], static_cast<std::size_t>(r.width * r.height) * 3),
                   rgb_rectangle(*frame, r.x, r.y, r.width, r.height));
     }
+
+    // A large edit in several chunks.
+    auto fresh = std::make_unique<VideoState>(noise());
+    for (std::uint8_t& index : fresh->screen)
+        index = static_cast<std::uint8_t>(index * 5 + 1);
+    indexed_frame(*fresh, *frame);
+    out.clear();
+    ASSERT_TRUE(picture.append_update(out, *frame, place));
+    sent = commands(out);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].keys["a"], "f");
+    EXPECT_GT(sent[0].chunks, 1);
+    EXPECT_EQ(inflated(sent[0], screen_bytes * 3),
+              rgb_rectangle(*frame, 0, 0, screen_width, screen_height));
 
     // A new place: the image is deleted and sent whole there.
     out.clear();
