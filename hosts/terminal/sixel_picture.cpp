@@ -171,11 +171,13 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
             if (!first_colour)
                 out += '$';
             first_colour = false;
-            out += '#';
-            append_number(out, c);
+            // A definition does not select its register in every terminal (xterm's keeps
+            // the one selected before): it is selected after it all the same.
             if (!defined[static_cast<std::size_t>(c)]) {
                 defined[static_cast<std::size_t>(c)] = true;
                 const std::uint32_t rgb = frame.colours[static_cast<std::size_t>(c)];
+                out += '#';
+                append_number(out, c);
                 out += ";2;";
                 append_number(out, sixel_percent(static_cast<int>(rgb >> 16 & 255)));
                 out += ';';
@@ -183,6 +185,8 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
                 out += ';';
                 append_number(out, sixel_percent(static_cast<int>(rgb & 255)));
             }
+            out += '#';
+            append_number(out, c);
             Runs runs{out};
             const int start = first[static_cast<std::size_t>(c)];
             const int end = last[static_cast<std::size_t>(c)];

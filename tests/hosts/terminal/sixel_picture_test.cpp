@@ -25,6 +25,7 @@ struct DecodedImage {
     std::map<std::pair<int, int>, int> pixels;  // (x, y) -> register
     std::map<int, std::array<int, 3>> colours;  // register -> percent
     bool drawn_twice = false;
+    bool no_colour = false;  // drawn before any register was selected
 };
 
 int read_number(std::string_view text, std::size_t& at) {
@@ -81,7 +82,10 @@ std::vector<DecodedImage> decode(std::string_view out) {
                 ++at;
                 image.height = read_number(out, at);
             } else if (c == '#') {
-                colour = read_number(out, at);
+                // A definition does not select the register, as in xterm.
+                const int entry = read_number(out, at);
+                if (at >= out.size() || out[at] != ';')
+                    colour = entry;
                 if (at < out.size() && out[at] == ';') {
                     ++at;
                     EXPECT_EQ(read_number(out, at), 2) << "RGB";
@@ -90,7 +94,7 @@ std::vector<DecodedImage> decode(std::string_view out) {
                         ++at;
                         channel = read_number(out, at);
                     }
-                    image.colours[colour] = rgb;
+                    image.colours[entry] = rgb;
                 }
             } else if (c == '$') {
                 x = 0;
@@ -106,6 +110,7 @@ std::vector<DecodedImage> decode(std::string_view out) {
                 EXPECT_GE(sixel, '?');
                 EXPECT_LE(sixel, '~');
                 EXPECT_TRUE(image.colours.count(colour)) << "register " << colour << " undefined";
+                image.no_colour = image.no_colour || colour < 0;
                 for (int n = 0; n < repeat; ++n, ++x) {
                     for (int k = 0; k < 6; ++k) {
                         if (((sixel - '?') >> k & 1) == 0)
@@ -128,6 +133,7 @@ std::vector<DecodedImage> decode(std::string_view out) {
 void expect_shows(const DecodedImage& image, const IndexedFrame& frame, const SixelScale& scale,
                   int left, int top) {
     EXPECT_FALSE(image.drawn_twice);
+    EXPECT_FALSE(image.no_colour);
     EXPECT_EQ(static_cast<int>(image.pixels.size()), image.width * image.height)
         << "a pixel left out, or drawn past the image";
     int wrong = 0;
@@ -203,11 +209,11 @@ TEST(SixelPicture, RunsTakeTheShortestForm) {
         int width;
         const char* body;
     } cases[] = {
-        {"four and four", 180, 0, 8, "#0;2;0;0;0!4~$#1;2;100;0;0!4?!4~"},
-        {"five and three", 220, 0, 8, "#0;2;0;0;0!5~$#1;2;100;0;0!5?~~~"},
-        {"seven and one", 300, 0, 8, "#0;2;0;0;0!7~$#1;2;100;0;0!7?~"},
-        {"one colour", 0, 0, 8, "#1;2;100;0;0!8~"},
-        {"a part of the width", 180, 2, 5, "#0;2;0;0;0~~$#1;2;100;0;0??~~~"},
+        {"four and four", 180, 0, 8, "#0;2;0;0;0#0!4~$#1;2;100;0;0#1!4?!4~"},
+        {"five and three", 220, 0, 8, "#0;2;0;0;0#0!5~$#1;2;100;0;0#1!5?~~~"},
+        {"seven and one", 300, 0, 8, "#0;2;0;0;0#0!7~$#1;2;100;0;0#1!7?~"},
+        {"one colour", 0, 0, 8, "#1;2;100;0;0#1!8~"},
+        {"a part of the width", 180, 2, 5, "#0;2;0;0;0#0~~$#1;2;100;0;0#1??~~~"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
