@@ -9,10 +9,14 @@
 
 namespace intro {
 
+bool pixels_reported(const TerminalSize& size) {
+    return size.columns > 0 && size.rows > 0 && size.width_pixels >= size.columns &&
+           size.height_pixels >= size.rows;
+}
+
 CellPixels cell_pixels(const TerminalSize& size) {
     CellPixels cell;
-    if (size.columns > 0 && size.rows > 0 && size.width_pixels >= size.columns &&
-        size.height_pixels >= size.rows) {
+    if (pixels_reported(size)) {
         cell.width = size.width_pixels / size.columns;
         cell.height = size.height_pixels / size.rows;
     }

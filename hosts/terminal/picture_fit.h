@@ -33,6 +33,8 @@ struct CellPixels {
     int height = 20;
 };
 CellPixels cell_pixels(const TerminalSize& size);
+// Whether the terminal reported its size in pixels, so that cell_pixels is its cells' own.
+bool pixels_reported(const TerminalSize& size);
 
 enum class TerminalPicture;
 

@@ -37,7 +37,8 @@ std::string PictureStream::update(const VideoState& frame, const TerminalSize& s
             return {};  // the cells came out as they were
     } else {
         indexed_frame(frame, *indexed_);
-        const bool changed = sixel ? sixel_.append_update(out, *indexed_, place, cell_pixels(size))
+        const bool changed = sixel ? sixel_.append_update(out, *indexed_, place, cell_pixels(size),
+                                                          pixels_reported(size))
                                    : kitty_.append_update(out, *indexed_, place);
         if (!changed)
             return {};

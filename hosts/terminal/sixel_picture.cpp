@@ -205,7 +205,7 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
 }
 
 bool SixelPicture::append_update(std::string& out, const IndexedFrame& frame, const CellRect& place,
-                                 const CellPixels& cell) {
+                                 const CellPixels& cell, bool cell_known) {
     if (place.columns <= 0 || place.rows <= 0 || cell.width <= 0 || cell.height <= 0)
         return false;
     const bool moved =
@@ -241,8 +241,9 @@ bool SixelPicture::append_update(std::string& out, const IndexedFrame& frame, co
     }
 
     // The cells that show a changed screen pixel.
-    changed_.changed.assign(static_cast<std::size_t>(place.columns * place.rows), moved);
-    if (!moved) {
+    changed_.changed.assign(static_cast<std::size_t>(place.columns * place.rows),
+                            moved || !cell_known);
+    if (!moved && cell_known) {
         for (int y = 0; y < screen_height; ++y) {
             const auto [top, bottom] = cell_rows_[static_cast<std::size_t>(y)];
             for (int x = change_.left[static_cast<std::size_t>(y)];

@@ -53,9 +53,11 @@ class SixelPicture {
   public:
     // Appends what turns the picture the terminal shows into `frame` at `place`, of cells
     // of `cell` pixels; false when nothing needs sending. A new place clears the screen and
-    // sends the whole picture.
+    // sends the whole picture. Cells of a size the terminal did not report (`cell_known`
+    // false) may not be its own, and a part of the picture sent at a cell would land
+    // elsewhere: then every frame that changed is sent whole.
     bool append_update(std::string& out, const IndexedFrame& frame, const CellRect& place,
-                       const CellPixels& cell);
+                       const CellPixels& cell, bool cell_known = true);
     // The terminal shows nothing of the picture any more.
     void forget_drawn() { drawn_any_ = false; }
 

@@ -41,6 +41,9 @@ TEST(PictureFit, PixelSizesTheTerminalCannotMeanAreIgnored) {
     const CellPixels cell = cell_pixels(TerminalSize{120, 40, 100, 30});
     EXPECT_EQ(cell.width, 10);
     EXPECT_EQ(cell.height, 20);
+    EXPECT_FALSE(pixels_reported(TerminalSize{120, 40, 100, 30}));
+    EXPECT_FALSE(pixels_reported(TerminalSize{120, 40, 0, 0}));
+    EXPECT_TRUE(pixels_reported(TerminalSize{120, 40, 960, 640}));
 }
 
 TEST(PictureFit, AKittyImageGoesAtTheScreensOwnSizeAndOthersAtTheTerminals) {

@@ -17,19 +17,29 @@ bool has(const std::string& text, const std::string& part) {
 }
 
 TEST(PictureStreamImages, OnlyWhatChangedAndTheWholePictureWhereTheScreenWasCleared) {
+    // 120x40 cells of 10x20 pixels.
+    const TerminalSize reported{120, 40, 1200, 800};
+    const TerminalSize not_reported{120, 40, 0, 0};
     const struct {
         const char* name;
         TerminalPicture picture;
         bool synchronized;
-        const char* starts;  // the image at its top left cell, after the clearing
+        TerminalSize size;
+        const char* starts;   // the image at its top left cell, after the clearing
+        const char* changed;  // what a changed pixel sends
     } cases[] = {
-        // 120x40 cells of 10x20 pixels: 104x39 cells at column 9, the last row kept free.
-        {"sixel", TerminalPicture::sixel, false, "\x1b[0m\x1b[2J\x1b[1;9H\x1bP"},
-        {"sixel, synchronized", TerminalPicture::sixel, true, "\x1b[0m\x1b[2J\x1b[1;9H\x1bP"},
+        // 104x39 cells at column 9, the last row kept free; the changed pixel's cell alone.
+        {"sixel", TerminalPicture::sixel, false, reported, "\x1b[0m\x1b[2J\x1b[1;9H\x1bP",
+         "\"1;1;10;24"},
+        {"sixel, synchronized", TerminalPicture::sixel, true, reported,
+         "\x1b[0m\x1b[2J\x1b[1;9H\x1bP", "\"1;1;10;24"},
+        // Cells of a guessed size: the picture whole at its place.
+        {"sixel, the cells' size not reported", TerminalPicture::sixel, false, not_reported,
+         "\x1b[0m\x1b[2J\x1b[1;9H\x1bP", "\x1b[1;9H\x1bP0;1q\"1;1;1040;780"},
         // All 40 rows: 107x40 cells at column 7.
-        {"kitty", TerminalPicture::kitty, false, "\x1b[0m\x1b[2J\x1b[1;7H\x1b_Ga=T"},
+        {"kitty", TerminalPicture::kitty, false, reported, "\x1b[0m\x1b[2J\x1b[1;7H\x1b_Ga=T",
+         "\x1b_Ga=f"},
     };
-    const TerminalSize size{120, 40, 0, 0};
     auto video = std::make_unique<VideoState>();
     video->palette[3] = 63;
     for (const auto& c : cases) {
@@ -40,6 +50,7 @@ TEST(PictureStreamImages, OnlyWhatChangedAndTheWholePictureWhereTheScreenWasClea
         PictureStream stream(choice);
         video->screen.fill(0);
 
+        const TerminalSize& size = c.size;
         const std::string first = stream.update(*video, size);
         EXPECT_TRUE(has(first, c.starts));
         EXPECT_EQ(first.rfind("\x1b[?2026h", 0) == 0, c.synchronized);
@@ -48,7 +59,7 @@ TEST(PictureStreamImages, OnlyWhatChangedAndTheWholePictureWhereTheScreenWasClea
 
         video->screen[100 * screen_width + 160] = 1;
         const std::string changed = stream.update(*video, size);
-        EXPECT_FALSE(changed.empty());
+        EXPECT_TRUE(has(changed, c.changed));
         EXPECT_FALSE(has(changed, "\x1b[2J")) << "a change is drawn over what is there";
 
         video->blanked = true;
