@@ -47,10 +47,6 @@ std::string base64(const std::vector<std::uint8_t>& bytes, std::size_t size) {
     return out;
 }
 
-void append_number(std::string& out, int n) {
-    out += std::to_string(n);
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> rgb_rectangle(const IndexedFrame& frame, int x, int y, int width,
@@ -141,13 +137,13 @@ bool KittyPicture::append_update(std::string& out, const IndexedFrame& frame,
         const int height = run.last - run.first + 1;
         // An edit of the root frame (r=1) in place: its pixels replace those under them (X=1).
         std::string keys = "a=f,i=" + std::to_string(kitty_image_id) + ",r=1,x=";
-        append_number(keys, left);
+        keys += std::to_string(left);
         keys += ",y=";
-        append_number(keys, run.first);
+        keys += std::to_string(run.first);
         keys += ",s=";
-        append_number(keys, width);
+        keys += std::to_string(width);
         keys += ",v=";
-        append_number(keys, height);
+        keys += std::to_string(height);
         keys += ",X=1,f=24,q=2,o=z";
         append_kitty_command(out, keys, rgb_rectangle(frame, left, run.first, width, height));
     }

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The picture as sixel images, drawn pixel for pixel at the terminal's cell size. The screen
-// holds at most 256 colours, so every image carries the exact colours it uses in its own
-// colour registers (one register an entry of the display palette) and no pixel is dithered;
-// the screen is scaled to the image by nearest neighbour, each image pixel one screen
-// pixel's index. After the first frame only the cells whose pixels changed are sent, in few
-// rectangles, each an image of its own at the cell of its top left corner.
+// The picture as sixel images, drawn pixel for pixel at the terminal's cell size, each in
+// the exact colours it uses (sixel_image.h). The first frame goes whole; after it only the
+// cells whose pixels show another colour, in few rectangles, each an image of its own sent
+// at the cell of its top left corner.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,37 +13,9 @@
 #include "hosts/terminal/changed_cells.h"
 #include "hosts/terminal/image_frame.h"
 #include "hosts/terminal/picture_fit.h"
+#include "hosts/terminal/sixel_image.h"
 
 namespace intro {
-
-// Which screen pixel each pixel of a width x height image shows: image columns
-// [column_start[x], column_start[x + 1]) show screen column x, image rows
-// [row_start[y], row_start[y + 1]) screen row y.
-struct SixelScale {
-    int width = 0;
-    int height = 0;
-    std::array<int, screen_width + 1> column_start{};
-    std::array<int, screen_height + 1> row_start{};
-    std::vector<std::uint16_t> source_row;  // the screen row of each image row
-};
-SixelScale sixel_scale(int width, int height);
-
-// A colour channel of 0..255 as sixel's percent, the nearest of its 101 levels.
-int sixel_percent(int channel);
-
-// A rectangle of the scaled picture's pixels.
-struct PixelRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
-
-// Appends the sixel image of `area` of `frame` as scaled by `scale` (clipped to the picture):
-// its bands of six rows from the area's top, in each band every colour it uses once, in
-// run lengths.
-void append_sixel_image(std::string& out, const IndexedFrame& frame, const SixelScale& scale,
-                        PixelRect area);
 
 class SixelPicture {
   public:
