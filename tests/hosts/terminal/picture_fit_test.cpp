@@ -46,6 +46,24 @@ TEST(PictureFit, PixelSizesTheTerminalCannotMeanAreIgnored) {
     EXPECT_TRUE(pixels_reported(TerminalSize{120, 40, 960, 640}));
 }
 
+TEST(PictureFit, TheCellsSizeTheTerminalAnsweredStandsInForPixelsTheWindowLeftOut) {
+    const struct {
+        const char* name;
+        TerminalSize size;
+        int cell_width;
+        int cell_height;
+        TerminalSize result;
+    } cases[] = {
+        {"left out", {120, 40, 0, 0}, 9, 20, {120, 40, 1080, 800}},
+        {"reported: kept", {120, 40, 960, 640}, 9, 20, {120, 40, 960, 640}},
+        {"no answer", {120, 40, 0, 0}, 0, 0, {120, 40, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(with_cell_size(c.size, c.cell_width, c.cell_height), c.result);
+    }
+}
+
 TEST(PictureFit, AKittyImageGoesAtTheScreensOwnSizeAndOthersAtTheTerminals) {
     const TerminalSize size{120, 40, 1200, 800};
     const CellRect place = fit_picture(size);  // 107x40 cells
