@@ -51,18 +51,4 @@ void all_changed(PixelChange& change) {
     change.any = true;
 }
 
-std::vector<RowRun> changed_runs(const std::vector<bool>& changed, int gap) {
-    std::vector<RowRun> runs;
-    const int count = static_cast<int>(changed.size());
-    for (int row = 0; row < count; ++row) {
-        if (!changed[static_cast<std::size_t>(row)])
-            continue;
-        if (!runs.empty() && row - runs.back().last - 1 <= gap)
-            runs.back().last = row;
-        else
-            runs.push_back({row, row});
-    }
-    return runs;
-}
-
 }  // namespace intro

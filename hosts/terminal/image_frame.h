@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "platform/video_state.h"
 
@@ -39,14 +38,5 @@ inline bool pixel_changed(const IndexedFrame& before, const IndexedFrame& now, i
 }
 // Every pixel changed: the terminal shows nothing of the frame yet.
 void all_changed(PixelChange& change);
-
-// The runs of rows [first, last] in which something changed, top to bottom; a run goes on
-// over a gap of up to `gap` unchanged rows, where one larger update costs less than two.
-struct RowRun {
-    int first = 0;
-    int last = -1;
-    friend bool operator==(const RowRun&, const RowRun&) = default;
-};
-std::vector<RowRun> changed_runs(const std::vector<bool>& changed, int gap);
 
 }  // namespace intro

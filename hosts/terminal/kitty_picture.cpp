@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "hosts/terminal/changed_cells.h"
 #include "hosts/terminal/changed_rows.h"
 
 namespace intro {
@@ -16,9 +17,11 @@ namespace {
 // again for 4 % fewer bytes.
 constexpr int compression_level = 6;
 constexpr std::size_t chunk_characters = 4096;
-// Two runs of changed rows this close go as one rectangle: a command's keys cost about as
-// much as a few rows of compressed pixels.
-constexpr int row_gap = 4;
+// The changed pixels are gathered in blocks of 8x8 into rectangles of blocks that touch:
+// in the benchmark 15 % fewer bytes than rectangles of whole rows, in half the time, and
+// fewer than larger blocks or rectangles over gaps.
+constexpr int block = 8;
+constexpr int block_gap = 0;
 
 constexpr std::string_view base64_digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -120,32 +123,36 @@ bool KittyPicture::append_update(std::string& out, const IndexedFrame& frame,
     find_changes(*drawn_, frame, change_);
     if (!change_.any)
         return false;
-    *drawn_ = frame;
 
-    std::vector<bool> changed(screen_height, false);
-    for (int y = 0; y < screen_height; ++y)
-        changed[static_cast<std::size_t>(y)] =
-            change_.left[static_cast<std::size_t>(y)] <= change_.right[static_cast<std::size_t>(y)];
-    for (const RowRun& run : changed_runs(changed, row_gap)) {
-        int left = screen_width;
-        int right = -1;
-        for (int y = run.first; y <= run.last; ++y) {
-            left = std::min<int>(left, change_.left[static_cast<std::size_t>(y)]);
-            right = std::max<int>(right, change_.right[static_cast<std::size_t>(y)]);
+    CellGrid blocks;
+    blocks.columns = (screen_width + block - 1) / block;
+    blocks.rows = (screen_height + block - 1) / block;
+    blocks.changed.assign(static_cast<std::size_t>(blocks.columns * blocks.rows), false);
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = change_.left[static_cast<std::size_t>(y)];
+             x <= change_.right[static_cast<std::size_t>(y)]; ++x) {
+            if (pixel_changed(*drawn_, frame, x, y))
+                blocks.changed[static_cast<std::size_t>(y / block * blocks.columns + x / block)] =
+                    true;
         }
-        const int width = right - left + 1;
-        const int height = run.last - run.first + 1;
+    }
+    *drawn_ = frame;
+    for (const CellBox& box : changed_boxes(blocks, block_gap)) {
+        const int left = box.left * block;
+        const int top = box.top * block;
+        const int width = std::min(screen_width, (box.right + 1) * block) - left;
+        const int height = std::min(screen_height, (box.bottom + 1) * block) - top;
         // An edit of the root frame (r=1) in place: its pixels replace those under them (X=1).
         std::string keys = "a=f,i=" + std::to_string(kitty_image_id) + ",r=1,x=";
         keys += std::to_string(left);
         keys += ",y=";
-        keys += std::to_string(run.first);
+        keys += std::to_string(top);
         keys += ",s=";
         keys += std::to_string(width);
         keys += ",v=";
         keys += std::to_string(height);
         keys += ",X=1,f=24,q=2,o=z";
-        append_kitty_command(out, keys, rgb_rectangle(frame, left, run.first, width, height));
+        append_kitty_command(out, keys, rgb_rectangle(frame, left, top, width, height));
     }
     return true;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The picture as one kitty graphics image: sent once at the screen's own 320x200 pixels and
 // placed over the picture's cells, which the terminal scales it to; after that each frame
-// sends only the rectangles of pixels that changed, as edits of the image's root frame,
-// which the terminal composes into the image it shows. Pixel data goes as 24-bit RGB,
+// sends only rectangles of blocks of 8x8 pixels that changed, as edits of the image's root
+// frame, which the terminal composes into the image it shows. Pixel data goes as 24-bit RGB,
 // zlib-compressed, in base64 chunks.
 #pragma once
 

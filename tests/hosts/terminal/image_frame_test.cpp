@@ -71,24 +71,5 @@ TEST(ImageFrame, OnlyPixelsWhoseShownColourChangedAreFound) {
     }
 }
 
-TEST(ImageFrame, ChangedRowsGoInRunsThatBridgeSmallGaps) {
-    const struct {
-        const char* name;
-        std::vector<bool> changed;
-        int gap;
-        std::vector<RowRun> runs;
-    } cases[] = {
-        {"none", {false, false, false}, 1, {}},
-        {"all", {true, true, true}, 0, {{0, 2}}},
-        {"two apart", {true, false, true}, 0, {{0, 0}, {2, 2}}},
-        {"a gap bridged", {true, false, true}, 1, {{0, 2}}},
-        {"a gap too wide", {true, false, false, true, true}, 1, {{0, 0}, {3, 4}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(changed_runs(c.changed, c.gap), c.runs);
-    }
-}
-
 }  // namespace
 }  // namespace intro

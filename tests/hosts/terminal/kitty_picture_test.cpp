@@ -139,7 +139,8 @@ TEST(KittyPicture, TheImageGoesOnceWholeThenOnlyTheChangedRectanglesAsEditsOfIts
     EXPECT_FALSE(picture.append_update(out, *frame, place));
     EXPECT_EQ(out, "") << "an unchanged frame sends nothing";
 
-    // Two pixels of one row and a block lower down: two rectangles.
+    // Two pixels of one row in blocks of 8x8 apart, and lower down three pixels of a column
+    // across two blocks: three rectangles of whole blocks.
     auto video = std::make_unique<VideoState>(base);
     video->screen[10 * screen_width + 30] ^= 1;
     video->screen[10 * screen_width + 50] ^= 1;
@@ -149,7 +150,9 @@ TEST(KittyPicture, TheImageGoesOnceWholeThenOnlyTheChangedRectanglesAsEditsOfIts
     ASSERT_TRUE(picture.append_update(out, *frame, place));
     EXPECT_EQ(out.find("\x1b["), std::string::npos) << "no cursor move, no clearing";
     sent = commands(out);
-    const struct { int x, y, width, height; } rectangles[] = {{30, 10, 21, 1}, {200, 150, 1, 3}};
+    const struct {
+        int x, y, width, height;
+    } rectangles[] = {{24, 8, 8, 8}, {48, 8, 8, 8}, {200, 144, 8, 16}};
     ASSERT_EQ(sent.size(), std::size(rectangles));
     for (std::size_t i = 0; i < sent.size(); ++i) {
         const auto& r = rectangles[i];
