@@ -44,7 +44,8 @@ bool same_state(const TerminalInput& a, const TerminalInput& b) {
     return a.pending == b.pending && a.pending_since_ms == b.pending_since_ms &&
            a.end_requested == b.end_requested && a.sound_controls == b.sound_controls &&
            x.primary_attributes == y.primary_attributes && x.sixel == y.sixel &&
-           x.kitty_graphics == y.kitty_graphics && x.synchronized_output == y.synchronized_output;
+           x.kitty_graphics == y.kitty_graphics && x.synchronized_output == y.synchronized_output &&
+           x.cell_width == y.cell_width && x.cell_height == y.cell_height;
 }
 
 void check_wait(const TerminalInput& input, std::int64_t now_ms) {

@@ -9,10 +9,22 @@
 
 namespace intro {
 
+bool pixels_reported(const TerminalSize& size) {
+    return size.columns > 0 && size.rows > 0 && size.width_pixels >= size.columns &&
+           size.height_pixels >= size.rows;
+}
+
+TerminalSize with_cell_size(TerminalSize size, int cell_width, int cell_height) {
+    if (!pixels_reported(size) && cell_width > 0 && cell_height > 0) {
+        size.width_pixels = size.columns * cell_width;
+        size.height_pixels = size.rows * cell_height;
+    }
+    return size;
+}
+
 CellPixels cell_pixels(const TerminalSize& size) {
     CellPixels cell;
-    if (size.columns > 0 && size.rows > 0 && size.width_pixels >= size.columns &&
-        size.height_pixels >= size.rows) {
+    if (pixels_reported(size)) {
         cell.width = size.width_pixels / size.columns;
         cell.height = size.height_pixels / size.rows;
     }

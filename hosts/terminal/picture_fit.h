@@ -33,6 +33,11 @@ struct CellPixels {
     int height = 20;
 };
 CellPixels cell_pixels(const TerminalSize& size);
+// Whether the terminal reported its size in pixels, so that cell_pixels is its cells' own.
+bool pixels_reported(const TerminalSize& size);
+// `size` with its size in pixels from cells of `cell_width` x `cell_height` pixels where
+// the window's size left it out (cells of 0 leave it as it is).
+TerminalSize with_cell_size(TerminalSize size, int cell_width, int cell_height);
 
 enum class TerminalPicture;
 

@@ -2,27 +2,24 @@
 // The whole way from a frame of the emulated display to the bytes that update the terminal
 // to show it: where the picture goes for the terminal's size, the picture in the chosen
 // form, and only what differs from what the terminal shows already. Symbol cells are made
-// and sent here (symbol_cells.h, cell_writer.h); images come from the converter. The
-// terminal host runs it on the frame writer's thread; benchmarks and tests run it on
-// recorded frames.
+// and sent by symbol_cells.h and cell_writer.h, sixel and kitty images by their own
+// encoders. The terminal host runs it on the frame writer's thread; benchmarks and tests
+// run it on recorded frames.
 #pragma once
 
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "hosts/terminal/cell_writer.h"
-#include "hosts/terminal/chafa_picture.h"
-#include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/image_frame.h"
+#include "hosts/terminal/kitty_picture.h"
 #include "hosts/terminal/output_choice.h"
 #include "hosts/terminal/picture_fit.h"
+#include "hosts/terminal/sixel_picture.h"
 #include "hosts/terminal/symbol_cells.h"
 #include "platform/video_state.h"
 
 namespace intro {
-
-// Deletes every kitty image on the screen.
-inline constexpr std::string_view kitty_delete_images = "\x1b_Ga=d\x1b\\";
 
 class PictureStream {
   public:
@@ -35,14 +32,13 @@ class PictureStream {
     void forget_drawn();
 
   private:
-    std::string update_symbols(const VideoState& frame, const TerminalSize& size);
 
     OutputChoice choice_;
-    ChafaPicture picture_;
-    std::unique_ptr<RgbFrame> rgb_;
-    DrawnRows drawn_;
     SymbolCells cells_;
     ShownCells shown_cells_;
+    std::unique_ptr<IndexedFrame> indexed_ = std::make_unique<IndexedFrame>();
+    SixelPicture sixel_;
+    KittyPicture kitty_;
 };
 
 }  // namespace intro

@@ -25,11 +25,13 @@ constexpr std::string_view leave_screen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr std::string_view leave_screen_after_crash = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // The questions asked at the start: does the kitty graphics protocol answer, is mode 2026
-// (synchronized output) known, and the device attributes last. Terminals answer in order
-// and every terminal answers the last one, so its answer ends the wait.
+// (synchronized output) known, the cells' size in pixels (for a terminal that leaves it out
+// of its window size), and the device attributes last. Terminals answer in order and every
+// terminal answers the last one, so its answer ends the wait.
 constexpr std::string_view terminal_questions =
     "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\"
     "\x1b[?2026$p"
+    "\x1b[16t"
     "\x1b[c";
 
 constexpr std::int64_t retraces_per_frame = 2;  // 35 frames a second
@@ -114,7 +116,7 @@ void TerminalHost::ask_terminal() {
 void TerminalHost::leave_screen_for_now() {
     std::string out;
     if (choice_.picture == TerminalPicture::kitty)
-        out += kitty_delete_images;
+        out += kitty_delete_picture;
     out += leave_screen;
     writer_.write_now(out);
 }
@@ -196,7 +198,8 @@ void TerminalHost::present() {
         ++stats_.frames_dropped;
         return;
     }
-    const TerminalSize size = terminal_size(io_.output_fd);
+    const TerminalSize size = with_cell_size(terminal_size(io_.output_fd),
+                                             input_.answers.cell_width, input_.answers.cell_height);
     const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
     // The same picture as last time on the same terminal size: nothing is sent. shown_ is
     // the writer's only while it is busy.

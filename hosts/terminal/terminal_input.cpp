@@ -154,6 +154,18 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
         }
         return;
     }
+    // The cells' size in pixels: "CSI 6 ; height ; width t".
+    if (final_byte == 't') {
+        if (body.starts_with("6;")) {
+            const std::string_view sizes = body.substr(2);
+            const std::size_t semicolon = sizes.find(';');
+            if (semicolon != std::string_view::npos) {
+                input.answers.cell_height = leading_number(sizes.substr(0, semicolon));
+                input.answers.cell_width = leading_number(sizes.substr(semicolon + 1));
+            }
+        }
+        return;
+    }
     // F1..F4 end in P..S as SS3 sends them; after CSI only with a modifier ("1;5P"), as a
     // report of the cursor's position ("12;40R") ends the same way.
     const bool function_key = final_byte >= 'P' && final_byte <= 'S';

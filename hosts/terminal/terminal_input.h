@@ -30,6 +30,8 @@ struct TerminalAnswers {
     bool sixel = false;                // ... and listed sixel graphics (attribute 4)
     bool kitty_graphics = false;       // it answered the kitty graphics query with OK
     bool synchronized_output = false;  // it reported mode 2026 as known
+    int cell_width = 0;                // its cells' size in pixels, as it reported it
+    int cell_height = 0;               // (0 when it did not)
 };
 
 struct TerminalInput {

@@ -35,20 +35,12 @@ tm pipe-pane -t m
 sleep 0.2
 
 bytes=$(stat -c %s "$work/bytes")
-# Frames sent: each image begins with its own introducer; the changed rows of a frame in
-# symbols have none, so there the count is left out.
-case $mode in
-    sixel) frames=$(grep -ao $'\eP[0-9;]*q' "$work/bytes" | wc -l) ;;
-    kitty) frames=$(grep -ao $'\e_Ga=d' "$work/bytes" | wc -l) ;;
-    *) frames=-1 ;;
-esac
+# Frames sent are not counted: a frame is what changed (rows of cells, or several sixel
+# images or kitty edits, or nothing), with nothing between two frames to tell them apart.
 hz=$(getconf CLK_TCK)
 awk -v b="$bytes" -v t0="$start_ns" -v t1="$end_ns" -v c0="$start_ticks" -v c1="$end_ticks" \
-    -v hz="$hz" -v mode="$mode" -v size="${columns}x${rows}" -v f="$frames" 'BEGIN {
+    -v hz="$hz" -v mode="$mode" -v size="${columns}x${rows}" 'BEGIN {
         s = (t1 - t0) / 1e9
-        printf "%s %s: %.0f bytes/s (%.2f MB/s), CPU %.1f%% of one core", size, mode,
+        printf "%s %s: %.0f bytes/s (%.2f MB/s), CPU %.1f%% of one core\n", size, mode,
                b / s, b / s / 1e6, 100 * (c1 - c0) / hz / s
-        if (f >= 0)
-            printf ", %.1f frames/s", f / s
-        printf "\n"
     }'

@@ -41,6 +41,27 @@ TEST(PictureFit, PixelSizesTheTerminalCannotMeanAreIgnored) {
     const CellPixels cell = cell_pixels(TerminalSize{120, 40, 100, 30});
     EXPECT_EQ(cell.width, 10);
     EXPECT_EQ(cell.height, 20);
+    EXPECT_FALSE(pixels_reported(TerminalSize{120, 40, 100, 30}));
+    EXPECT_FALSE(pixels_reported(TerminalSize{120, 40, 0, 0}));
+    EXPECT_TRUE(pixels_reported(TerminalSize{120, 40, 960, 640}));
+}
+
+TEST(PictureFit, TheCellsSizeTheTerminalAnsweredStandsInForPixelsTheWindowLeftOut) {
+    const struct {
+        const char* name;
+        TerminalSize size;
+        int cell_width;
+        int cell_height;
+        TerminalSize result;
+    } cases[] = {
+        {"left out", {120, 40, 0, 0}, 9, 20, {120, 40, 1080, 800}},
+        {"reported: kept", {120, 40, 960, 640}, 9, 20, {120, 40, 960, 640}},
+        {"no answer", {120, 40, 0, 0}, 0, 0, {120, 40, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(with_cell_size(c.size, c.cell_width, c.cell_height), c.result);
+    }
 }
 
 TEST(PictureFit, AKittyImageGoesAtTheScreensOwnSizeAndOthersAtTheTerminals) {

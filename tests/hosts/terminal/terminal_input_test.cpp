@@ -158,6 +158,8 @@ TEST(TerminalInput, TheTerminalsAnswersAreReadAndTypeNothing) {
         {"synchronized output known", "\x1b[?2026;2$y", {false, false, false, true}},
         {"synchronized output unknown", "\x1b[?2026;0$y", {false, false, false, false}},
         {"another mode's report", "\x1b[?2004;1$y", {false, false, false, false}},
+        {"the cells' size", "\x1b[6;20;9t", {false, false, false, false, 9, 20}},
+        {"another window report", "\x1b[4;600;800t", {false, false, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +171,8 @@ TEST(TerminalInput, TheTerminalsAnswersAreReadAndTypeNothing) {
         EXPECT_EQ(input.answers.sixel, c.answers.sixel);
         EXPECT_EQ(input.answers.kitty_graphics, c.answers.kitty_graphics);
         EXPECT_EQ(input.answers.synchronized_output, c.answers.synchronized_output);
+        EXPECT_EQ(input.answers.cell_width, c.answers.cell_width);
+        EXPECT_EQ(input.answers.cell_height, c.answers.cell_height);
     }
 }
 
