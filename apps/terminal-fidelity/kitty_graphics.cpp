@@ -1,0 +1,412 @@
+// SPDX-License-Identifier: MIT
+#include "apps/terminal-fidelity/kitty_graphics.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "apps/terminal-fidelity/screen_edits.h"
+
+namespace intro::fidelity {
+
+namespace {
+
+// The largest image taken (pixels a side), and the most placements kept.
+constexpr int largest_side = 10000;
+constexpr std::size_t most_placements = 4096;
+constexpr std::size_t largest_inflated = std::size_t{256} << 20;
+
+struct Keys {
+    char action = 't';
+    int format = 32;
+    char medium = 'd';
+    char compression = 0;
+    bool more = false;
+    std::uint32_t image = 0;
+    std::uint32_t placement = 0;
+    int width = 0;   // s
+    int height = 0;  // v
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    int c = 0;
+    int r = 0;
+    bool keep_cursor = false;  // C=1
+    char deletion = 'a';
+};
+
+Keys keys_of(std::string_view text) {
+    Keys k;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(',', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view item = text.substr(at, end - at);
+        at = end + 1;
+        if (item.size() < 3 || item[1] != '=')
+            continue;
+        const char key = item[0];
+        const std::string_view value = item.substr(2);
+        long number = 0;
+        for (const char c : value) {
+            if (c < '0' || c > '9')
+                break;
+            number = std::min(number * 10 + (c - '0'), 1L << 30);
+        }
+        const int n = static_cast<int>(number);
+        switch (key) {
+            case 'a':
+                k.action = value[0];
+                break;
+            case 'f':
+                k.format = n;
+                break;
+            case 't':
+                k.medium = value[0];
+                break;
+            case 'o':
+                k.compression = value[0];
+                break;
+            case 'm':
+                k.more = n == 1;
+                break;
+            case 'i':
+                k.image = static_cast<std::uint32_t>(number);
+                break;
+            case 'p':
+                k.placement = static_cast<std::uint32_t>(number);
+                break;
+            case 's':
+                k.width = n;
+                break;
+            case 'v':
+                k.height = n;
+                break;
+            case 'x':
+                k.x = n;
+                break;
+            case 'y':
+                k.y = n;
+                break;
+            case 'w':
+                k.w = n;
+                break;
+            case 'h':
+                k.h = n;
+                break;
+            case 'c':
+                k.c = n;
+                break;
+            case 'r':
+                k.r = n;
+                break;
+            case 'C':
+                k.keep_cursor = n == 1;
+                break;
+            case 'd':
+                k.deletion = value[0];
+                break;
+            default:
+                break;
+        }
+    }
+    return k;
+}
+
+std::optional<std::string> inflate_all(const std::string& in) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return std::nullopt;
+    std::string out;
+    std::array<char, 1 << 16> buffer{};
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    int result = Z_OK;
+    while (result == Z_OK && out.size() < largest_inflated) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+        z.avail_out = static_cast<uInt>(buffer.size());
+        result = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer.data(), buffer.size() - z.avail_out);
+        if (result == Z_BUF_ERROR && z.avail_in == 0)
+            break;
+    }
+    inflateEnd(&z);
+    if (result != Z_STREAM_END)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<KittyImage> decode_png(const std::string& data) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, data.data(), data.size()))
+        return std::nullopt;
+    if (png.width == 0 || png.height == 0 || png.width > largest_side ||
+        png.height > largest_side) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    KittyImage image;
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = Rgb{rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]};
+    return image;
+}
+
+// The pixels the command carries, in its format; nothing when they cannot be read.
+std::optional<KittyImage> pixels_of(const Keys& k, const std::string& payload) {
+    if (k.medium != 'd')
+        return std::nullopt;  // files and shared memory are not read
+    std::string data = decode_base64(payload);
+    if (k.compression == 'z') {
+        std::optional<std::string> inflated = inflate_all(data);
+        if (!inflated)
+            return std::nullopt;
+        data = std::move(*inflated);
+    }
+    if (k.format == 100)
+        return decode_png(data);
+    const int bytes = k.format == 24 ? 3 : k.format == 32 ? 4 : 0;
+    if (bytes == 0 || k.width <= 0 || k.height <= 0 || k.width > largest_side ||
+        k.height > largest_side)
+        return std::nullopt;
+    const std::size_t count = static_cast<std::size_t>(k.width) * k.height;
+    if (data.size() < count * bytes)
+        return std::nullopt;
+    KittyImage image;
+    image.width = k.width;
+    image.height = k.height;
+    image.pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto* p = reinterpret_cast<const std::uint8_t*>(data.data() + i * bytes);
+        image.pixels[i] = Rgb{p[0], p[1], p[2]};
+    }
+    return image;
+}
+
+void place(ScreenModel& s, const Keys& k) {
+    const auto found = s.kitty_images.find(k.image);
+    if (found == s.kitty_images.end())
+        return;
+    ++s.counts.drawings;
+    const KittyImage& image = found->second;
+    KittyPlacement p;
+    p.image = k.image;
+    p.placement = k.placement;
+    p.column = s.column;
+    p.row = s.row;
+    p.source_x = std::clamp(k.x, 0, image.width);
+    p.source_y = std::clamp(k.y, 0, image.height);
+    p.source_width = k.w > 0 ? std::min(k.w, image.width - p.source_x) : image.width - p.source_x;
+    p.source_height =
+        k.h > 0 ? std::min(k.h, image.height - p.source_y) : image.height - p.source_y;
+    p.columns =
+        k.c > 0 ? std::min(k.c, largest_side) : (p.source_width + s.cell_width - 1) / s.cell_width;
+    p.rows = k.r > 0 ? std::min(k.r, largest_side)
+                     : (p.source_height + s.cell_height - 1) / s.cell_height;
+    // A placement of the same image and placement number moves that placement.
+    if (k.placement != 0) {
+        std::erase_if(s.kitty_placements, [&](const KittyPlacement& old) {
+            return old.image == k.image && old.placement == k.placement;
+        });
+    }
+    // One that a new placement hides whole is gone from sight.
+    std::erase_if(s.kitty_placements, [&](const KittyPlacement& old) {
+        return old.column >= p.column && old.row >= p.row &&
+               old.column + old.columns <= p.column + p.columns &&
+               old.row + old.rows <= p.row + p.rows;
+    });
+    if (s.kitty_placements.size() >= most_placements)
+        s.kitty_placements.erase(s.kitty_placements.begin());
+    s.kitty_placements.push_back(p);
+    if (!k.keep_cursor)
+        move_cursor(s, p.column + p.columns, p.row + std::max(p.rows, 1) - 1);
+}
+
+// The first frame edited: the command's pixels over the image at x, y.
+void edit_frame(ScreenModel& s, const Keys& k, const KittyImage& patch) {
+    const auto found = s.kitty_images.find(k.image);
+    if (found == s.kitty_images.end())
+        return;
+    KittyImage& image = found->second;
+    for (int y = 0; y < patch.height; ++y) {
+        const int to_y = k.y + y;
+        if (to_y >= image.height)
+            break;
+        for (int x = 0; x < patch.width; ++x) {
+            const int to_x = k.x + x;
+            if (to_x >= image.width)
+                break;
+            image.pixels[static_cast<std::size_t>(to_y) * image.width + to_x] =
+                patch.pixels[static_cast<std::size_t>(y) * patch.width + x];
+        }
+    }
+}
+
+void remove_placements(ScreenModel& s, const Keys& k) {
+    const char d = k.deletion;
+    ++s.counts.drawings;
+    if (d == 'a' || d == 'A') {
+        s.kitty_placements.clear();
+        if (d == 'A')
+            s.kitty_images.clear();
+    } else if (d == 'i' || d == 'I') {
+        std::erase_if(s.kitty_placements, [&](const KittyPlacement& p) {
+            return p.image == k.image && (k.placement == 0 || p.placement == k.placement);
+        });
+        if (d == 'I')
+            s.kitty_images.erase(k.image);
+    } else {
+        ++s.counts.skipped_sequences;
+    }
+}
+
+void run(ScreenModel& s, const Keys& k, const std::string& payload) {
+    switch (k.action) {
+        case 't':
+        case 'T': {
+            std::optional<KittyImage> image = pixels_of(k, payload);
+            if (!image) {
+                ++s.counts.kitty_unreadable;
+                return;
+            }
+            s.kitty_images[k.image] = std::move(*image);
+            if (k.action == 'T')
+                place(s, k);
+            break;
+        }
+        case 'p':
+            place(s, k);
+            break;
+        case 'f': {
+            // Only edits of the first frame change what a still placement shows.
+            std::optional<KittyImage> patch = pixels_of(k, payload);
+            if (!patch || (k.r != 0 && k.r != 1)) {
+                ++s.counts.kitty_unreadable;
+                return;
+            }
+            ++s.counts.drawings;
+            edit_frame(s, k, *patch);
+            break;
+        }
+        case 'd':
+            remove_placements(s, k);
+            break;
+        default:
+            ++s.counts.skipped_sequences;
+    }
+}
+
+}  // namespace
+
+std::string decode_base64(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    unsigned int bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        int v = -1;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
+        if (c == '=') {
+            // Padding ends a group: chunks sent one after another each end their own.
+            bits = 0;
+            count = 0;
+        }
+        if (v < 0)
+            continue;
+        bits = (bits << 6 | static_cast<unsigned int>(v)) & 0xffffff;
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out.push_back(static_cast<char>((bits >> count) & 0xff));
+        }
+    }
+    return out;
+}
+
+void kitty_command(ScreenModel& s, std::string_view command) {
+    ++s.counts.kitty_commands;
+    const std::size_t semicolon = command.find(';');
+    const std::string_view keys = command.substr(0, semicolon);
+    const std::string_view payload =
+        semicolon == std::string_view::npos ? std::string_view{} : command.substr(semicolon + 1);
+    const Keys these = keys_of(keys);
+    // Chunks: the first one's keys hold for the whole image; the last has m=0.
+    const bool continuing = !s.kitty_first_keys.empty();
+    if (!continuing && !these.more) {
+        run(s, these, std::string(payload));
+        return;
+    }
+    if (!continuing)
+        s.kitty_first_keys = std::string(keys);
+    if (s.kitty_chunks.size() + payload.size() > largest_inflated) {
+        ++s.counts.kitty_unreadable;
+        s.kitty_chunks.clear();
+        s.kitty_first_keys.clear();
+        return;
+    }
+    s.kitty_chunks.append(payload);
+    if (these.more)
+        return;
+    const Keys first = keys_of(s.kitty_first_keys);
+    const std::string data = std::move(s.kitty_chunks);
+    s.kitty_chunks.clear();
+    s.kitty_first_keys.clear();
+    run(s, first, data);
+}
+
+ImageLayer compose_images(const ScreenModel& s) {
+    ImageLayer layer{s.pixels, s.covered};
+    const int width = s.columns * s.cell_width;
+    const int height = s.rows * s.cell_height;
+    for (const KittyPlacement& p : s.kitty_placements) {
+        const auto found = s.kitty_images.find(p.image);
+        if (found == s.kitty_images.end() || p.columns <= 0 || p.rows <= 0 || p.source_width <= 0 ||
+            p.source_height <= 0)
+            continue;
+        const KittyImage& image = found->second;
+        const int to_width = p.columns * s.cell_width;
+        const int to_height = p.rows * s.cell_height;
+        // Each screen pixel takes the image pixel under its centre.
+        const int top = p.row * s.cell_height;
+        const int left = p.column * s.cell_width;
+        for (int y = std::max(0, -top); y < std::min(to_height, height - top); ++y) {
+            const int py = top + y;
+            const int sy =
+                p.source_y + static_cast<int>((2L * y + 1) * p.source_height / (2L * to_height));
+            for (int x = std::max(0, -left); x < std::min(to_width, width - left); ++x) {
+                const int px = left + x;
+                const int sx =
+                    p.source_x + static_cast<int>((2L * x + 1) * p.source_width / (2L * to_width));
+                const auto i = static_cast<std::size_t>(py) * width + px;
+                layer.pixels[i] = image.pixels[static_cast<std::size_t>(sy) * image.width + sx];
+                layer.covered[i] = 1;
+            }
+        }
+    }
+    return layer;
+}
+
+}  // namespace intro::fidelity
