@@ -22,6 +22,7 @@ enum class Option {
     mark,
     window,
     save,
+    picture,
     per_frame,
     help,
     version
@@ -58,6 +59,8 @@ constexpr std::array option_table{
                "W either side of the expected one (default 2)"},
     OptionSpec{id(Option::save), "save", 0, OptionValue::required, "FILE", "",
                "ours: the bytes written for the terminal into FILE too"},
+    OptionSpec{id(Option::picture), "picture", 0, OptionValue::required, "FILE.ppm", "",
+               "the last frame as shown (left) and exact (right), a PPM"},
     OptionSpec{id(Option::per_frame), "per-frame", 0, OptionValue::none, "", "",
                "a line for every frame too"},
     OptionSpec{id(Option::help), "help", 'h', OptionValue::none, "", "", "this text"},
@@ -217,6 +220,9 @@ ReadOptions read_fidelity_options(const std::vector<std::string_view>& args) {
                 break;
             case Option::save:
                 o.save = std::string(v);
+                break;
+            case Option::picture:
+                o.picture = std::string(v);
                 break;
             case Option::per_frame:
                 o.per_frame = true;

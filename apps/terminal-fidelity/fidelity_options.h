@@ -12,9 +12,10 @@
 namespace intro::fidelity {
 
 struct FidelityOptions {
-    bool ours = true;    // else a stream file
-    std::string stream;  // its path
-    std::string save;    // ours: where the bytes written go too (none when empty)
+    bool ours = true;     // else a stream file
+    std::string stream;   // its path
+    std::string picture;  // where the last frame shown and exact go as a PPM image
+    std::string save;     // ours: where the bytes written go too (none when empty)
     OutputChoice choice;
     StreamSettings settings;
     long count = 35;

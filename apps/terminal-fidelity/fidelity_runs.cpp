@@ -56,6 +56,7 @@ RunFigures run_ours(const OutputChoice& choice, const std::vector<VideoState>& f
     const TerminalSize size{settings.columns, settings.rows, settings.columns * settings.cell_width,
                             settings.rows * settings.cell_height};
     RunFigures figures;
+    figures.pictures = static_cast<long>(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const std::string bytes = stream.update(frames[i], size);
         figures.bytes += static_cast<long>(bytes.size());
@@ -64,10 +65,12 @@ RunFigures run_ours(const OutputChoice& choice, const std::vector<VideoState>& f
         feed(screen, bytes);
         const CellBox box = box_of(screen, settings);
         const ScreenReduction shown = reduce_screen(screen, box);
-        const SubPixels exact = exact_picture(frames[i], shown.picture.width, shown.picture.height);
+        SubPixels exact = exact_picture(frames[i], shown.picture.width, shown.picture.height);
         figures.frames.push_back(FrameFigure{settings.first + static_cast<long>(i), box,
                                              compare(shown.picture, exact),
                                              shown.unknown_glyph_cells});
+        figures.last_shown = shown.picture;
+        figures.last_exact = std::move(exact);
     }
     sum_up(figures);
     return figures;
@@ -92,6 +95,7 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
         if (screen.counts.drawings == drawings_seen)
             return;
         drawings_seen = screen.counts.drawings;
+        ++figures.pictures;
         const CellBox box = box_of(screen, settings.run);
         const ScreenReduction shown = reduce_screen(screen, box);
         if (shown.picture.width != exact_width || shown.picture.height != exact_height) {
@@ -100,6 +104,8 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
             exact_height = shown.picture.height;
         }
         const long last = static_cast<long>(frames.size()) - 1;
+        if (expected > last)
+            return;  // past the frames asked for: not compared
         const long from = std::clamp(expected - settings.window, 0L, last);
         const long to = std::clamp(expected + settings.window, 0L, last);
         FrameFigure best;
@@ -116,6 +122,8 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
                 best = FrameFigure{k, box, c, shown.unknown_glyph_cells};
         }
         // Frames before the window are not looked at again.
+        figures.last_shown = shown.picture;
+        figures.last_exact = exact.at(best.frame);
         exact.erase(exact.begin(), exact.lower_bound(from));
         expected = best.frame + 1;
         best.frame += settings.run.first;

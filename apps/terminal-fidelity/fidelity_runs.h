@@ -34,6 +34,10 @@ struct RunFigures {
     double mean_psnr = 0;
     long unknown_glyph_cells = 0;
     long bytes = 0;
+    long pictures = 0;  // frames the bytes drew, compared or not
+    // The last frame as shown and as it is, on the same grid.
+    SubPixels last_shown;
+    SubPixels last_exact;
 };
 
 struct RunSettings {

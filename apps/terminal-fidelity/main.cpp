@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: MIT
 // terminal-fidelity: how close a terminal's picture of the intro is to the exact frames.
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -39,6 +42,26 @@ void print_frame(const FrameFigure& f) {
     std::printf("  frame %ld: PSNR %.2f dB, MSE %.1f, cells %dx%d at %d,%d%s\n", f.frame,
                 f.closeness.psnr, f.closeness.mse, f.box.columns, f.box.rows, f.box.column + 1,
                 f.box.row + 1, f.unknown_glyph_cells ? " (with glyphs of unknown shape)" : "");
+}
+
+// The two pictures side by side as a binary PPM.
+bool write_picture(const std::string& path, const SubPixels& shown, const SubPixels& exact) {
+    std::ofstream out(path, std::ios::binary);
+    const int width = shown.width + exact.width;
+    const int height = std::max(shown.height, exact.height);
+    out << "P6\n" << width << ' ' << height << "\n255\n";
+    for (int y = 0; y < height; ++y) {
+        for (const SubPixels* p : {&shown, &exact}) {
+            for (int x = 0; x < p->width; ++x) {
+                std::array<float, 3> rgb{0, 0, 0};
+                if (y < p->height)
+                    rgb = p->rgb[static_cast<std::size_t>(y) * p->width + x];
+                for (const float v : rgb)
+                    out.put(static_cast<char>(std::clamp(std::lround(v), 0L, 255L)));
+            }
+        }
+    }
+    return static_cast<bool>(out);
 }
 
 }  // namespace
@@ -85,6 +108,10 @@ int main(int argc, char** argv) {
                                 std::istreambuf_iterator<char>());
         figures = run_stream(bytes, frames, o.settings);
     }
+    if (!o.picture.empty() && !write_picture(o.picture, figures.last_shown, figures.last_exact)) {
+        std::fprintf(stderr, "terminal-fidelity: cannot write %s\n", o.picture.c_str());
+        return 1;
+    }
     if (o.per_frame)
         for (const FrameFigure& f : figures.frames)
             print_frame(f);
@@ -94,9 +121,9 @@ int main(int argc, char** argv) {
         "frame%s%s)\n",
         mode_name(o).c_str(), run.columns, run.rows, figures.frames.size(), figures.mean_psnr,
         figures.mean_mse, box.columns, box.rows,
-        figures.frames.empty() ? 0.0
-                               : static_cast<double>(figures.bytes) / 1000.0 /
-                                     static_cast<double>(figures.frames.size()),
+        figures.pictures == 0
+            ? 0.0
+            : static_cast<double>(figures.bytes) / 1000.0 / static_cast<double>(figures.pictures),
         figures.unknown_glyph_cells ? ", with glyphs of unknown shape" : "",
         o.ours ? "" : ", each picture matched to the best frame near the expected one");
     return figures.frames.empty() ? 1 : 0;
