@@ -2,16 +2,20 @@
 // The terminal host's picture stays as close to the exact frames as it was measured to be,
 // in every mode, at 120x40 cells of 10x20 pixels over 35 frames of the scene (frames 200 to
 // 234: the faces, the cube, stars and the scroller). Each bound is the figure the
-// libchafa-drawn picture measured, less half a decibel, and never below what Debian's timg
-// 1.4.5 measured playing a video of the same frames made by intro-capture at the same size
-// (docs/terminal.md, "How close the picture is", has the commands):
+// libchafa-drawn picture measured, less half a decibel, and not below what Debian's timg
+// 1.4.5 measured playing the video intro-capture makes of the same frames (H.264 at its
+// default quality) at the same size; tools/terminal-fidelity/compare-with-timg.sh measures
+// them all (PSNR in dB):
 //
-//   mode        bound   measured   timg (crf 10 video / lossless video)
-//   full        29.5    30.17      27.54 / 27.84  (-pq)
-//   256         27.5    28.02      24.61 / 24.83  (-pq --color8)
-//   16          14.5    14.99      (timg has no 16-colour mode)
-//   sixel       33.4    33.93      (timg 1.4.5 has no sixel)
-//   kitty       38.5    39.19      35.67          (-pk -U, scaled to the same cells)
+//   mode    bound   measured   timg, video / lossless video (crf 0)
+//   full    29.5    30.17      27.91 / 28.21  (-pq)
+//   256     27.5    28.02      24.84 / 25.02  (-pq --color8)
+//   16      14.5    14.99      -              (timg has no 16-colour mode)
+//   sixel   33.4    33.93      -              (timg 1.4.5 has no sixel)
+//   kitty   38.5    39.19      35.83 / 39.94  (-pk -U, scaled to the same cells)
+//
+// From a lossless video timg's kitty picture is the closer one: the host sends 321x200
+// pixels, which the terminal stretches over 107x40 cells.
 #include <gtest/gtest.h>
 
 #include <string>
