@@ -283,6 +283,9 @@ void run(ScreenModel& s, const Keys& k, const std::string& payload) {
                 ++s.counts.kitty_unreadable;
                 return;
             }
+            // An image sent again under its number replaces the old one and its placements.
+            std::erase_if(s.kitty_placements,
+                          [&](const KittyPlacement& p) { return p.image == k.image; });
             s.kitty_images[k.image] = std::move(*image);
             if (k.action == 'T')
                 place(s, k);
@@ -387,6 +390,9 @@ ImageLayer compose_images(const ScreenModel& s) {
             p.source_height <= 0)
             continue;
         const KittyImage& image = found->second;
+        if (p.source_x + p.source_width > image.width ||
+            p.source_y + p.source_height > image.height)
+            continue;  // a part the image no longer has
         const int to_width = p.columns * s.cell_width;
         const int to_height = p.rows * s.cell_height;
         // Each screen pixel takes the image pixel under its centre.

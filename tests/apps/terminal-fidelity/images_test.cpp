@@ -194,6 +194,8 @@ TEST(KittyGraphics, PlacementsScaleEditAndDelete) {
     EXPECT_EQ(s.kitty_images.count(3), 1U) << "d=i keeps the image's data";
     feed(s, "\x1b_Ga=p,i=3,c=1,r=1\x1b\\\x1b[2J");
     EXPECT_TRUE(s.kitty_placements.empty()) << "erasing the screen removes the images";
+    feed(s, "\x1b_Ga=p,i=3,c=4,r=2\x1b\\\x1b_Ga=t,i=3,f=24,s=1,v=1;/wAA\x1b\\");
+    EXPECT_TRUE(s.kitty_placements.empty()) << "an image sent again under its number replaces it";
 }
 
 }  // namespace
