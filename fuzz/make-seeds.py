@@ -180,6 +180,9 @@ def write_screen_seeds():
         "kitty": screen(8, 4, 4, 6, b"\x1b[1;2H\x1b_Ga=T,i=1,p=1,f=24,s=2,v=1,c=3,r=2,m=1;/wAA"
                         b"\x1b\\\x1b_Gm=0;AAD/\x1b\\\x1b_Ga=f,r=1,i=1,x=1,f=24,s=1,v=1;/wAA\x1b\\"
                         b"\x1b_Ga=p,i=1,p=2,x=1,w=1,c=1,r=1,C=1\x1b\\\x1b_Ga=d,d=i,i=1\x1b\\"),
+        "kitty_frames": screen(6, 3, 2, 2, b"\x1b_Ga=T,i=4,f=24,s=2,v=1,c=2,r=1;/wAAAAD/\x1b\\"
+                               b"\x1b_Ga=f,i=4,c=1,f=24,s=1,v=1;AAD/\x1b\\\x1b_Ga=a,i=4,c=2\x1b\\"
+                               b"\x1b_Ga=c,i=4,r=1,c=2,x=1,X=0,w=1,h=1\x1b\\ab\x1b[3b"),
         "kitty_compressed": screen(4, 2, 3, 3, b"\x1b_Ga=T,f=24,o=z,s=1,v=1;eJz7z8AAAAMAAQA=\x1b\\"),
         "broken": screen(3, 3, 2, 2, b"\x1b[1;2;\n\xff\xe2\x96\x1b]0;t\x07\x1b[?1049h"
                          b"\x1bP1;1q!99999~\x1b\\\x1b_Ga=T,f=100;AAAA\x1b\\\x1bc\x1b(B\x1bP"),

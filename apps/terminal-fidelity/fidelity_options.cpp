@@ -16,6 +16,7 @@ enum class Option {
     cell,
     terminal,
     colors,
+    ascii,
     from,
     count,
     rect,
@@ -44,6 +45,8 @@ constexpr std::array option_table{
                "ours: symbols (default), sixel or kitty"},
     OptionSpec{id(Option::colors), "colors", 0, OptionValue::required, "full|256|16", picture,
                "ours: the symbols' colours (default full)"},
+    OptionSpec{id(Option::ascii), "ascii", 0, OptionValue::none, "", picture,
+               "ours: symbols in ASCII, as for a locale that is not UTF-8"},
     OptionSpec{id(Option::rect), "rect", 0, OptionValue::required, "C,R,W,H", picture,
                "the picture's cells (1-based left, top, columns, rows);\n"
                "default: the cells the output drew"},
@@ -182,6 +185,9 @@ ReadOptions read_fidelity_options(const std::vector<std::string_view>& args) {
                     o.choice.colours = TerminalColours::colours_16;
                 else
                     return bad("full, 256 or 16");
+                break;
+            case Option::ascii:
+                o.choice.ascii_symbols = true;
                 break;
             case Option::rect: {
                 CellBox box;

@@ -72,6 +72,7 @@ RunFigures run_ours(const OutputChoice& choice, const std::vector<VideoState>& f
         figures.last_shown = shown.picture;
         figures.last_exact = std::move(exact);
     }
+    figures.counts = screen.counts;
     sum_up(figures);
     return figures;
 }
@@ -136,6 +137,7 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
     feed(screen, bytes);
     screen.on_mark = nullptr;
     snapshot();
+    figures.counts = screen.counts;
     sum_up(figures);
     return figures;
 }

@@ -17,6 +17,7 @@ namespace {
 // The largest image taken (pixels a side), and the most placements kept.
 constexpr int largest_side = 10000;
 constexpr std::size_t most_placements = 4096;
+constexpr std::size_t most_frames = 64;
 constexpr std::size_t largest_inflated = std::size_t{256} << 20;
 
 struct Keys {
@@ -35,6 +36,8 @@ struct Keys {
     int h = 0;
     int c = 0;
     int r = 0;
+    int source_x = 0;  // X, Y: a=c's source corner
+    int source_y = 0;
     bool keep_cursor = false;  // C=1
     char deletion = 'a';
 };
@@ -236,24 +239,66 @@ void place(ScreenModel& s, const Keys& k) {
         move_cursor(s, p.column + p.columns, p.row + std::max(p.rows, 1) - 1);
 }
 
-// The first frame edited: the command's pixels over the image at x, y.
-void edit_frame(ScreenModel& s, const Keys& k, const KittyImage& patch) {
+std::vector<Rgb>* frame_of(KittyImage& image, int number) {
+    if (number == 1)
+        return &image.pixels;
+    if (number >= 2 && static_cast<std::size_t>(number - 2) < image.later_frames.size())
+        return &image.later_frames[static_cast<std::size_t>(number - 2)];
+    return nullptr;
+}
+
+// Copies width x height pixels from (from_x, from_y) of `source` (source_width wide) to
+// (to_x, to_y) of the image's frame `to`, within both.
+void paste(const KittyImage& image, std::vector<Rgb>& to, int to_x, int to_y,
+           const std::vector<Rgb>& source, int source_width, int source_height, int from_x,
+           int from_y, int width, int height) {
+    if (to_x < 0 || to_y < 0 || from_x < 0 || from_y < 0)
+        return;
+    width = std::min({width, source_width - from_x, image.width - to_x});
+    height = std::min({height, source_height - from_y, image.height - to_y});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            to[static_cast<std::size_t>(to_y + y) * image.width + to_x + x] =
+                source[static_cast<std::size_t>(from_y + y) * source_width + from_x + x];
+}
+
+// a=f: the command's pixels over frame r at x, y; without r, a new frame (a copy of frame
+// c, or black) with the pixels on it.
+bool edit_frame(ScreenModel& s, const Keys& k, const std::optional<KittyImage>& patch) {
     const auto found = s.kitty_images.find(k.image);
     if (found == s.kitty_images.end())
-        return;
+        return false;
     KittyImage& image = found->second;
-    for (int y = 0; y < patch.height; ++y) {
-        const int to_y = k.y + y;
-        if (to_y >= image.height)
-            break;
-        for (int x = 0; x < patch.width; ++x) {
-            const int to_x = k.x + x;
-            if (to_x >= image.width)
-                break;
-            image.pixels[static_cast<std::size_t>(to_y) * image.width + to_x] =
-                patch.pixels[static_cast<std::size_t>(y) * patch.width + x];
-        }
+    std::vector<Rgb>* target = nullptr;
+    if (k.r != 0) {
+        target = frame_of(image, k.r);
+    } else if (image.later_frames.size() < most_frames) {
+        const std::vector<Rgb>* base = frame_of(image, k.c);
+        image.later_frames.push_back(base ? *base : std::vector<Rgb>(image.pixels.size(), Rgb{}));
+        target = &image.later_frames.back();
     }
+    if (!target)
+        return false;
+    if (patch)
+        paste(image, *target, k.x, k.y, patch->pixels, patch->width, patch->height, 0, 0,
+              patch->width, patch->height);
+    return true;
+}
+
+// a=c: a rectangle of frame r (at X, Y) copied onto frame c (at x, y).
+bool compose_frames(ScreenModel& s, const Keys& k) {
+    const auto found = s.kitty_images.find(k.image);
+    if (found == s.kitty_images.end())
+        return false;
+    KittyImage& image = found->second;
+    const std::vector<Rgb>* source = frame_of(image, k.r);
+    std::vector<Rgb>* target = frame_of(image, k.c);
+    if (!source || !target)
+        return false;
+    const std::vector<Rgb> from = *source;  // the two may be one frame
+    paste(image, *target, k.x, k.y, from, image.width, image.height, k.source_x, k.source_y,
+          k.w > 0 ? k.w : image.width, k.h > 0 ? k.h : image.height);
+    return true;
 }
 
 void remove_placements(ScreenModel& s, const Keys& k) {
@@ -295,14 +340,29 @@ void run(ScreenModel& s, const Keys& k, const std::string& payload) {
             place(s, k);
             break;
         case 'f': {
-            // Only edits of the first frame change what a still placement shows.
-            std::optional<KittyImage> patch = pixels_of(k, payload);
-            if (!patch || (k.r != 0 && k.r != 1)) {
+            const std::optional<KittyImage> patch =
+                payload.empty() ? std::nullopt : pixels_of(k, payload);
+            if ((!payload.empty() && !patch) || !edit_frame(s, k, patch)) {
                 ++s.counts.kitty_unreadable;
                 return;
             }
             ++s.counts.drawings;
-            edit_frame(s, k, *patch);
+            break;
+        }
+        case 'c':
+            if (!compose_frames(s, k)) {
+                ++s.counts.kitty_unreadable;
+                return;
+            }
+            ++s.counts.drawings;
+            break;
+        case 'a': {
+            // Of an animation's controls only the frame shown changes a still picture.
+            const auto found = s.kitty_images.find(k.image);
+            if (found != s.kitty_images.end() && k.c > 0 && frame_of(found->second, k.c)) {
+                found->second.shown = k.c;
+                ++s.counts.drawings;
+            }
             break;
         }
         case 'd':
@@ -393,6 +453,9 @@ ImageLayer compose_images(const ScreenModel& s) {
         if (p.source_x + p.source_width > image.width ||
             p.source_y + p.source_height > image.height)
             continue;  // a part the image no longer has
+        const std::vector<Rgb>& shown =
+            image.shown == 1 ? image.pixels
+                             : image.later_frames[static_cast<std::size_t>(image.shown - 2)];
         const int to_width = p.columns * s.cell_width;
         const int to_height = p.rows * s.cell_height;
         // Each screen pixel takes the image pixel under its centre.
@@ -407,7 +470,7 @@ ImageLayer compose_images(const ScreenModel& s) {
                 const int sx =
                     p.source_x + static_cast<int>((2L * x + 1) * p.source_width / (2L * to_width));
                 const auto i = static_cast<std::size_t>(py) * width + px;
-                layer.pixels[i] = image.pixels[static_cast<std::size_t>(sy) * image.width + sx];
+                layer.pixels[i] = shown[static_cast<std::size_t>(sy) * image.width + sx];
                 layer.covered[i] = 1;
             }
         }

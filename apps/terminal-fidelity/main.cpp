@@ -28,13 +28,14 @@ std::string mode_name(const FidelityOptions& o) {
         default:
             break;
     }
+    const std::string ascii = o.choice.ascii_symbols ? " ascii" : "";
     switch (o.choice.colours) {
         case TerminalColours::colours_256:
-            return "ours symbols 256";
+            return "ours symbols 256" + ascii;
         case TerminalColours::colours_16:
-            return "ours symbols 16";
+            return "ours symbols 16" + ascii;
         default:
-            return "ours symbols full";
+            return "ours symbols full" + ascii;
     }
 }
 
@@ -116,15 +117,26 @@ int main(int argc, char** argv) {
         for (const FrameFigure& f : figures.frames)
             print_frame(f);
     const CellBox box = figures.frames.empty() ? CellBox{} : figures.frames.back().box;
+    const double kilobytes = figures.pictures == 0 ? 0.0
+                                                   : static_cast<double>(figures.bytes) / 1000.0 /
+                                                         static_cast<double>(figures.pictures);
+    std::string notes;
+    if (figures.unknown_glyph_cells > 0)
+        notes += ", " + std::to_string(figures.unknown_glyph_cells) +
+                 " cells of glyphs of unknown shape (a rough mix of their colours)";
+    if (figures.counts.skipped_sequences > 0)
+        notes += ", " + std::to_string(figures.counts.skipped_sequences) + " sequences skipped";
+    if (figures.counts.kitty_unreadable > 0)
+        notes +=
+            ", " + std::to_string(figures.counts.kitty_unreadable) + " kitty commands not read";
+    if (figures.counts.bad_bytes > 0)
+        notes += ", " + std::to_string(figures.counts.bad_bytes) + " bad bytes";
+    if (!o.ours)
+        notes += ", each picture matched to the best frame near the expected one";
     std::printf(
         "%s %dx%d: %zu frames, PSNR %.2f dB, MSE %.1f (picture %dx%d cells, %.1f kB a "
-        "frame%s%s)\n",
+        "frame%s)\n",
         mode_name(o).c_str(), run.columns, run.rows, figures.frames.size(), figures.mean_psnr,
-        figures.mean_mse, box.columns, box.rows,
-        figures.pictures == 0
-            ? 0.0
-            : static_cast<double>(figures.bytes) / 1000.0 / static_cast<double>(figures.pictures),
-        figures.unknown_glyph_cells ? ", with glyphs of unknown shape" : "",
-        o.ours ? "" : ", each picture matched to the best frame near the expected one");
+        figures.mean_mse, box.columns, box.rows, kilobytes, notes.c_str());
     return figures.frames.empty() ? 1 : 0;
 }

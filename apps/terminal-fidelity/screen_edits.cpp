@@ -79,6 +79,7 @@ void write_glyph(ScreenModel& s, char32_t glyph) {
         line_feed(s, true);
     Cell& cell = s.at(s.column, s.row);
     cell.glyph = glyph;
+    s.last_glyph = glyph;
     cell.fg = pen_foreground(s);
     cell.bg = pen_background(s);
     cell.drawn = true;

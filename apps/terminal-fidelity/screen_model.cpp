@@ -233,6 +233,11 @@ void control_sequence(ScreenModel& s, std::string_view body, char final) {
         case 'm':
             select_graphic_rendition(s, p);
             break;
+        case 'b':  // the last character again, n times
+            if (s.last_glyph != 0)
+                for (int i = 0; i < std::min(n, s.columns * s.rows); ++i)
+                    write_glyph(s, s.last_glyph);
+            break;
         case 's':
             s.saved_column = s.column;
             s.saved_row = s.row;

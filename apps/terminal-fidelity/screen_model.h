@@ -50,7 +50,9 @@ struct Cell {
 struct KittyImage {
     int width = 0;
     int height = 0;
-    std::vector<Rgb> pixels;  // row after row
+    std::vector<Rgb> pixels;                     // the first frame, row after row
+    std::vector<std::vector<Rgb>> later_frames;  // frames 2, 3, ... of an animation
+    int shown = 1;                               // the frame its placements show
 };
 
 // An image placed at a cell, stretched over columns x rows cells; the source rectangle is
@@ -108,6 +110,7 @@ struct ScreenModel {
     int column = 0;
     int row = 0;
     bool pending_wrap = false;
+    char32_t last_glyph = 0;  // the last character written, which CSI b repeats
     int saved_column = 0;
     int saved_row = 0;
 

@@ -198,5 +198,21 @@ TEST(KittyGraphics, PlacementsScaleEditAndDelete) {
     EXPECT_TRUE(s.kitty_placements.empty()) << "an image sent again under its number replaces it";
 }
 
+TEST(KittyGraphics, AnimationFramesAreMadeComposedAndShown) {
+    ScreenModel s(2, 1, 1, 1);
+    feed(s, "\x1b_Ga=T,i=4,f=24,s=2,v=1,c=2,r=1;" + base64(red_blue) + "\x1b\\");
+    // Frame 2: a copy of frame 1 with blue at x = 0; shown, then frame 1's red composed
+    // onto its second pixel.
+    feed(s, "\x1b_Ga=f,i=4,c=1,f=24,s=1,v=1;" + base64(red_blue.substr(3)) + "\x1b\\");
+    EXPECT_EQ(letters(s), (std::vector<std::string>{"rb"})) << "frame 1 is still shown";
+    feed(s, "\x1b_Ga=a,i=4,c=2\x1b\\");
+    EXPECT_EQ(letters(s), (std::vector<std::string>{"bb"}));
+    feed(s, "\x1b_Ga=c,i=4,r=1,c=2,x=1,y=0,X=0,Y=0,w=1,h=1\x1b\\");
+    EXPECT_EQ(letters(s), (std::vector<std::string>{"br"}));
+    EXPECT_EQ(s.counts.kitty_unreadable, 0);
+    feed(s, "\x1b_Ga=c,i=4,r=9,c=2\x1b\\");
+    EXPECT_EQ(s.counts.kitty_unreadable, 1) << "a frame that is not there";
+}
+
 }  // namespace
 }  // namespace intro::fidelity

@@ -80,6 +80,8 @@ TEST(ScreenModel, CursorMovesPutTheNextCharacterWhereTheySay) {
          "8",
          2, 0},
         {"ab\x1b[s\x1b[3;3H\x1b[u", 2, 0},
+        {"a\x1b[3b", 4, 0},
+        {"\x1b[3b", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
