@@ -34,7 +34,7 @@ struct RunFigures {
     double mean_psnr = 0;
     long unknown_glyph_cells = 0;
     long bytes = 0;
-    long pictures = 0;  // frames the bytes drew, compared or not
+    long pictures = 0;    // frames the bytes drew, compared or not
     ScreenCounts counts;  // of the screen model at the end
     // The last frame as shown and as it is, on the same grid.
     SubPixels last_shown;

@@ -14,7 +14,4 @@ namespace intro::fidelity {
 // One command: what follows the 'G' of the APC up to its ST.
 void kitty_command(ScreenModel& s, std::string_view command);
 
-// base64 to bytes; characters outside the alphabet are passed over.
-std::string decode_base64(std::string_view text);
-
 }  // namespace intro::fidelity

@@ -25,9 +25,6 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-// xterm's colour of index 0..255: the 16 ANSI colours, the 6x6x6 cube and the grey ramp.
-Rgb xterm_colour(int index);
-
 // What the model is told of a cell's colour: the terminal's default, or a colour.
 struct CellColour {
     bool is_default = true;

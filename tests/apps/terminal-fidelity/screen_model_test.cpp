@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "apps/terminal-fidelity/screen_model.h"
+#include "apps/terminal-fidelity/terminal_colours.h"
 
 namespace intro::fidelity {
 namespace {
