@@ -6,6 +6,7 @@
 
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
+#include "hosts/terminal/picture_fit.h"
 #include "hosts/terminal/picture_stream.h"
 
 namespace intro::fidelity {
@@ -63,7 +64,13 @@ RunFigures run_ours(const OutputChoice& choice, const std::vector<VideoState>& f
         if (written)
             written(bytes);
         feed(screen, bytes);
-        const CellBox box = box_of(screen, settings);
+        // Symbol cells go where the host fits the picture, whether or not a cell that
+        // shows the background was written; an image is where its pixels are.
+        CellBox box = box_of(screen, settings);
+        if (!settings.box && choice.picture == TerminalPicture::symbols) {
+            const CellRect place = fit_picture(size);
+            box = CellBox{place.left - 1, place.top - 1, place.columns, place.rows};
+        }
         const ScreenReduction shown = reduce_screen(screen, box);
         SubPixels exact = exact_picture(frames[i], shown.picture.width, shown.picture.height);
         figures.frames.push_back(FrameFigure{settings.first + static_cast<long>(i), box,

@@ -46,8 +46,10 @@ struct RunSettings {
     int rows = 40;
     int cell_width = 10;
     int cell_height = 20;
-    std::optional<CellBox> box;  // the picture's rectangle; else the cells drawn
-    long first = 200;            // the first frame's number
+    // The picture's rectangle; else, for the host's symbols, the cells it fits the picture
+    // into, and otherwise the cells drawn.
+    std::optional<CellBox> box;
+    long first = 200;  // the first frame's number
 };
 
 // The terminal host's picture of `frames` (numbered from settings.first), frame by frame.
