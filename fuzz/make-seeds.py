@@ -9,6 +9,8 @@ that reach the notation's other commands.
 settings_file_fuzz: settings files as intro writes them and as users edit them.
 terminal_input_fuzz: typed keys, escape sequences and the terminal's answers, in bursts.
 intro_options_fuzz, capture_options_fuzz: command lines, the arguments NUL-separated.
+screen_model_fuzz: what programs write to a terminal for a picture: cells in colours,
+cursor moves, a sixel image and kitty images, after the screen's size.
 
 Run from anywhere: fuzz/make-seeds.py (it rewrites fuzz/corpus/).
 """
@@ -162,9 +164,35 @@ def write_command_line_seeds():
     })
 
 
+def screen(columns, rows, cell_width, cell_height, data):
+    """The screen target's input: the screen's size and its cells', then the bytes."""
+    return bytes([columns - 1, rows - 1, cell_width - 1, cell_height - 1]) + data
+
+
+def write_screen_seeds():
+    write_seeds("screen_model_fuzz", {
+        "cells": screen(12, 6, 4, 8, "\x1b[?2026h\x1b[2J\x1b[2;3H\x1b[38;2;200;10;0;48;5;17m"
+                        "\u2580\u2584\u259a\U0001fb1d \x1b[m\x1b[4;1H\x1b[7mab\x1b[K"
+                        "\x1b[2A\x1b[3C\x1b[90;101mxyz\x1b[?2026l".encode()),
+        "wrap_and_scroll": screen(4, 2, 2, 4, b"abcdefghij\r\nk\x1b[?7lmnopq\x1b[H\x1b[2X"),
+        "sixel": screen(8, 4, 4, 6, b"\x1b[2;2H\x1bP0;1;0q\"1;1;8;12#0;2;0;0;0#1;2;100;0;0"
+                        b"#2;1;120;50;100#1!4~$#2??@@-#1~~\x1b\\\x1b[?80h\x1bPq#3;2;0;0;99N\x1b\\"),
+        "kitty": screen(8, 4, 4, 6, b"\x1b[1;2H\x1b_Ga=T,i=1,p=1,f=24,s=2,v=1,c=3,r=2,m=1;/wAA"
+                        b"\x1b\\\x1b_Gm=0;AAD/\x1b\\\x1b_Ga=f,r=1,i=1,x=1,f=24,s=1,v=1;/wAA\x1b\\"
+                        b"\x1b_Ga=p,i=1,p=2,x=1,w=1,c=1,r=1,C=1\x1b\\\x1b_Ga=d,d=i,i=1\x1b\\"),
+        "kitty_frames": screen(6, 3, 2, 2, b"\x1b_Ga=T,i=4,f=24,s=2,v=1,c=2,r=1;/wAAAAD/\x1b\\"
+                               b"\x1b_Ga=f,i=4,c=1,f=24,s=1,v=1;AAD/\x1b\\\x1b_Ga=a,i=4,c=2\x1b\\"
+                               b"\x1b_Ga=c,i=4,r=1,c=2,x=1,X=0,w=1,h=1\x1b\\ab\x1b[3b"),
+        "kitty_compressed": screen(4, 2, 3, 3, b"\x1b_Ga=T,f=24,o=z,s=1,v=1;eJz7z8AAAAMAAQA=\x1b\\"),
+        "broken": screen(3, 3, 2, 2, b"\x1b[1;2;\n\xff\xe2\x96\x1b]0;t\x07\x1b[?1049h"
+                         b"\x1bP1;1q!99999~\x1b\\\x1b_Ga=T,f=100;AAAA\x1b\\\x1bc\x1b(B\x1bP"),
+    })
+
+
 blocks = embedded_blocks()
 write_stream_seeds(blocks)
 write_music_seeds(blocks)
 write_settings_seeds()
 write_terminal_seeds()
 write_command_line_seeds()
+write_screen_seeds()
