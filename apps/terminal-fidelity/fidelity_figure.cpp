@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
+#include "apps/terminal-fidelity/exact_frame.h"
 #include "apps/terminal-fidelity/glyph_coverage.h"
-#include "hosts/terminal/chafa_picture.h"
 
 namespace intro::fidelity {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "hosts/terminal/changed_cells.h"
-#include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/cursor_move.h"
 
 namespace intro {
 

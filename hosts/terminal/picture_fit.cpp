@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "hosts/terminal/terminal_host_options.h"
-#include "platform/video_state.h"
-
 namespace intro {
 
 bool pixels_reported(const TerminalSize& size) {
@@ -28,16 +25,6 @@ CellPixels cell_pixels(const TerminalSize& size) {
         cell.width = size.width_pixels / size.columns;
         cell.height = size.height_pixels / size.rows;
     }
-    return cell;
-}
-
-CellPixels picture_cell_pixels(TerminalPicture picture, const TerminalSize& size,
-                               const CellRect& place) {
-    if (picture != TerminalPicture::kitty || place.columns <= 0 || place.rows <= 0)
-        return cell_pixels(size);
-    CellPixels cell;
-    cell.width = std::max(1, (screen_width + place.columns / 2) / place.columns);
-    cell.height = std::max(1, (screen_height + place.rows / 2) / place.rows);
     return cell;
 }
 

@@ -39,12 +39,4 @@ bool pixels_reported(const TerminalSize& size);
 // the window's size left it out (cells of 0 leave it as it is).
 TerminalSize with_cell_size(TerminalSize size, int cell_width, int cell_height);
 
-enum class TerminalPicture;
-
-// The cell size the picture is converted at. A sixel image is drawn pixel for pixel, so it
-// takes the terminal's cells; a kitty image is scaled to its cells by the terminal, so it
-// is sent at about the screen's own 320x200 pixels, the fewest bytes that keep every pixel.
-CellPixels picture_cell_pixels(TerminalPicture picture, const TerminalSize& size,
-                               const CellRect& place);
-
 }  // namespace intro

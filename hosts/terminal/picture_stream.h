@@ -32,7 +32,6 @@ class PictureStream {
     void forget_drawn();
 
   private:
-
     OutputChoice choice_;
     SymbolCells cells_;
     ShownCells shown_cells_;

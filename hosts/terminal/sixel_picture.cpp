@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "hosts/terminal/changed_rows.h"
+#include "hosts/terminal/cursor_move.h"
 
 namespace intro {
 

@@ -10,6 +10,7 @@
 
 #include "hosts/os/terminal_console.h"
 #include "hosts/os/terminal_key_wait.h"
+#include "hosts/terminal/terminal_database.h"
 
 namespace intro {
 

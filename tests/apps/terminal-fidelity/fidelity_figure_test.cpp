@@ -4,12 +4,38 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
+#include "apps/terminal-fidelity/exact_frame.h"
 #include "apps/terminal-fidelity/fidelity_figure.h"
 #include "apps/terminal-fidelity/glyph_coverage.h"
 
 namespace intro::fidelity {
 namespace {
+
+TEST(ExactFrame, TheScreenGoesThroughTheDisplayPaletteOrIsBlackWhileBlanked) {
+    // Left half palette entry 1 (red), right half entry 2 (a darker green).
+    VideoState video;
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width; ++x)
+            video.screen[static_cast<std::size_t>(y * screen_width + x)] = x < 160 ? 1 : 2;
+    }
+    video.palette[3] = 63;
+    video.palette[7] = 32;
+    auto rgb = std::make_unique<RgbFrame>();
+    rgb_frame(video, *rgb);
+    const auto pixel = [&rgb](int x, int y) {
+        const std::size_t at = static_cast<std::size_t>(y * screen_width + x) * 3;
+        return std::to_string((*rgb)[at]) + "," + std::to_string((*rgb)[at + 1]) + "," +
+               std::to_string((*rgb)[at + 2]);
+    };
+    EXPECT_EQ(pixel(0, 0), "255,0,0");
+    EXPECT_EQ(pixel(319, 199), "0,130,0");  // 32 * 255 / 63, rounded
+    video.blanked = true;
+    rgb_frame(video, *rgb);
+    EXPECT_EQ(pixel(0, 0), "0,0,0");
+    EXPECT_EQ(pixel(319, 199), "0,0,0");
+}
 
 TEST(GlyphCoverage, BlockElementsAndSextantsCoverTheirShareOfEachSubPixel) {
     const struct {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "hosts/terminal/picture_fit.h"
-#include "hosts/terminal/terminal_host_options.h"
 
 namespace intro {
 namespace {
@@ -62,30 +61,6 @@ TEST(PictureFit, TheCellsSizeTheTerminalAnsweredStandsInForPixelsTheWindowLeftOu
         SCOPED_TRACE(c.name);
         EXPECT_EQ(with_cell_size(c.size, c.cell_width, c.cell_height), c.result);
     }
-}
-
-TEST(PictureFit, AKittyImageGoesAtTheScreensOwnSizeAndOthersAtTheTerminals) {
-    const TerminalSize size{120, 40, 1200, 800};
-    const CellRect place = fit_picture(size);  // 107x40 cells
-    const struct {
-        TerminalPicture picture;
-        int width;
-        int height;
-    } cases[] = {
-        {TerminalPicture::symbols, 10, 20},
-        {TerminalPicture::sixel, 10, 20},
-        {TerminalPicture::kitty, 3, 5},  // 321x200 pixels, scaled by the terminal
-    };
-    for (const auto& c : cases) {
-        const CellPixels cell = picture_cell_pixels(c.picture, size, place);
-        EXPECT_EQ(cell.width, c.width);
-        EXPECT_EQ(cell.height, c.height);
-    }
-    // Cells too many for one pixel each still get one.
-    const CellPixels tiny =
-        picture_cell_pixels(TerminalPicture::kitty, {800, 300, 0, 0}, CellRect{1, 1, 800, 300});
-    EXPECT_EQ(tiny.width, 1);
-    EXPECT_EQ(tiny.height, 1);
 }
 
 }  // namespace
