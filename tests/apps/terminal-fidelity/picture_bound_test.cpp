@@ -1,21 +1,18 @@
 // SPDX-License-Identifier: MIT
 // The terminal host's picture stays as close to the exact frames as it was measured to be,
 // in every mode, at 120x40 cells of 10x20 pixels over 35 frames of the scene (frames 200 to
-// 234: the faces, the cube, stars and the scroller). Each bound is the figure the
-// libchafa-drawn picture measured, less half a decibel, and not below what Debian's timg
-// 1.4.5 measured playing the video intro-capture makes of the same frames (H.264 at its
-// default quality) at the same size; tools/terminal-fidelity/compare-with-timg.sh measures
-// them all (PSNR in dB):
+// 234: the faces, the cube, stars and the scroller). Each bound is the figure the host's
+// picture measured, less half a decibel, and well above what Debian's timg 1.4.5 measured
+// playing the video intro-capture makes of the same frames (H.264 at its default quality)
+// at the same size; tools/terminal-fidelity/compare-with-timg.sh measures them all (PSNR in
+// dB):
 //
 //   mode    bound   measured   timg, video / lossless video (crf 0)
-//   full    29.5    30.17      27.91 / 28.21  (-pq)
-//   256     27.5    28.02      24.84 / 25.02  (-pq --color8)
-//   16      14.5    14.99      -              (timg has no 16-colour mode)
-//   sixel   33.4    33.93      -              (timg 1.4.5 has no sixel)
-//   kitty   38.5    39.19      35.83 / 39.94  (-pk -U, scaled to the same cells)
-//
-// From a lossless video timg's kitty picture is the closer one: the host sends 321x200
-// pixels, which the terminal stretches over 107x40 cells.
+//   full    30.5    31.04      27.91 / 28.21  (-pq)
+//   256     27.8    28.32      24.84 / 25.02  (-pq --color8)
+//   16      21.8    22.32      -              (timg has no 16-colour mode)
+//   sixel   41.8    42.33      -              (timg 1.4.5 has no sixel)
+//   kitty   43.6    44.17      35.83 / 39.94  (-pk -U, scaled to the same cells)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,11 +42,11 @@ TEST(PictureBound, EveryModeIsAtLeastAsCloseAsMeasured) {
         TerminalColours colours;
         double psnr_at_least;
     } cases[] = {
-        {"symbols, full colour", TerminalPicture::symbols, TerminalColours::full, 29.5},
-        {"symbols, 256 colours", TerminalPicture::symbols, TerminalColours::colours_256, 27.5},
-        {"symbols, 16 colours", TerminalPicture::symbols, TerminalColours::colours_16, 14.5},
-        {"sixel", TerminalPicture::sixel, TerminalColours::full, 33.4},
-        {"kitty", TerminalPicture::kitty, TerminalColours::full, 38.5},
+        {"symbols, full colour", TerminalPicture::symbols, TerminalColours::full, 30.5},
+        {"symbols, 256 colours", TerminalPicture::symbols, TerminalColours::colours_256, 27.8},
+        {"symbols, 16 colours", TerminalPicture::symbols, TerminalColours::colours_16, 21.8},
+        {"sixel", TerminalPicture::sixel, TerminalColours::full, 41.8},
+        {"kitty", TerminalPicture::kitty, TerminalColours::full, 43.6},
     };
     ASSERT_EQ(scene().size(), 35U);
     for (const auto& c : cases) {
