@@ -21,7 +21,7 @@
 # main thread (the scene, the clock, the keys), each other thread alive at the end by name
 # (the frame writer is "frame-writer"), and the threads that ended meanwhile.
 #
-# Usage: scripts/terminal-cost.sh [--seconds S] [--runs N] [--sizes "120x40 ..."]
+# Usage: tools/terminal-cost/measure.sh [--seconds S] [--runs N] [--sizes "120x40 ..."]
 #                                 [--modes "full 256 16 sixel kitty"] [--bin DIR] [--threads]
 # The modes: symbols in 24-bit colour (timg -pq), in the 256-colour palette (timg -pq
 # --color8), in 16 colours (timg has no such mode), sixel (nor that), kitty (timg -pk).
@@ -46,12 +46,12 @@ while [ $# -gt 0 ]; do
         --bin) bin=$2; shift 2 ;;
         --threads) threads=yes; shift ;;
         -h | --help) usage; exit 0 ;;
-        *) echo "terminal-cost.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
+        *) echo "measure.sh: unknown option $1" >&2; usage >&2; exit 2 ;;
     esac
 done
 
-command -v tmux > /dev/null || { echo "terminal-cost.sh: needs tmux (Debian package tmux)" >&2; exit 2; }
-[ -x "$bin/intro" ] || { echo "terminal-cost.sh: no $bin/intro; build it first (or --bin DIR)" >&2; exit 2; }
+command -v tmux > /dev/null || { echo "measure.sh: needs tmux (Debian package tmux)" >&2; exit 2; }
+[ -x "$bin/intro" ] || { echo "measure.sh: no $bin/intro; build it first (or --bin DIR)" >&2; exit 2; }
 bin=$(cd "$bin" && pwd)
 
 work=$(mktemp -d)
