@@ -39,6 +39,43 @@ hold_wine_server "$own_prefix"
 # The server and its programs end before the display they draw on.
 trap 'release_wine_server; kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
+# Ctrl-C for a program under wine: wine turns SIGINT into the console's Ctrl-C event by
+# creating the thread that runs the program's console handler from inside the signal
+# handler, which allocates memory. A SIGINT that lands in a thread while that thread is
+# inside the C library's allocator (wine's Direct3D thread, drawing through Mesa, often is)
+# waits forever for the allocator's lock the thread itself holds: the program hangs. So the
+# signal goes to the program's main thread, and only while that thread is stopped in a
+# wait (reading its wine server's reply, polling its X connection or sleeping), where it
+# holds no lock of the C library: stopped, looked at, signalled, let go.
+# deliver_ctrl_c PID: returns 1 when no such moment came in 2000 looks.
+deliver_ctrl_c() {
+    local pid=$1 state call
+    for _ in $(seq 1 2000); do
+        kill -STOP "$pid" || return 1
+        state=
+        for _ in $(seq 1 100); do
+            state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) || return 1
+            [ "$state" = T ] && break
+            sleep 0.01
+        done
+        call=$(cut -d' ' -f1 "/proc/$pid/syscall" 2>/dev/null || true)
+        # x86-64's numbers: read, poll, select, nanosleep, recvmsg, clock_nanosleep, pselect6,
+        # ppoll.
+        case $state:$call in
+            T:0 | T:7 | T:23 | T:35 | T:47 | T:230 | T:270 | T:271)
+                # tgkill (234 on x86-64): to the main thread alone, not to the whole process.
+                perl -e 'my $p = $ARGV[0] + 0; syscall(234, $p, $p, 2) == 0 or exit 1' "$pid" ||
+                    { kill -CONT "$pid"; return 1; }
+                kill -CONT "$pid"
+                return 0
+                ;;
+        esac
+        kill -CONT "$pid"
+        sleep 0.01
+    done
+    return 1
+}
+
 failed=0
 run_case() {
     local name=$1
@@ -63,7 +100,15 @@ run_case() {
     case $name in
         escape) xdotool key --window "$window" Escape 2>/dev/null ;;
         close) xdotool key --window "$window" alt+F4 2>/dev/null ;;
-        ctrl-c) kill -INT "$pid" ;;
+        ctrl-c)
+            if ! deliver_ctrl_c "$pid"; then
+                echo "FAIL $name: the program was never found waiting" >&2
+                kill -KILL "$pid" 2>/dev/null || true
+                wait "$pid" 2>/dev/null || true
+                failed=1
+                return
+            fi
+            ;;
     esac
     local code=0
     wait "$pid" || code=$?
