@@ -159,9 +159,16 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
         if (body.starts_with("6;")) {
             const std::string_view sizes = body.substr(2);
             const std::size_t semicolon = sizes.find(';');
-            if (semicolon != std::string_view::npos) {
-                input.answers.cell_height = leading_number(sizes.substr(0, semicolon));
-                input.answers.cell_width = leading_number(sizes.substr(semicolon + 1));
+            // The answer comes from outside: a cell larger than any screen's (the pictures
+            // are made at the cells' size in pixels) is taken as no answer.
+            constexpr int largest_cell = 1024;
+            const int height = leading_number(sizes.substr(0, semicolon));
+            const int width = semicolon == std::string_view::npos
+                                  ? 0
+                                  : leading_number(sizes.substr(semicolon + 1));
+            if (width > 0 && height > 0 && width <= largest_cell && height <= largest_cell) {
+                input.answers.cell_height = height;
+                input.answers.cell_width = width;
             }
         }
         return;

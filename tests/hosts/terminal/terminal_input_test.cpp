@@ -159,6 +159,8 @@ TEST(TerminalInput, TheTerminalsAnswersAreReadAndTypeNothing) {
         {"synchronized output unknown", "\x1b[?2026;0$y", {false, false, false, false}},
         {"another mode's report", "\x1b[?2004;1$y", {false, false, false, false}},
         {"the cells' size", "\x1b[6;20;9t", {false, false, false, false, 9, 20}},
+        {"a cell larger than any screen", "\x1b[6;20;2000000000t", {false, false, false, false}},
+        {"a cell of no size", "\x1b[6;0;9t", {false, false, false, false}},
         {"another window report", "\x1b[4;600;800t", {false, false, false, false}},
     };
     for (const auto& c : cases) {
