@@ -8,25 +8,10 @@
 
 #include <cstdint>
 
+#include "hosts/terminal/palette_colours.h"
 #include "hosts/terminal/terminal_host_options.h"
 
 namespace intro {
-
-// 0xRRGGBB.
-using Rgb = std::uint32_t;
-
-constexpr Rgb pack_rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
-    return (r << 16) | (g << 8) | b;
-}
-constexpr std::uint32_t red_of(Rgb c) {
-    return c >> 16;
-}
-constexpr std::uint32_t green_of(Rgb c) {
-    return (c >> 8) & 0xff;
-}
-constexpr std::uint32_t blue_of(Rgb c) {
-    return c & 0xff;
-}
 
 // The colour number 16..255 nearest to `c` (least squared distance; the lower number on a
 // tie).

@@ -16,20 +16,6 @@ constexpr std::size_t piece_pixels = 8;
 constexpr std::size_t pieces_per_row = screen_width / piece_pixels;
 constexpr std::uint64_t all_pieces = (std::uint64_t{1} << pieces_per_row) - 1;
 
-std::array<Rgb, 256> frame_colours(const VideoState& frame) {
-    std::array<Rgb, 256> colours{};
-    if (frame.blanked)
-        return colours;
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-        const auto level = [&](std::size_t channel) {
-            return static_cast<std::uint32_t>(
-                six_bit_to_eight(frame.palette[i * 3 + channel] & 63));
-        };
-        colours[i] = pack_rgb(level(0), level(1), level(2));
-    }
-    return colours;
-}
-
 }  // namespace
 
 AxisWeights axis_weights(int source, int parts) {
@@ -52,7 +38,7 @@ AxisWeights axis_weights(int source, int parts) {
 }
 
 void sample_frame(const VideoState& frame, int width, int height, SubPixels& out) {
-    const std::array<Rgb, 256> colours = frame_colours(frame);
+    const std::array<Rgb, 256> colours = palette_colours(frame);
     const bool all =
         out.width != width || out.height != height || out.screen.empty() || colours != out.colours;
     if (out.width != width || out.height != height) {

@@ -6,18 +6,11 @@
 namespace intro {
 
 void indexed_frame(const VideoState& video, IndexedFrame& out) {
-    if (video.blanked) {
+    if (video.blanked)
         out.screen.fill(0);
-        out.colours.fill(0);
-        return;
-    }
-    out.screen = video.screen;
-    for (std::size_t entry = 0; entry < out.colours.size(); ++entry) {
-        const std::uint8_t* rgb = &video.palette[entry * 3];
-        out.colours[entry] = std::uint32_t{six_bit_to_eight(rgb[0] & 63)} << 16 |
-                             std::uint32_t{six_bit_to_eight(rgb[1] & 63)} << 8 |
-                             six_bit_to_eight(rgb[2] & 63);
-    }
+    else
+        out.screen = video.screen;
+    out.colours = palette_colours(video);
 }
 
 void find_changes(const IndexedFrame& before, const IndexedFrame& now, PixelChange& change) {

@@ -8,13 +8,14 @@
 #include <array>
 #include <cstdint>
 
+#include "hosts/terminal/palette_colours.h"
 #include "platform/video_state.h"
 
 namespace intro {
 
 struct IndexedFrame {
     std::array<std::uint8_t, screen_bytes> screen{};
-    std::array<std::uint32_t, 256> colours{};  // 0xRRGGBB of each entry
+    std::array<Rgb, 256> colours{};  // palette_colours
 };
 
 // The screen through the display palette; all entry 0, black, while blanked.

@@ -59,10 +59,10 @@ std::vector<std::uint8_t> rgb_rectangle(const IndexedFrame& frame, int x, int y,
     for (int row = y; row < y + height; ++row) {
         const std::uint8_t* index = &frame.screen[static_cast<std::size_t>(row * screen_width + x)];
         for (int column = 0; column < width; ++column) {
-            const std::uint32_t colour = frame.colours[index[column]];
-            rgb[at++] = static_cast<std::uint8_t>(colour >> 16);
-            rgb[at++] = static_cast<std::uint8_t>(colour >> 8);
-            rgb[at++] = static_cast<std::uint8_t>(colour);
+            const Rgb colour = frame.colours[index[column]];
+            rgb[at++] = static_cast<std::uint8_t>(red_of(colour));
+            rgb[at++] = static_cast<std::uint8_t>(green_of(colour));
+            rgb[at++] = static_cast<std::uint8_t>(blue_of(colour));
         }
     }
     return rgb;

@@ -166,15 +166,15 @@ void append_sixel_image(std::string& out, const IndexedFrame& frame, const Sixel
             // the one selected before): it is selected after it all the same.
             if (!defined[static_cast<std::size_t>(c)]) {
                 defined[static_cast<std::size_t>(c)] = true;
-                const std::uint32_t rgb = frame.colours[static_cast<std::size_t>(c)];
+                const Rgb rgb = frame.colours[static_cast<std::size_t>(c)];
                 out += '#';
                 append_number(out, c);
                 out += ";2;";
-                append_number(out, sixel_percent(static_cast<int>(rgb >> 16 & 255)));
+                append_number(out, sixel_percent(static_cast<int>(red_of(rgb))));
                 out += ';';
-                append_number(out, sixel_percent(static_cast<int>(rgb >> 8 & 255)));
+                append_number(out, sixel_percent(static_cast<int>(green_of(rgb))));
                 out += ';';
-                append_number(out, sixel_percent(static_cast<int>(rgb & 255)));
+                append_number(out, sixel_percent(static_cast<int>(blue_of(rgb))));
             }
             out += '#';
             append_number(out, c);
