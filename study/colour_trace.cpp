@@ -47,8 +47,8 @@ void trace_picture(const Demo& demo, const SceneState& scene, ColourTrace& trace
     const bool question = scene.logo_select == 1;
     const int px = trace.x - round_to_int(scene.logo_x);
     const int py = trace.y - (question ? logo_question_row : logo_name_row);
-    const std::optional<int> pixel = question ? block_pixel(demo.logo_question, px, py)
-                                              : block_pixel(demo.logo_name, px, py);
+    const std::optional<int> pixel =
+        question ? block_pixel(demo.logo_question, px, py) : block_pixel(demo.logo_name, px, py);
     // Just after the logos change turns, the one on screen is the other's last position.
     if (pixel != trace.index)
         return;
@@ -121,8 +121,9 @@ std::optional<ColourTrace> trace_colour(const StudyMachine& machine, const Layer
 std::vector<std::string> colour_trace_lines(const ColourTrace& t) {
     std::vector<std::string> lines;
     if (t.layer)
-        lines.push_back(format("(%d,%d) index %d by the %s", t.x, t.y, t.index,
-                               std::string(layer_names[static_cast<std::size_t>(*t.layer)]).c_str()));
+        lines.push_back(
+            format("(%d,%d) index %d by the %s", t.x, t.y, t.index,
+                   std::string(layer_names[static_cast<std::size_t>(*t.layer)]).c_str()));
     else
         lines.push_back(format("(%d,%d) index %d, the background", t.x, t.y, t.index));
     if (t.heat && t.burnt) {
@@ -172,7 +173,8 @@ std::vector<std::string> colour_trace_lines(const ColourTrace& t) {
                                triple(t.loaded).c_str()));
     else
         lines.push_back(format("pulse %d: x%d/256, unchanged", t.dim_amount, 256 - t.dim_amount));
-    lines.push_back(format("shown %s = 8-bit %s", triple(t.shown6).c_str(), triple(t.shown8).c_str()));
+    lines.push_back(
+        format("shown %s = 8-bit %s", triple(t.shown6).c_str(), triple(t.shown8).c_str()));
     return lines;
 }
 

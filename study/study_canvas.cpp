@@ -263,8 +263,8 @@ void draw_panel(Painter& p, const StudySession& session, const PointedAt& at) {
     draw_palette(p, machine, marked);
     draw_heat(p, machine, heat_image_x, study_palette_y);
     int legend_y = study_palette_y;
-    for (const char* legend : {"dot: pulsed", "box: pointed", "", "heat:", "black 0 to", "orange 15,",
-                               "yellow: 255,", "burnt now"}) {
+    for (const char* legend : {"dot: pulsed", "box: pointed", "", "heat:", "black 0 to",
+                               "orange 15,", "yellow: 255,", "burnt now"}) {
         p.text(legend_x, legend_y, legend, dim_colour, right);
         legend_y += 12;
     }

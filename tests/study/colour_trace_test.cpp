@@ -89,8 +89,8 @@ TEST(ColourTrace, EveryEffectsPixelsAreFollowedToTheirSourceAndTheirColour) {
             if (owner == Layer::faces) {
                 ASSERT_EQ(t->picture, TracedPicture::face);
                 const int width = 49;
-                EXPECT_EQ(demo.face_sprite[static_cast<std::size_t>(
-                              4 + t->picture_y * width + t->picture_x)],
+                EXPECT_EQ(demo.face_sprite[static_cast<std::size_t>(4 + t->picture_y * width +
+                                                                    t->picture_x)],
                           t->index);
             }
             // The colour: the master's entry, dimmed by the pulse's rule where it dims.
