@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The bridge between a player and its program (intro-core.wasm, run on this thread by the
 // web host, hosts/web/web_host.cpp): the functions of `host` are those the host calls, each
-// handed to the player's display, keys or sound; and the sound strip's rules, which are the
-// program's (apps/intro-web/page_sound_rules.cpp).
-import { addKey, addNamedKey, addSoundKey, SOUND_KEYS } from './keys.js';
+// handed to the player's display or sound; and the sound strip's rules, which are the
+// program's (apps/intro-web/page_sound_rules.cpp). The keys go the other way (keys.js).
+import { addSoundKey, SOUND_KEYS } from './keys.js';
 import { setCodePage, TEXT_COLUMNS, TEXT_ROWS } from './display.js';
+
+const KEYS_SHOWN = 16;
 
 // A zero-ended ASCII string in the module's memory.
 export function asciiAt(program, at) {
@@ -15,10 +17,10 @@ export function asciiAt(program, at) {
 }
 
 // The host's side of one player: `program()` the module of its run, `moment` where it
-// opens, `status` the player's, `display`, `keys` (its queue) and `sound` its parts, `mark`
+// opens, `status` the player's, `display` and `sound` its parts, `mark`
 // its timings, `programEnded()` the player's part of the end. Returns { host, playOn }:
 // `host` for the module, `playOn()` ends the hold of the program, while it is held.
-export function createBridge({ program, moment, status, display, keys, sound, mark, programEnded }) {
+export function createBridge({ program, moment, status, display, sound, mark, programEnded }) {
   let release = null;
   const host = {
     // The host's waits: the browser's turn, for about `ms`.
@@ -59,18 +61,9 @@ export function createBridge({ program, moment, status, display, keys, sound, ma
     openDisplay(screen, palette, blanked, levels, origin) {
       return display.open(screen, palette, blanked, levels, origin);
     },
-    // One key of the host's table: its KeyboardEvent.code (a zero-ended ASCII string in the
-    // module's memory) and its scan code.
-    addKey(code, scan) {
-      addKey(asciiAt(program(), code), scan);
-    },
-    // One key with a code of its own: its KeyboardEvent.key (as addKey's name), its code and
-    // its code with Shift.
-    addNamedKey(key, code, shift) {
-      addNamedKey(asciiAt(program(), key), code, shift);
-    },
-    // One sound key: its KeyboardEvent.key (as addKey's name), its control's number, the
-    // strip's name of it and whether it acts again while held.
+    // One sound key: its KeyboardEvent.key (a zero-ended ASCII string in the module's
+    // memory), its control's number, the strip's name of it and whether it acts again while
+    // held.
     addSoundKey(key, id, name, actsWhileHeld) {
       addSoundKey(asciiAt(program(), key), id, asciiAt(program(), name), actsWhileHeld);
     },
@@ -90,8 +83,9 @@ export function createBridge({ program, moment, status, display, keys, sound, ma
       const bytes = program().HEAPU8.slice(cells, cells + TEXT_COLUMNS * TEXT_ROWS * 2);
       display.showText(bytes, cursorRow, cursorColumn);
     },
-    nextKey() {
-      return keys.next();
+    // A key the program took from its keyboard buffer: the last ones are in the status.
+    keyTaken(code, scan) {
+      status.keysTaken = [...status.keysTaken.slice(-(KEYS_SHOWN - 1)), [code, scan]];
     },
     soundAvailable() {
       return sound.available();

@@ -1,81 +1,61 @@
 // SPDX-License-Identifier: MIT
-// The player's keys: the host's key table, given by the program as it starts, the keys
-// waiting for the program, and where each key the browser gives goes (the host's keys, the
-// sound keys, study mode, the start, the program).
+// The player's keys: each keydown handed to the program, whose shared key rule
+// (hosts/common/program_keys.h, the window's too) makes it the program's key from its
+// KeyboardEvent.code, KeyboardEvent.key and modifiers; the sound keys as the program gives
+// them; and where each key the browser gives goes (the host's keys, the sound keys, study
+// mode, the start, the program).
 
-const PENDING_KEYS = 16;
-
-// Scan codes of the keyboard, by KeyboardEvent.code, and the codes of the keys that have one
-// of their own (ESC, Enter, Backspace, Tab), by KeyboardEvent.key: the host's key table,
-// given by the program as it starts (addKey, addNamedKey); the same for every player.
-const SCAN_CODES = new Map();
-const NAMED_KEYS = new Map();
 // The sound keys by KeyboardEvent.key, each as the sound strip takes a control:
 // { id, name, actsWhileHeld }, given by the program's module once it is created
-// (addSoundKey).
+// (addSoundKey); the same for every player.
 export const SOUND_KEYS = new Map();
-
-export function addKey(code, scan) {
-  SCAN_CODES.set(code, scan);
-}
-
-export function addNamedKey(key, code, shift) {
-  NAMED_KEYS.set(key, { code, shift });
-}
 
 export function addSoundKey(key, id, name, actsWhileHeld) {
   SOUND_KEYS.set(key, { id, name, actsWhileHeld });
 }
 
-// The program's key of a KeyboardEvent: { code, scan }, or null for none.
-function keyOf(event) {
-  const scan = SCAN_CODES.get(event.code) || 0;
-  const named = NAMED_KEYS.get(event.key);
-  if (named) return { code: event.shiftKey ? named.shift : named.code, scan };
-  if (event.key.length === 1) {
-    const code = event.key.charCodeAt(0);
-    if (code < 128) return { code, scan };
-  }
-  // Keys without a character: code 0 and the scan code.
-  return scan ? { code: 0, scan } : null;
+// The bytes of each of the two texts the program reads (web_host.cpp's page_key_text).
+const KEY_TEXT_ROW = 64;
+const encoder = new TextEncoder();
+
+function writeKeyText(heap, at, text) {
+  const { written } = encoder.encodeInto(text, heap.subarray(at, at + KEY_TEXT_ROW - 1));
+  heap[at + written] = 0;
 }
 
-// The keys waiting for the program of one player; `status.keysTaken` keeps the last ones it
-// took.
-export function createKeyQueue(status) {
-  const pending = [];
-  return {
-    // A key for the program, from a keydown or from the end control; false if it has none.
-    queue(event) {
-      const key = keyOf(event);
-      if (!key) return false;
-      if (pending.length < PENDING_KEYS) pending.push(key);
-      return true;
-    },
-    // The next key as the program takes it (code | scan << 8), or -1 for none.
-    next() {
-      const key = pending.shift();
-      if (!key) return -1;
-      status.keysTaken = [...status.keysTaken.slice(-(PENDING_KEYS - 1)), [key.code, key.scan]];
-      return key.code | (key.scan << 8);
-    },
-    clear() {
-      pending.length = 0;
-    },
-  };
+// Hands a keydown (or the end control's ESC, { code, key }) to `program`, the module of the
+// run; true when it made a key for the program, which keeps it in its keyboard buffer.
+export function pressKey(program, event) {
+  if (!program) return false;
+  const at = program._page_key_text();
+  writeKeyText(program.HEAPU8, at, event.code ?? '');
+  writeKeyText(program.HEAPU8, at + KEY_TEXT_ROW, event.key ?? '');
+  const modifier = (name) => event.getModifierState?.(name) ?? false;
+  const altGraph = modifier('AltGraph');
+  const modifiers =
+    (event.ctrlKey && !altGraph ? 1 : 0) | (event.shiftKey ? 2 : 0) |
+    (event.altKey && !altGraph ? 4 : 0) | (modifier('NumLock') ? 8 : 0);
+  return program._page_key_down(modifiers) === 1;
 }
 
 // Where a keydown goes, in this order; `to` is the player's side of it: toggleFullscreen(),
 // wakeSound(), soundKey(event) (true when the sound strip took it), studyMode() (the open
 // study mode, or null), waiting() (before the start, after the end, or paused),
-// startsFrom(event) (a key that starts the player), start(), enterStudy() and queue(event).
+// startsFrom(event) (a key that starts the player), start(), enterStudy() and press(event)
+// (true when the program took it as a key).
 export function routeKey(event, to) {
   if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
     event.preventDefault();
     to.toggleFullscreen();
     return;
   }
-  if (event.ctrlKey || event.metaKey || event.altKey) return; // the browser's own keys
+  if (event.metaKey) return; // the system's and the browser's own keys
+  // Ctrl and Alt keys stay the browser's (its shortcuts); while the scene runs the program
+  // has them too, as its keyboard buffer did.
+  if (event.ctrlKey || event.altKey) {
+    if (!to.studyMode() && !to.waiting()) to.press(event);
+    return;
+  }
   to.wakeSound();
   // The sound keys (F7..F10) are the page's, like F11: they never reach the program.
   if (to.soundKey(event)) {
@@ -104,5 +84,5 @@ export function routeKey(event, to) {
     to.enterStudy();
     return;
   }
-  if (to.queue(event)) event.preventDefault();
+  if (to.press(event)) event.preventDefault();
 }
