@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "apps/intro/study_frame_file.h"
@@ -32,7 +33,9 @@ class StudyWindow {
           session_(session),
           options_(options),
           sound_settings_(options.sound_settings),
-          sound_(session.machine(), options.sound_settings, options.sound) {}
+          sound_(session.machine(), options.sound_settings, options.sound) {
+        SDL_StartTextInput();
+    }
 
     ~StudyWindow() {
         if (texture_ != nullptr)
@@ -84,6 +87,11 @@ class StudyWindow {
                 break;
             case SDL_KEYDOWN:
                 return key_down(event.key);
+            case SDL_TEXTINPUT:
+                // Keys that are a character on some layouts only ("?" is shifted on most).
+                if (std::string_view(event.text.text) == "?")
+                    return act(StudyAction::help);
+                break;
             case SDL_MOUSEMOTION:
                 pointer_ = std::make_pair(event.motion.x, event.motion.y);
                 if (dragging_)
@@ -142,8 +150,12 @@ class StudyWindow {
         // Held stepping keys step on; the others act once a press.
         if (key.repeat != 0 && frames_of_action(*action) == 0)
             return std::nullopt;
+        return act(*action);
+    }
+
+    std::optional<StudyWindowEnd> act(StudyAction action) {
         const long before = session_.machine().frame();
-        switch (session_.apply(*action)) {
+        switch (session_.apply(action)) {
             case StudyHostTask::leave:
                 return StudyWindowEnd::leave;
             case StudyHostTask::save_frame:
@@ -157,16 +169,18 @@ class StudyWindow {
         return std::nullopt;
     }
 
+    // Study mode reports on standard error: standard output stays the closing screen's.
     void save() {
         try {
             const std::string path = save_shown_frame(session_, options_.save_folder);
-            std::printf("intro: saved %s\n", path.c_str());
+            std::fprintf(stderr, "intro: saved %s\n", path.c_str());
             if (session_.layers.all_shown())
-                std::printf("  the same frame: %s\n",
-                            capture_command_for(session_.machine(), options_.save_folder).c_str());
-            std::fflush(stdout);
+                std::fprintf(stderr, "  the same frame: %s\n",
+                             capture_command_for(session_.machine(), options_.save_folder).c_str());
+            session_.note = "saved " + path;
         } catch (const OutputError& error) {
             std::fprintf(stderr, "intro: %s\n", error.what());
+            session_.note = "not saved: " + std::string(error.what());
         }
     }
 

@@ -65,9 +65,9 @@ int run_intro_in_window(const IntroOptions& options) {
                 settings.start = live_start;
             }
             first_entry = false;
-            std::printf("intro: study mode from %s, frame %ld\n",
-                        time_of_day_text(settings.start).c_str(), frame);
-            std::fflush(stdout);
+            // On standard error: standard output stays the closing screen's.
+            std::fprintf(stderr, "intro: study mode from %s, frame %ld\n",
+                         time_of_day_text(settings.start).c_str(), frame);
             StudySession session(settings, frame);
             StudyWindowOptions study;
             study.sound = !options.no_sound;

@@ -56,7 +56,7 @@ start=12:00:00.00
     --no-sound >"$work/intro.out" 2>"$work/intro.err") &
 intro_pid=$!
 
-if ! wait_for 'grep -q "^intro: study mode from $start, frame 200" "$work/intro.out"'; then
+if ! wait_for 'grep -q "^intro: study mode from $start, frame 200" "$work/intro.err"'; then
     fail "study mode did not start: $(cat "$work/intro.err")"
     exit 1
 fi
@@ -75,13 +75,13 @@ saved() {
     local name
     name=$(printf 'frame-%06d.png' "$1")
     if ! wait_for "[ -s '$work/saved/$name' ]"; then
-        fail "frame $1 was not saved ($(cat "$work/intro.out"))"
+        fail "frame $1 was not saved ($(cat "$work/intro.err"))"
         return
     fi
     "$capture" --start "$start" --from "$1" --frames "$1" --png "$work/captured" --quiet >/dev/null
     cmp -s "$work/saved/$name" "$work/captured/$name" ||
         fail "the saved frame $1 is not the capture's"
-    grep -q "intro-capture --start $start --from $1 --frames $1 --png " "$work/intro.out" ||
+    grep -q "intro-capture --start $start --from $1 --frames $1 --png " "$work/intro.err" ||
         fail "no capture command printed for frame $1"
 }
 
@@ -123,6 +123,8 @@ else
     intro_pid=
     [ "$rc" -eq 0 ] || fail "exit code $rc after ESC"
     grep -q "^Disco DUCK and DIE!" "$work/intro.out" || fail "no closing lines after ESC"
+    # Study mode reports on standard error: standard output is the closing screen alone.
+    grep -q "intro: \|intro-capture" "$work/intro.out" && fail "study mode wrote on standard output"
 fi
 
 # The host's keys in study mode are the window's, and what they set is saved as anywhere
@@ -163,13 +165,13 @@ window=$(find_window "$intro_pid")
 [ -n "$window" ] || { fail "no window for the live run: $(cat "$work/live.err")"; exit 1; }
 sleep 1  # some frames of the live run
 press F5
-if wait_for 'grep -q "^intro: study mode from" "$work/live.out"'; then
-    line=$(grep "^intro: study mode from" "$work/live.out")
+if wait_for 'grep -q "^intro: study mode from" "$work/live.err"'; then
+    line=$(grep "^intro: study mode from" "$work/live.err")
     start=$(echo "$line" | sed 's/^intro: study mode from \([0-9:.]*\), frame .*/\1/')
     frame=$(echo "$line" | sed 's/.*, frame \([0-9]*\)$/\1/')
     press s
-    mv "$work/intro.out" "$work/intro.first.out"
-    ln -s "$work/live.out" "$work/intro.out"
+    mv "$work/intro.err" "$work/intro.first.err"
+    ln -s "$work/live.err" "$work/intro.err"
     saved "$frame"
     press F5 Escape
     if wait_for '! kill -0 "$intro_pid" 2>/dev/null'; then
