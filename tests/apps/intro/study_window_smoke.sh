@@ -134,7 +134,7 @@ settings=$XDG_CONFIG_HOME/grumflax-intro/settings.ini
 (cd "$work/saved" && SDL_AUDIODRIVER=no-such-driver exec "$intro" --study --frame 100 \
     >"$work/keys.out" 2>"$work/keys.err") &
 intro_pid=$!
-if wait_for 'grep -q "^intro: study mode from .*, frame 100" "$work/keys.out"' &&
+if wait_for 'grep -q "^intro: study mode from .*, frame 100" "$work/keys.err"' &&
     window=$(find_window "$intro_pid") && [ -n "$window" ]; then
     press F8 F8 F11
     xdotool keydown --window "$window" F7 F7 F7 F7
