@@ -9,7 +9,7 @@
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
 #include "capture/output_file.h"
-#include "hosts/common/key_table.h"
+#include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
@@ -73,6 +73,8 @@ class StudyWindow {
         }
     }
 
+    const SoundSettings& sound_settings() const { return sound_settings_; }
+
   private:
     std::optional<StudyWindowEnd> handle(const SDL_Event& event) {
         switch (event.type) {
@@ -122,20 +124,28 @@ class StudyWindow {
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        if (symbol == SDLK_F11 || (alt && symbol == SDLK_RETURN)) {
-            if (key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        std::optional<StudyAction> action;
+        if (const std::optional<HostKey> host_key =
+                host_key_of_usb_usage(static_cast<int>(key.keysym.scancode), alt)) {
+            if (!host_key_acts(*host_key, key.repeat != 0))
+                return std::nullopt;
+            switch (host_key->kind) {
+                case HostKeyKind::fullscreen: {
+                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    return std::nullopt;
+                }
+                case HostKeyKind::sound:
+                    sound_settings_ = controlled(sound_settings_, host_key->control);
+                    sound_.set_sound(sound_settings_);
+                    return std::nullopt;
+                case HostKeyKind::study:
+                    action = StudyAction::enter_or_leave;
+                    break;
             }
-            return std::nullopt;
+        } else {
+            action = study_action_of_key(key_name(symbol));
         }
-        if (const auto control =
-                sound_control_of_usb_usage(static_cast<int>(key.keysym.scancode))) {
-            sound_settings_ = controlled(sound_settings_, *control);
-            sound_.set_sound(sound_settings_);
-            return std::nullopt;
-        }
-        const std::optional<StudyAction> action = study_action_of_key(key_name(symbol));
         if (!action)
             return std::nullopt;
         if (session_.playing_on) {
@@ -244,10 +254,11 @@ class StudyWindow {
 
 }  // namespace
 
-StudyWindowEnd run_study_window(SDL_Window* window, StudySession& session,
-                                const StudyWindowOptions& options) {
+StudyWindowResult run_study_window(SDL_Window* window, StudySession& session,
+                                   const StudyWindowOptions& options) {
     StudyWindow study(window, session, options);
-    return study.run();
+    const StudyWindowEnd end = study.run();
+    return {end, study.sound_settings()};
 }
 
 }  // namespace intro
