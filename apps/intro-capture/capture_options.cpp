@@ -8,7 +8,7 @@
 
 #include "platform/whole_number.h"
 
-#include "apps/intro-capture/video_encoder.h"
+#include "capture/video_encoder.h"
 
 namespace intro {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <utility>
 
-#include "apps/intro-capture/output_file.h"
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
+#include "capture/output_file.h"
 #include "hosts/common/key_table.h"
 #include "hosts/live/live_clock.h"
 #include "sound/sound_controls.h"

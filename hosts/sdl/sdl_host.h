@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "hosts/live/live_machine.h"
-#include "hosts/sdl/audio/audio_output.h"
+#include "hosts/sdl-audio/audio_output.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"

@@ -23,13 +23,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/common/no_sound_timer.h"
-#include "hosts/common/retrace_schedule.h"
-#include "hosts/common/virtual_clock.h"
 #include "hosts/web/music_mirror.h"
 #include "platform/platform.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
+#include "timing/no_sound_timer.h"
+#include "timing/retrace_schedule.h"
+#include "timing/virtual_clock.h"
 
 namespace intro {
 
