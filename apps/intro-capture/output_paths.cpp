@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "apps/intro-capture/png_sequence.h"
+#include "capture/png_sequence.h"
 #include "hosts/os/file_system.h"
 
 namespace intro {
