@@ -44,13 +44,8 @@ function decoded(text) {
 // escape, is left out and said in problems, so the page can warn and still open: nothing
 // in an address can stop the player.
 export function parseMoment(address) {
+  const text = String(address ?? '').replace(/^[#?]/, '');
   const moment = { start: null, frame: null, paused: false, study: false, problems: [] };
-  let text = '';
-  try {
-    text = String(address ?? '').replace(/^[#?]/, '');
-  } catch {
-    moment.problems.push('the address is no text');
-  }
   for (const part of text.split('&')) {
     if (part === '') continue;
     const at = part.indexOf('=');

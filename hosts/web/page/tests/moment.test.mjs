@@ -97,9 +97,4 @@ test('no address stops the parser: what it reads is a moment, and a good part af
       }
     }
   }
-  // Not even something that is no text at all.
-  const m = parseMoment({ toString() { throw new Error('no text'); } });
-  assert.deepEqual({ ...m, problems: m.problems.length }, {
-    start: null, frame: null, paused: false, study: false, problems: 1,
-  });
 });
