@@ -34,6 +34,9 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     playback = other.playback;
     layers = other.layers;
     panel_shown = other.panel_shown;
+    help_shown = other.help_shown;
+    playing_on = other.playing_on;
+    note = std::move(other.note);
     machine_ = std::move(other.machine_);
     filler_ = std::move(other.filler_);
     return *this;
@@ -41,6 +44,18 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
 
 void StudySession::go_to(long frame) {
     machine_->seek(std::max(1L, frame));
+}
+
+void StudySession::play_on() {
+    playing_on = true;
+    help_shown = false;
+    playback.speed_index = normal_speed_index;
+    playback.play();
+}
+
+void StudySession::back_to_study() {
+    playing_on = false;
+    playback.pause();
 }
 
 StudyHostTask StudySession::apply(StudyAction action) {
@@ -77,6 +92,9 @@ StudyHostTask StudySession::apply(StudyAction action) {
             return StudyHostTask::save_frame;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
+            break;
+        case StudyAction::help:
+            help_shown = !help_shown;
             break;
         default:
             break;
