@@ -11,6 +11,7 @@
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
 
@@ -89,7 +90,7 @@ class StudyWindow {
                 return key_down(event.key);
             case SDL_TEXTINPUT:
                 // Keys that are a character on some layouts only ("?" is shifted on most).
-                if (std::string_view(event.text.text) == "?")
+                if (!session_.playing_on && std::string_view(event.text.text) == "?")
                     return act(StudyAction::help);
                 break;
             case SDL_MOUSEMOTION:
@@ -98,7 +99,7 @@ class StudyWindow {
                     seek_to_timeline(event.motion.x);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT &&
+                if (event.button.button == SDL_BUTTON_LEFT && !session_.playing_on &&
                     on_timeline(event.button.x, event.button.y)) {
                     dragging_ = true;
                     seek_to_timeline(event.button.x);
@@ -147,6 +148,16 @@ class StudyWindow {
         }
         if (!action)
             return std::nullopt;
+        if (session_.playing_on) {
+            // Playing on, as the live run: F5 comes back to study mode; the program drops
+            // every other key, and so does this.
+            if (*action == StudyAction::enter_or_leave && key.repeat == 0) {
+                session_.back_to_study();
+                std::fprintf(stderr, "intro: study mode again at frame %ld\n",
+                             session_.machine().frame());
+            }
+            return std::nullopt;
+        }
         // Held stepping keys step on; the others act once a press.
         if (key.repeat != 0 && frames_of_action(*action) == 0)
             return std::nullopt;
@@ -157,7 +168,13 @@ class StudyWindow {
         const long before = session_.machine().frame();
         switch (session_.apply(action)) {
             case StudyHostTask::leave:
-                return StudyWindowEnd::leave;
+                // The run plays on from the frame shown, in the study run's time, until F5
+                // brings study mode back or ESC ends the scene.
+                session_.play_on();
+                jumped_ = true;
+                std::fprintf(stderr, "intro: playing on from frame %ld\n",
+                             session_.machine().frame());
+                return std::nullopt;
             case StudyHostTask::save_frame:
                 save();
                 break;
@@ -186,21 +203,29 @@ class StudyWindow {
 
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_);
-        if (texture_ == nullptr || texture_width_ != canvas_.width) {
+        if (texture_ == nullptr || texture_width_ != canvas_.width ||
+            texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
                 SDL_DestroyTexture(texture_);
             texture_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   canvas_.width, canvas_.height);
             texture_width_ = canvas_.width;
-            SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
-            // Whole multiples when the window allows one; smaller windows still see it all.
+            texture_height_ = canvas_.height;
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(renderer_, &width, &height);
-            SDL_RenderSetIntegerScale(renderer_, width >= canvas_.width && height >= canvas_.height
-                                                     ? SDL_TRUE
-                                                     : SDL_FALSE);
+            if (session_.playing_on) {
+                // The picture alone at the 4:3 shape it was shown at, as large as fits.
+                SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
+                SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+            } else {
+                SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
+                // Whole multiples when the window allows one; smaller windows still see it all.
+                SDL_RenderSetIntegerScale(
+                    renderer_,
+                    width >= canvas_.width && height >= canvas_.height ? SDL_TRUE : SDL_FALSE);
+            }
         }
         if (texture_ == nullptr)
             return;
@@ -220,6 +245,7 @@ class StudyWindow {
     StudySound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
+    int texture_height_ = 0;
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
