@@ -349,6 +349,15 @@ std::optional<int> palette_entry_at(int x, int y) {
 
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
                        StudyCanvas& canvas) {
+    if (session.playing_on) {
+        // Out of study mode: the picture alone, as the live run shows it.
+        canvas.width = screen_width;
+        canvas.height = screen_height;
+        canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
+        Painter p{canvas};
+        draw_picture(p, session.shown(), std::nullopt);
+        return;
+    }
     // The help takes the whole panel's room, shown or not.
     const bool panel = session.panel_shown || session.help_shown;
     canvas.width = study_canvas_width(panel);

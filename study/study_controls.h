@@ -47,7 +47,8 @@ struct StudyControl {
 };
 
 inline constexpr std::array<StudyControl, 22> study_controls{{
-    {"F5", StudyAction::enter_or_leave, "enter study mode, or leave it for the live run"},
+    {"F5", StudyAction::enter_or_leave,
+     "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play"},
     {"Left", StudyAction::frame_back, "one frame back", ","},
     {"Right", StudyAction::frame_forward, "one frame forward", "."},

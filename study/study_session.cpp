@@ -35,6 +35,7 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     layers = other.layers;
     panel_shown = other.panel_shown;
     help_shown = other.help_shown;
+    playing_on = other.playing_on;
     note = std::move(other.note);
     machine_ = std::move(other.machine_);
     filler_ = std::move(other.filler_);
@@ -43,6 +44,18 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
 
 void StudySession::go_to(long frame) {
     machine_->seek(std::max(1L, frame));
+}
+
+void StudySession::play_on() {
+    playing_on = true;
+    help_shown = false;
+    playback.speed_index = normal_speed_index;
+    playback.play();
+}
+
+void StudySession::back_to_study() {
+    playing_on = false;
+    playback.pause();
 }
 
 StudyHostTask StudySession::apply(StudyAction action) {

@@ -9,8 +9,9 @@
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
 #include "capture/output_file.h"
-#include "hosts/common/key_table.h"
+#include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
 
@@ -72,6 +73,8 @@ class StudyWindow {
         }
     }
 
+    const SoundSettings& sound_settings() const { return sound_settings_; }
+
   private:
     std::optional<StudyWindowEnd> handle(const SDL_Event& event) {
         switch (event.type) {
@@ -87,7 +90,7 @@ class StudyWindow {
                 return key_down(event.key);
             case SDL_TEXTINPUT:
                 // Keys that are a character on some layouts only ("?" is shifted on most).
-                if (std::string_view(event.text.text) == "?")
+                if (!session_.playing_on && std::string_view(event.text.text) == "?")
                     return act(StudyAction::help);
                 break;
             case SDL_MOUSEMOTION:
@@ -96,7 +99,7 @@ class StudyWindow {
                     seek_to_timeline(event.motion.x);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT &&
+                if (event.button.button == SDL_BUTTON_LEFT && !session_.playing_on &&
                     on_timeline(event.button.x, event.button.y)) {
                     dragging_ = true;
                     seek_to_timeline(event.button.x);
@@ -121,22 +124,40 @@ class StudyWindow {
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        if (symbol == SDLK_F11 || (alt && symbol == SDLK_RETURN)) {
-            if (key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        std::optional<StudyAction> action;
+        if (const std::optional<HostKey> host_key =
+                host_key_of_usb_usage(static_cast<int>(key.keysym.scancode), alt)) {
+            if (!host_key_acts(*host_key, key.repeat != 0))
+                return std::nullopt;
+            switch (host_key->kind) {
+                case HostKeyKind::fullscreen: {
+                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    return std::nullopt;
+                }
+                case HostKeyKind::sound:
+                    sound_settings_ = controlled(sound_settings_, host_key->control);
+                    sound_.set_sound(sound_settings_);
+                    return std::nullopt;
+                case HostKeyKind::study:
+                    action = StudyAction::enter_or_leave;
+                    break;
+            }
+        } else {
+            action = study_action_of_key(key_name(symbol));
+        }
+        if (!action)
+            return std::nullopt;
+        if (session_.playing_on) {
+            // Playing on, as the live run: F5 comes back to study mode; the program drops
+            // every other key, and so does this.
+            if (*action == StudyAction::enter_or_leave && key.repeat == 0) {
+                session_.back_to_study();
+                std::fprintf(stderr, "intro: study mode again at frame %ld\n",
+                             session_.machine().frame());
             }
             return std::nullopt;
         }
-        if (const auto control =
-                sound_control_of_usb_usage(static_cast<int>(key.keysym.scancode))) {
-            sound_settings_ = controlled(sound_settings_, *control);
-            sound_.set_sound(sound_settings_);
-            return std::nullopt;
-        }
-        const std::optional<StudyAction> action = study_action_of_key(key_name(symbol));
-        if (!action)
-            return std::nullopt;
         // Held stepping keys step on; the others act once a press.
         if (key.repeat != 0 && frames_of_action(*action) == 0)
             return std::nullopt;
@@ -147,7 +168,13 @@ class StudyWindow {
         const long before = session_.machine().frame();
         switch (session_.apply(action)) {
             case StudyHostTask::leave:
-                return StudyWindowEnd::leave;
+                // The run plays on from the frame shown, in the study run's time, until F5
+                // brings study mode back or ESC ends the scene.
+                session_.play_on();
+                jumped_ = true;
+                std::fprintf(stderr, "intro: playing on from frame %ld\n",
+                             session_.machine().frame());
+                return std::nullopt;
             case StudyHostTask::save_frame:
                 save();
                 break;
@@ -176,21 +203,29 @@ class StudyWindow {
 
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_);
-        if (texture_ == nullptr || texture_width_ != canvas_.width) {
+        if (texture_ == nullptr || texture_width_ != canvas_.width ||
+            texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
                 SDL_DestroyTexture(texture_);
             texture_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   canvas_.width, canvas_.height);
             texture_width_ = canvas_.width;
-            SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
-            // Whole multiples when the window allows one; smaller windows still see it all.
+            texture_height_ = canvas_.height;
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(renderer_, &width, &height);
-            SDL_RenderSetIntegerScale(renderer_, width >= canvas_.width && height >= canvas_.height
-                                                     ? SDL_TRUE
-                                                     : SDL_FALSE);
+            if (session_.playing_on) {
+                // The picture alone at the 4:3 shape it was shown at, as large as fits.
+                SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
+                SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+            } else {
+                SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
+                // Whole multiples when the window allows one; smaller windows still see it all.
+                SDL_RenderSetIntegerScale(
+                    renderer_,
+                    width >= canvas_.width && height >= canvas_.height ? SDL_TRUE : SDL_FALSE);
+            }
         }
         if (texture_ == nullptr)
             return;
@@ -210,6 +245,7 @@ class StudyWindow {
     StudySound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
+    int texture_height_ = 0;
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
@@ -218,10 +254,11 @@ class StudyWindow {
 
 }  // namespace
 
-StudyWindowEnd run_study_window(SDL_Window* window, StudySession& session,
-                                const StudyWindowOptions& options) {
+StudyWindowResult run_study_window(SDL_Window* window, StudySession& session,
+                                   const StudyWindowOptions& options) {
     StudyWindow study(window, session, options);
-    return study.run();
+    const StudyWindowEnd end = study.run();
+    return {end, study.sound_settings()};
 }
 
 }  // namespace intro
