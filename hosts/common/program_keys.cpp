@@ -8,16 +8,14 @@ namespace intro {
 
 namespace {
 
-// The USB usages this rule singles out.
+// The USB usages this rule singles out, beside those the hosts share (usb_keys).
 namespace usage {
+using namespace usb_keys;
 constexpr int digit_1 = 0x1E;  // 2..9 and 0 follow it
 constexpr int digit_0 = 0x27;
 constexpr int minus = 0x2D;
 constexpr int equals = 0x2E;
-constexpr int f1 = 0x3A;
 constexpr int f12 = 0x45;
-constexpr int insert = 0x49;  // the cursor block up to Up
-constexpr int up = 0x52;
 constexpr int keypad_1 = 0x59;  // up to the keypad's 0 and its period
 constexpr int keypad_period = 0x63;
 }  // namespace usage
@@ -41,16 +39,6 @@ std::uint8_t alt_scan_code(int usb_usage, std::uint8_t scan) {
     if (usb_usage == usage::equals)
         return 0x83;
     return scan;
-}
-
-int usb_usage_of_web_code(std::string_view web_code) {
-    if (web_code.empty())
-        return 0;
-    for (const PcKey& key : pc_keys()) {
-        if (key.web_code == web_code)
-            return key.usb_usage;
-    }
-    return 0;
 }
 
 // The letter a..z that a key's text is, in either case; 0 for any other text.

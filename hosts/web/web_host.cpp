@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hosts/common/code_page.h"
+#include "hosts/common/host_keys.h"
 #include "hosts/common/program_keys.h"
 #include "timing/machine_clock.h"
 
@@ -369,6 +370,19 @@ EMSCRIPTEN_KEEPALIVE int page_key_down(int modifiers) {
     if (intro::keys_host != nullptr)
         intro::keys_host->press(*key);
     return 1;
+}
+
+// The host's key a keydown is (its code written at page_key_text; modifiers as
+// page_key_down's), by the rule of every host (hosts/common/host_keys.h): -1 for none, else
+// its kind (0 fullscreen, 1 study mode, 2 a sound key) + 4 * the sound key's control
+// + 64 when the press acts (a held key's repeat acts for the volume keys only).
+EMSCRIPTEN_KEEPALIVE int page_host_key(int modifiers, int repeat) {
+    const std::optional<intro::HostKey> key =
+        intro::host_key_of_web_code(intro::key_text_row(0), (modifiers & 4) != 0);
+    if (!key)
+        return -1;
+    return static_cast<int>(key->kind) + 4 * static_cast<int>(key->control) +
+           (intro::host_key_acts(*key, repeat != 0) ? 64 : 0);
 }
 
 }  // extern "C"

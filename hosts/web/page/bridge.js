@@ -61,11 +61,10 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
     openDisplay(screen, palette, blanked, levels, origin) {
       return display.open(screen, palette, blanked, levels, origin);
     },
-    // One sound key: its KeyboardEvent.key (a zero-ended ASCII string in the module's
-    // memory), its control's number, the strip's name of it and whether it acts again while
-    // held.
-    addSoundKey(key, id, name, actsWhileHeld) {
-      addSoundKey(asciiAt(program(), key), id, asciiAt(program(), name), actsWhileHeld);
+    // One sound key: its control's number, the strip's name of it (a zero-ended ASCII string
+    // in the module's memory) and whether it acts again while held.
+    addSoundKey(id, name, actsWhileHeld) {
+      addSoundKey(id, asciiAt(program(), name), actsWhileHeld);
     },
     // The text screen's 256 characters, as UTF-16 code units.
     setCodePage(characters) {
@@ -128,8 +127,8 @@ export function soundRulesOf(program) {
     control.id,
   ];
   return {
-    controlOfKey: (key) => SOUND_KEYS.get(key),
-    control: (name) => [...SOUND_KEYS.values()].find((control) => control.name === name),
+    control: (which) =>
+      SOUND_KEYS.get(which) ?? [...SOUND_KEYS.values()].find((control) => control.name === which),
     controlled(settings, control) {
       const after = program()._page_sound_controlled(...ruleArguments(settings, control));
       return { voice: after & 1 ? 'clean' : 'speaker', volume: after >> 2, muted: (after & 2) !== 0 };

@@ -13,7 +13,7 @@ import createIntro from './intro-core.js';
 import { createSoundStrip } from './sound-strip.js';
 import { parseMoment, parseStart, parseFrame, formatMoment } from './moment.js';
 import { createDisplay } from './display.js';
-import { pressKey, routeKey, SOUND_KEYS } from './keys.js';
+import { pressKey, hostKeyOf, routeKey, SOUND_KEYS } from './keys.js';
 import { createSound } from './sound.js';
 import { createBridge, soundRulesOf } from './bridge.js';
 import { addPlayerParts } from './player-markup.js';
@@ -135,9 +135,10 @@ export async function createPlayer(element, shell) {
   // made while it has the focus.
   (fill ? window : element).addEventListener('keydown', (event) =>
     routeKey(event, {
+      hostKey: (key) => hostKeyOf(intro, key),
       toggleFullscreen,
       wakeSound: () => sound.wake(),
-      soundKey: (key) => soundStrip.handleKey(key),
+      soundKey: (control) => soundStrip.soundKey(control),
       studyMode: () => studyMode,
       waiting: () => !running() || status.paused,
       startsFrom: (key) => shell.isStartKey(key) && (fill || key.composedPath()[0] !== overlay),
