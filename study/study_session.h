@@ -16,7 +16,7 @@
 #include "study/study_layers.h"
 #include "study/study_machine.h"
 #include "study/study_playback.h"
-#include "study/study_time.h"
+#include "platform/time_of_day_text.h"
 
 namespace intro {
 

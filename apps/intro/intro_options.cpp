@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "platform/time_of_day_text.h"
 #include "platform/whole_number.h"
-#include "study/study_time.h"
 
 namespace intro {
 

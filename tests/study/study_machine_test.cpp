@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/time_of_day_text.h"
 #include "study/study_session.h"
-#include "study/study_time.h"
 #include "study/study_views.h"
 #include "tests/study/capture_reference.h"
 
