@@ -63,9 +63,10 @@ class StudyWindow {
                 sound_.update(session_.playback.sounding(), true);
             jumped_ = false;
             const std::int64_t now = monotonic_ns();
+            const long loop_jumps = session_.loop_jumps;
             session_.advance(now - last_ns);
             last_ns = now;
-            sound_.update(session_.playback.sounding(), false);
+            sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -89,9 +90,25 @@ class StudyWindow {
             case SDL_KEYDOWN:
                 return key_down(event.key);
             case SDL_TEXTINPUT:
+                if (session_.typing) {
+                    session_.type(event.text.text);
+                    break;
+                }
                 // Keys that are a character on some layouts only ("?" is shifted on most).
                 if (!session_.playing_on && std::string_view(event.text.text) == "?")
                     return act(StudyAction::help);
+                break;
+            case SDL_MOUSEWHEEL:
+                // One frame a notch over the picture or the timeline, away from you forwards.
+                if (!session_.playing_on && pointer_ && event.wheel.y != 0 &&
+                    ((pointer_->first < screen_width && pointer_->second < screen_height) ||
+                     on_timeline(pointer_->first, pointer_->second))) {
+                    const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                            ? -event.wheel.y
+                                            : event.wheel.y;
+                    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i)
+                        act(notches > 0 ? StudyAction::frame_forward : StudyAction::frame_back);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 pointer_ = std::make_pair(event.motion.x, event.motion.y);
@@ -121,6 +138,19 @@ class StudyWindow {
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
         const SDL_Keycode symbol = key.keysym.sym;
+        if (session_.typing) {
+            // The place to go to is being typed: its characters come as text; these keys
+            // finish it, and Escape gives it up rather than ending the scene.
+            if (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER) {
+                session_.go_to_typed();
+                jumped_ = true;
+            } else if (symbol == SDLK_ESCAPE) {
+                session_.cancel_typed();
+            } else if (symbol == SDLK_BACKSPACE) {
+                session_.erase_typed();
+            }
+            return std::nullopt;
+        }
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
