@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "apps/intro/study_frame_file.h"
-#include "apps/intro/study_sound.h"
+#include "apps/intro/study_window_sound.h"
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
@@ -320,7 +320,7 @@ class StudyWindow {
     StudySession& session_;
     StudyWindowOptions options_;
     SoundSettings sound_settings_;
-    StudySound sound_;
+    StudyWindowSound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
