@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "hosts/picture/picture_look.h"
 #include "platform/whole_number.h"
 
 #include "capture/video_encoder.h"
@@ -28,8 +29,10 @@ enum class CaptureOption {
     dump_frames,
     dump_notes,
     dump_stream,
+    dump_rgb,
     scale,
     aspect,
+    look,
     crf,
     lossless,
     sound,
@@ -77,10 +80,17 @@ constexpr std::array option_table{
                written, "one line per music entry taken: tick kind duration divisor"},
     OptionSpec{id(CaptureOption::dump_stream), "dump-stream", 0, OptionValue::required, "FILE",
                written, "write the embedded data stream and exit"},
+    OptionSpec{id(CaptureOption::dump_rgb), "dump-rgb", 0, OptionValue::required, "FILE", written,
+               "per frame: the picture as the PNGs show it, RGB bytes\n"
+               "row by row at their size and look"},
     OptionSpec{id(CaptureOption::scale), "scale", 0, OptionValue::required, "N", looks,
                "each pixel N x N (1..8, default 1)"},
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
                "4:3 as the monitors showed it: 320x240 at scale 1"},
+    OptionSpec{id(CaptureOption::look), "look", 0, OptionValue::required, "LOOK", looks,
+               "crisp (default): square screen pixels; crt: the VGA\n"
+               "monitor, 400 scanlines, shadow mask and glow (--scale 4\n"
+               "or more; lighter below 1200 rows)"},
     OptionSpec{id(CaptureOption::crf), "crf", 0, OptionValue::required, "N", looks,
                "H.264 quality, 0 (lossless, 4:4:4, not for every player)\n"
                ".. 51 (default 10, 4:2:0)"},
@@ -197,6 +207,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool sound_given = false;
     bool volume_given = false;
     bool at_given = false;
+    bool look_given = false;
     const GivenOptions line = read_command_line(command_line, args);
     if (!line.ok)
         return fail(line.error);
@@ -251,6 +262,15 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                     return bad("a factor 1..8");
                 scale_given = true;
                 break;
+            case CaptureOption::look:
+                // The sharp scale is the window's and the page's; the capture's whole-number
+                // scales are already sharp.
+                if (const auto look = parse_picture_look(v); look && *look != PictureLook::sharp)
+                    o.look = *look;
+                else
+                    return bad("a look (crisp or crt)");
+                look_given = true;
+                break;
             case CaptureOption::crf:
                 if (const auto crf = whole_number_in(v, 0, 51))
                     o.crf = *crf;
@@ -286,6 +306,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 break;
             case CaptureOption::dump_stream:
                 if (!path(o.dump_stream))
+                    return bad("a path");
+                break;
+            case CaptureOption::dump_rgb:
+                if (!path(o.dump_rgb))
                     return bad("a path");
                 break;
             case CaptureOption::png:
@@ -342,9 +366,17 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
         return conflict("--video: the file name must end in .mp4 or .mkv: " + o.video);
     if (!o.video.empty() && o.frames == 0)
         return conflict("--video needs at least one frame to write");
-    if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty())
-        return conflict(std::string(scale_given ? "--scale" : "--aspect") +
-                        " applies to --png and --video");
+    const bool pictures = !o.png_dir.empty() || !o.video.empty() || !o.dump_rgb.empty();
+    if ((scale_given || o.aspect || look_given) && !pictures)
+        return conflict(std::string(scale_given ? "--scale"
+                                    : o.aspect  ? "--aspect"
+                                                : "--look") +
+                        " applies to --png, --video and --dump-rgb");
+    if (o.look == PictureLook::crt &&
+        shown_look(o.look, (o.aspect ? 240 : screen_height) * o.scale) == ShownLook::sharp)
+        return conflict(
+            "--look crt draws 400 scanlines, 2 device pixels or more each: "
+            "give --scale 4 or more");
     if ((sound_given || volume_given) && o.wav.empty() && o.video.empty())
         return conflict(std::string(sound_given ? "--sound" : "--volume") +
                         " applies to --wav and --video");

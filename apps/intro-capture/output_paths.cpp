@@ -14,6 +14,7 @@ namespace {
 std::vector<std::pair<const char*, const std::string*>> outputs_of(const CaptureOptions& o) {
     const std::pair<const char*, const std::string*> all[] = {
         {"--dump-frames", &o.dump_frames},
+        {"--dump-rgb", &o.dump_rgb},
         {"--dump-notes", &o.dump_notes},
         {"--dump-stream", &o.dump_stream},
         {"--png", &o.png_dir},
