@@ -47,7 +47,66 @@ int beam_gain(const CrtParameters& p, std::int64_t distance, std::int64_t light)
     return static_cast<int>(bump * scale >> 18);
 }
 
+// The glow of the screen's light (`stride` values of 3 channels a row, the screen's pixels
+// from the second): the binomial across, then down, black beyond the screen.
+void glow_of_light(const std::vector<std::uint32_t>& light, int stride,
+                   std::vector<std::uint16_t>& glow) {
+    std::vector<std::uint32_t> across(static_cast<std::size_t>(screen_bytes) * 3);
+    for (int y = 0; y < screen_height; ++y) {
+        const std::uint32_t* row = &light[static_cast<std::size_t>(y) * stride * 3 + 3];
+        for (int x = 0; x < screen_width; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                std::uint32_t sum = 0;
+                for (int k = -glow_radius; k <= glow_radius; ++k) {
+                    const int from = x + k;
+                    if (from >= 0 && from < screen_width)
+                        sum += glow_kernel[k + glow_radius] * row[from * 3 + c];
+                }
+                across[(static_cast<std::size_t>(y) * screen_width + x) * 3 + c] = sum;
+            }
+        }
+    }
+    glow.resize(static_cast<std::size_t>(screen_bytes) * 3);
+    for (int y = 0; y < screen_height; ++y) {
+        for (int x = 0; x < screen_width * 3; ++x) {
+            std::uint32_t sum = 0;
+            for (int k = -glow_radius; k <= glow_radius; ++k) {
+                const int from = y + k;
+                if (from >= 0 && from < screen_height)
+                    sum += glow_kernel[k + glow_radius] *
+                           across[static_cast<std::size_t>(from) * screen_width * 3 + x];
+            }
+            glow[static_cast<std::size_t>(y) * screen_width * 3 + x] =
+                static_cast<std::uint16_t>((sum + 2048) >> 12);
+        }
+    }
+}
+
+// The screen's light, a black pixel either side of each row.
+void screen_light(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
+                  std::vector<std::uint32_t>& light) {
+    std::array<std::uint16_t, 256 * 3> palette_light{};
+    for (std::size_t i = 0; i < palette_light.size(); ++i)
+        palette_light[i] = static_cast<std::uint16_t>(light_from_level(palette_rgb[i]));
+    light.assign(static_cast<std::size_t>(padded_width) * 3 * screen_height, 0);
+    for (int y = 0; y < screen_height; ++y) {
+        std::uint32_t* row = &light[static_cast<std::size_t>(y) * padded_width * 3];
+        for (int x = 0; x < screen_width; ++x) {
+            const std::uint16_t* colour = &palette_light[screen[y * screen_width + x] * 3u];
+            for (int c = 0; c < 3; ++c)
+                row[(x + 1) * 3 + c] = colour[c];
+        }
+    }
+}
+
 }  // namespace
+
+void crt_glow(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
+              std::vector<std::uint16_t>& glow) {
+    std::vector<std::uint32_t> light;
+    screen_light(screen, palette_rgb, light);
+    glow_of_light(light, padded_width, glow);
+}
 
 CrtParameters crt_parameters(ShownLook level) {
     CrtParameters p;
@@ -233,66 +292,33 @@ void CrtLook::plan_rows() {
 }
 
 void CrtLook::horizontal_pass(const std::uint8_t* screen, const std::uint8_t* palette_rgb) {
-    std::array<std::uint16_t, 256 * 3> palette_light{};
-    for (std::size_t i = 0; i < palette_light.size(); ++i)
-        palette_light[i] = static_cast<std::uint16_t>(light_from_level(palette_rgb[i]));
+    screen_light(screen, palette_rgb, light_);
     const std::size_t row_values = static_cast<std::size_t>(width_) * 3;
-    std::vector<std::uint32_t> light(static_cast<std::size_t>(padded_width) * 3 * screen_height);
     for (int y = 0; y < screen_height; ++y) {
-        std::uint32_t* row = &light[static_cast<std::size_t>(y) * padded_width * 3];
-        for (int x = 0; x < screen_width; ++x) {
-            const std::uint16_t* colour = &palette_light[screen[y * screen_width + x] * 3u];
-            for (int c = 0; c < 3; ++c)
-                row[(x + 1) * 3 + c] = colour[c];
-        }
+        const std::uint32_t* row = &light_[static_cast<std::size_t>(y) * padded_width * 3];
         std::uint16_t* out = &lines_[static_cast<std::size_t>(y) * row_values];
         for (int x = 0; x < width_; ++x) {
             const std::uint32_t* left = row + beam_column_[x] * 3;
             const std::uint32_t w = beam_weight_[x];
             for (int c = 0; c < 3; ++c)
-                out[x * 3 + c] =
-                    static_cast<std::uint16_t>((left[c] * (one - w) + left[3 + c] * w) >> 16);
+                out[x * 3 + c] = static_cast<std::uint16_t>(
+                    (left[c] * (one - w) + left[3 + c] * w + 32768) >> 16);
         }
     }
     if (!parameters_.glow) {
         std::fill(glows_.begin(), glows_.end(), std::uint16_t{0});
         return;
     }
-    // The glow: the binomial across, then down, black beyond the screen.
-    std::vector<std::uint32_t> across(static_cast<std::size_t>(screen_bytes) * 3);
+    glow_of_light(light_, padded_width, glow_);
     for (int y = 0; y < screen_height; ++y) {
-        const std::uint32_t* row = &light[static_cast<std::size_t>(y) * padded_width * 3 + 3];
-        for (int x = 0; x < screen_width; ++x) {
-            for (int c = 0; c < 3; ++c) {
-                std::uint32_t sum = 0;
-                for (int k = -glow_radius; k <= glow_radius; ++k) {
-                    const int from = x + k;
-                    if (from >= 0 && from < screen_width)
-                        sum += glow_kernel[k + glow_radius] * row[from * 3 + c];
-                }
-                across[(static_cast<std::size_t>(y) * screen_width + x) * 3 + c] = sum;
-            }
-        }
-    }
-    std::vector<std::uint16_t> glow(static_cast<std::size_t>(screen_width) * 3);
-    for (int y = 0; y < screen_height; ++y) {
-        for (int x = 0; x < screen_width * 3; ++x) {
-            std::uint32_t sum = 0;
-            for (int k = -glow_radius; k <= glow_radius; ++k) {
-                const int from = y + k;
-                if (from >= 0 && from < screen_height)
-                    sum += glow_kernel[k + glow_radius] *
-                           across[static_cast<std::size_t>(from) * screen_width * 3 + x];
-            }
-            glow[x] = static_cast<std::uint16_t>(sum >> 12);
-        }
+        const std::uint16_t* glow = &glow_[static_cast<std::size_t>(y) * screen_width * 3];
         std::uint16_t* out = &glows_[static_cast<std::size_t>(y) * row_values];
         for (int x = 0; x < width_; ++x) {
             const std::uint16_t* left = &glow[glow_column_[x] * 3u];
             const std::uint32_t w = glow_weight_[x];
             for (int c = 0; c < 3; ++c)
-                out[x * 3 + c] =
-                    static_cast<std::uint16_t>((left[c] * (one - w) + left[3 + c] * w) >> 16);
+                out[x * 3 + c] = static_cast<std::uint16_t>(
+                    (left[c] * (one - w) + left[3 + c] * w + 32768) >> 16);
         }
     }
 }
@@ -329,11 +355,12 @@ void CrtLook::render(const std::uint8_t* screen, const std::uint8_t* palette_rgb
         for (std::size_t i = 0; i < row_values; ++i) {
             const std::uint32_t a = near[i];
             const std::uint32_t b = far[i];
-            const std::uint32_t beam = (a * near_gain[a >> 8] + b * far_gain[b >> 8]) >> 14;
-            const std::uint32_t masked = std::min<std::uint32_t>((beam * mask[i]) >> 12, 65535);
+            const std::uint32_t beam = (a * near_gain[a >> 8] + b * far_gain[b >> 8] + 8192) >> 14;
+            const std::uint32_t masked =
+                std::min<std::uint32_t>((beam * mask[i] + 2048) >> 12, 65535);
             const std::uint32_t glow =
-                (glow_above[i] * above_weight + glow_below[i] * below_weight) >> 16;
-            out[i] = level_of_light[(masked * kept + glow * share) >> 16];
+                (glow_above[i] * above_weight + glow_below[i] * below_weight + 32768) >> 16;
+            out[i] = level_of_light[(masked * kept + glow * share + 32768) >> 16];
         }
     }
 }

@@ -55,6 +55,11 @@ struct MaskTile {
 };
 MaskTile crt_mask_tile(ShownLook level, int picture_width, const CrtParameters& parameters);
 
+// The glow's light at each screen pixel, 320x200 of red, green and blue (0..65535), for
+// `screen` and `palette_rgb` as render() takes them: what a shader of the look samples.
+void crt_glow(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
+              std::vector<std::uint16_t>& glow);
+
 // The look for one picture size; render() may be called for frame after frame. One object
 // a thread: it keeps its working rows.
 class CrtLook {
@@ -104,6 +109,8 @@ class CrtLook {
     std::vector<std::uint16_t> lines_;
     std::vector<std::uint16_t> glows_;
     std::vector<std::uint16_t> zeros_;
+    std::vector<std::uint32_t> light_;  // the screen's light, padded
+    std::vector<std::uint16_t> glow_;   // the glow at the screen's pixels
 };
 
 }  // namespace intro

@@ -254,7 +254,7 @@ TEST(CrtLook, TheSameBytesAsEver) {
         std::uint64_t hash;
     };
     for (const Case& c :
-         {Case{{1920, 1440}, 4130603999122276400ull}, Case{{1440, 1080}, 4948908338775569391ull}}) {
+         {Case{{1920, 1440}, 11026419334108057473ull}, Case{{1440, 1080}, 8954205252090195399ull}}) {
         CrtLook look(c.size.width, c.size.height, shown_look(PictureLook::crt, c.size.height));
         std::uint64_t hash = 14695981039346656037ull;
         for (const std::uint8_t v : render(look, frame))
