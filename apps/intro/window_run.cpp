@@ -11,7 +11,7 @@
 #include "demo/program_flow.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/sdl/sdl_host.h"
-#include "study/study_time.h"
+#include "platform/time_of_day_text.h"
 
 namespace intro {
 
@@ -72,7 +72,10 @@ int run_intro_in_window(const IntroOptions& options) {
             StudyWindowOptions study;
             study.sound = !options.no_sound;
             study.sound_settings = host.sound_settings();
-            return run_study_window(host.window(), session, study) == StudyWindowEnd::end;
+            const StudyWindowResult result = run_study_window(host.window(), session, study);
+            // What the person set there is the host's, kept and saved as any other.
+            host.set_sound_settings(result.sound_settings);
+            return result.end == StudyWindowEnd::end;
         };
         exit_code = run_program(host);
         const SdlWindowState window = host.window_state();

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Study mode in the window on a virtual X display, driven by xdotool: opened paused at a
 # frame, stepped forward and back, each frame saved with S is the capture's PNG of that
-# frame to the byte; a frame saved with a layer hidden is named for it and is no capture's;
-# ESC ends with the closing lines and exit 0.
+# frame to the byte, and so is the frame reached after playing on out of study mode; a frame
+# saved with a layer hidden is named for it and is no capture's; ESC ends with the closing
+# lines and exit 0. The host's keys there (F7 to F11) are saved as the live window's are.
 # Usage: study_window_smoke.sh INTRO INTRO_CAPTURE. Exits 77 (skipped) when a tool is missing.
 set -u
 
@@ -90,17 +91,42 @@ press Right Right Right Left s
 saved 202
 press Left Left Left Left s
 saved 198
+# A frame typed after G, then the video players' keys for one frame each way.
+press g 3 0 0 Return s
+saved 300
+press period period comma s
+saved 301
 # Play, pause, then one frame back from wherever it stopped: still a capture's frame.
 press space
 sleep 0.3
 press space Left
 press s
-if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 4 ]"; then
-    latest=$(ls "$work/saved" | sort | grep -v -e frame-000198 -e frame-000200 -e frame-000202 | head -n1)
+if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 6 ]"; then
+    latest=$(ls "$work/saved" | sort |
+        grep -v -e frame-000198 -e frame-000200 -e frame-000202 -e frame-000300 -e frame-000301 |
+        head -n1)
     frame=$(echo "$latest" | sed 's/frame-0*\([0-9]*\)\.png/\1/')
     [ -n "$frame" ] && saved "$frame"
 else
     fail "the frame after play and pause was not saved"
+fi
+# F5 leaves study mode and the run plays on from the frame shown; F5 again comes back at the
+# frame it reached, of the same run: the frame saved there is the capture's.
+press F5
+if wait_for 'grep -q "^intro: playing on from frame" "$work/intro.err"'; then
+    sleep 0.5
+    press F5
+    if wait_for 'grep -q "^intro: study mode again at frame" "$work/intro.err"'; then
+        again=$(grep "^intro: study mode again at frame" "$work/intro.err" | sed 's/.* frame //')
+        played=$(grep "^intro: playing on from frame" "$work/intro.err" | sed 's/.* frame //')
+        [ "$again" -gt "$played" ] || fail "playing on from $played came back at $again"
+        press s
+        saved "$again"
+    else
+        fail "F5 did not come back to study mode"
+    fi
+else
+    fail "F5 did not leave study mode to play on"
 fi
 # A hidden layer: the picture saved is named for it, and differs from the frame.
 press 4 s
@@ -126,9 +152,37 @@ else
     grep -q "intro: \|intro-capture" "$work/intro.out" && fail "study mode wrote on standard output"
 fi
 
+# The host's keys in study mode are the window's, and what they set is saved as anywhere
+# else: F8 twice is volume 80, F11 is fullscreen, and a held F7 (a press and its repeats)
+# mutes once.
+settings=$XDG_CONFIG_HOME/grumflax-intro/settings.ini
+(cd "$work/saved" && SDL_AUDIODRIVER=no-such-driver exec "$intro" --study --frame 100 \
+    >"$work/keys.out" 2>"$work/keys.err") &
+intro_pid=$!
+if wait_for 'grep -q "^intro: study mode from .*, frame 100" "$work/keys.err"' &&
+    window=$(find_window "$intro_pid") && [ -n "$window" ]; then
+    press F8 F8 F11
+    xdotool keydown --window "$window" F7 F7 F7 F7
+    xdotool keyup --window "$window" F7
+    press Escape
+    if wait_for '! kill -0 "$intro_pid" 2>/dev/null'; then
+        wait "$intro_pid"
+        intro_pid=
+        saved_settings=$(sed -n 's/^\(volume\|muted\|fullscreen\) = //p' "$settings" 2>/dev/null |
+            tr '\n' ' ')
+        [ "$saved_settings" = "true 80 true " ] ||
+            fail "study mode's keys were not saved (fullscreen, volume, muted: $saved_settings)"
+    else
+        fail "ESC did not end study mode"
+    fi
+else
+    fail "study mode did not start for the host's keys: $(cat "$work/keys.err")"
+fi
+[ -n "$intro_pid" ] && kill "$intro_pid" 2>/dev/null && intro_pid=
+
 # From the live run: F5 opens study mode at the live run's frame, from the time of day the
-# live run started; the frame saved there is the capture's for that start; F5 goes back to
-# the live run and ESC ends it.
+# live run started; the frame saved there is the capture's for that start; F5 plays on and
+# ESC ends it.
 rm -f "$work/saved"/* "$work/captured"/*
 (cd "$work/saved" && exec "$intro" --no-settings --no-sound >"$work/live.out" 2>"$work/live.err") &
 intro_pid=$!
