@@ -32,7 +32,7 @@ VideoState frame_300() {
 
 void crt_look(benchmark::State& state) {
     const VideoState video = frame_300();
-    FramePainter painter(FrameLayout{static_cast<int>(state.range(0)), true, PictureLook::crt});
+    FramePainter painter(FrameLayout{static_cast<int>(state.range(0)), true, LookChoice::crt});
     std::vector<std::uint8_t> rgb;
     for (auto _ : state) {
         painter.rgb(video, rgb);
@@ -44,7 +44,7 @@ BENCHMARK(crt_look)->Arg(4)->Arg(6)->Arg(8)->Unit(benchmark::kMillisecond);
 
 void crt_png(benchmark::State& state) {
     const VideoState video = frame_300();
-    const FrameLayout layout{6, true, PictureLook::crt};
+    const FrameLayout layout{6, true, LookChoice::crt};
     FramePainter painter(layout);
     std::vector<std::uint8_t> rgb;
     for (auto _ : state) {

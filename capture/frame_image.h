@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/picture/picture_look.h"
+#include "hosts/picture/look_choice.h"
 #include "platform/video_state.h"
 
 namespace intro {
@@ -22,7 +22,7 @@ namespace intro {
 struct FrameLayout {
     int scale = 1;  // 1..8
     bool aspect = false;
-    PictureLook look = PictureLook::crisp;  // the CRT look: capture/frame_painter.h
+    LookChoice look = LookChoice::crisp;  // the CRT look: capture/frame_painter.h
 
     int width() const { return screen_width * scale; }
     int height() const { return (aspect ? 240 : screen_height) * scale; }

@@ -6,7 +6,7 @@
 #include <bitset>
 #include <optional>
 
-#include "hosts/picture/picture_look.h"
+#include "hosts/picture/look_choice.h"
 #include "platform/time_of_day_text.h"
 #include "platform/whole_number.h"
 
@@ -256,7 +256,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
             case CaptureOption::look:
                 // The sharp scale is the window's and the page's; the capture's whole-number
                 // scales are already sharp.
-                if (const auto look = parse_picture_look(v); look && *look != PictureLook::sharp)
+                if (const auto look = parse_look_choice(v); look && *look != LookChoice::sharp)
                     o.look = *look;
                 else
                     return bad("a look (crisp or crt)");
@@ -365,9 +365,9 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     if (!o.preview.empty() && o.frames == 0)
         return conflict("--preview needs at least one frame to write");
     if (from_given && o.dump_frames.empty() && o.dump_notes.empty() && o.png_dir.empty() &&
-        o.wav.empty() && o.video.empty() && o.preview.empty())
+        o.wav.empty() && o.video.empty() && o.preview.empty() && o.dump_rgb.empty())
         return conflict(
-            "--from applies to --png, --video, --wav, --preview, --dump-frames and "
+            "--from applies to --png, --video, --wav, --preview, --dump-frames, --dump-rgb and "
             "--dump-notes");
     if (from_given && o.from > o.frames) {
         return conflict("--from " + std::to_string(o.from) + " is after the last frame (" +
@@ -384,7 +384,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                                     : o.aspect  ? "--aspect"
                                                 : "--look") +
                         " applies to --png, --video and --dump-rgb");
-    if (o.look == PictureLook::crt &&
+    if (o.look == LookChoice::crt &&
         shown_look(o.look, (o.aspect ? 240 : screen_height) * o.scale) == ShownLook::sharp)
         return conflict(
             "--look crt draws 400 scanlines, 2 device pixels or more each: "

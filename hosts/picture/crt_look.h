@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "hosts/picture/picture_look.h"
+#include "hosts/picture/look_choice.h"
 
 namespace intro {
 

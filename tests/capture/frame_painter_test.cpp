@@ -38,11 +38,11 @@ TEST(FramePainter, PaintsTheLookTheLayoutAsksForAtItsSize) {
         FrameLayout layout;
         ShownLook shown;
     };
-    for (const Case& c : {Case{{1, false, PictureLook::crisp}, ShownLook::crisp},
-                          Case{{6, true, PictureLook::crisp}, ShownLook::crisp},
-                          Case{{3, true, PictureLook::crt}, ShownLook::sharp},
-                          Case{{4, false, PictureLook::crt}, ShownLook::crt_light},
-                          Case{{6, true, PictureLook::crt}, ShownLook::crt_full}}) {
+    for (const Case& c : {Case{{1, false, LookChoice::crisp}, ShownLook::crisp},
+                          Case{{6, true, LookChoice::crisp}, ShownLook::crisp},
+                          Case{{3, true, LookChoice::crt}, ShownLook::sharp},
+                          Case{{4, false, LookChoice::crt}, ShownLook::crt_light},
+                          Case{{6, true, LookChoice::crt}, ShownLook::crt_full}}) {
         FramePainter painter(c.layout);
         std::vector<std::uint8_t> painted;
         painter.rgb(video, painted);
@@ -64,7 +64,7 @@ TEST(FramePainter, PaintsTheLookTheLayoutAsksForAtItsSize) {
 // A truecolour PNG reads back as the bytes it was given.
 TEST(FramePainter, ACrtPngHoldsThePictureExactly) {
     const VideoState video = scattered_frame();
-    const FrameLayout layout{4, true, PictureLook::crt};
+    const FrameLayout layout{4, true, LookChoice::crt};
     FramePainter painter(layout);
     std::vector<std::uint8_t> rgb;
     painter.rgb(video, rgb);

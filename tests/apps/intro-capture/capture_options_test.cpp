@@ -82,15 +82,15 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
 TEST(CaptureOptions, TheLookIsCrispUnlessTheCrtIsAskedForAtASizeThatHoldsIt) {
     struct Case {
         std::vector<std::string_view> args;
-        PictureLook look;
+        LookChoice look;
     };
     const Case cases[] = {
-        {{"--png", "d"}, PictureLook::crisp},
-        {{"--png", "d", "--look", "crt", "--scale", "4"}, PictureLook::crt},
-        {{"--video", "v.mp4", "--look", "crt", "--scale", "6", "--aspect"}, PictureLook::crt},
-        {{"--dump-rgb", "f", "--look=crt", "--scale=5"}, PictureLook::crt},
+        {{"--png", "d"}, LookChoice::crisp},
+        {{"--png", "d", "--look", "crt", "--scale", "4"}, LookChoice::crt},
+        {{"--video", "v.mp4", "--look", "crt", "--scale", "6", "--aspect"}, LookChoice::crt},
+        {{"--dump-rgb", "f", "--look=crt", "--scale=5"}, LookChoice::crt},
         {{"--dump-rgb", "f", "--look", "crt", "--scale", "5", "--look", "crisp"},
-         PictureLook::crisp},
+         LookChoice::crisp},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);

@@ -93,9 +93,9 @@ TEST(CrtLook, ChosenByTheDevicePixelsEachScanlineGets) {
           Case{800, ShownLook::crt_light}, Case{1080, ShownLook::crt_light},
           Case{1199, ShownLook::crt_light}, Case{1200, ShownLook::crt_full},
           Case{1440, ShownLook::crt_full}, Case{2160, ShownLook::crt_full}}) {
-        EXPECT_EQ(shown_look(PictureLook::crt, c.height), c.shown) << c.height;
-        EXPECT_EQ(shown_look(PictureLook::crisp, c.height), ShownLook::crisp);
-        EXPECT_EQ(shown_look(PictureLook::sharp, c.height), ShownLook::sharp);
+        EXPECT_EQ(shown_look(LookChoice::crt, c.height), c.shown) << c.height;
+        EXPECT_EQ(shown_look(LookChoice::crisp, c.height), ShownLook::crisp);
+        EXPECT_EQ(shown_look(LookChoice::sharp, c.height), ShownLook::sharp);
     }
 }
 
@@ -129,7 +129,7 @@ TEST(CrtLook, WithBeamMaskAndGlowOffGivesTheCrispPicture) {
 // Down one column of a flat grey field, the beam's light rises and falls once a scanline.
 TEST(CrtLook, DrawsFourHundredScanlinesAtEverySize) {
     for (const Size size : look_sizes) {
-        const ShownLook level = shown_look(PictureLook::crt, size.height);
+        const ShownLook level = shown_look(LookChoice::crt, size.height);
         ASSERT_NE(level, ShownLook::sharp);
         for (const int grey : {40, 120, 200}) {
             CrtLook look(size.width, size.height, level, only(level, true, false, false));
@@ -163,7 +163,7 @@ TEST(CrtLook, TheMaskRepeatsAtItsPitch) {
     for (const Case& c :
          {Case{{1920, 1440}, 6, 4}, Case{{1600, 1200}, 6, 4}, Case{{2880, 2160}, 12, 8},
           Case{{3840, 2880}, 18, 12}, Case{{1440, 1080}, 2, 1}, Case{{1280, 960}, 2, 1}}) {
-        const ShownLook level = shown_look(PictureLook::crt, c.size.height);
+        const ShownLook level = shown_look(LookChoice::crt, c.size.height);
         CrtLook look(c.size.width, c.size.height, level, only(level, false, true, false));
         const std::vector<std::uint8_t> rgb = render(look, flat(150));
         const int w = c.size.width;
@@ -198,7 +198,7 @@ TEST(CrtLook, TheGlowReachesNoFartherThanItsRadius) {
     for (int c = 0; c < 3; ++c)
         frame.palette[3 + c] = 255;
     for (const Size size : {Size{1920, 1440}, Size{1440, 1080}}) {
-        const ShownLook level = shown_look(PictureLook::crt, size.height);
+        const ShownLook level = shown_look(LookChoice::crt, size.height);
         for (const bool glow : {false, true}) {
             CrtLook look(size.width, size.height, level, only(level, true, true, glow));
             const std::vector<std::uint8_t> rgb = render(look, frame);
@@ -231,7 +231,7 @@ TEST(CrtLook, TheGlowReachesNoFartherThanItsRadius) {
 // scaled to give it back, and the glow is a share of it.
 TEST(CrtLook, KeepsTheLightOfAFlatFieldNearTheCrispPicture) {
     for (const Size size : {Size{1920, 1440}, Size{1440, 1080}, Size{2880, 2160}}) {
-        const ShownLook level = shown_look(PictureLook::crt, size.height);
+        const ShownLook level = shown_look(LookChoice::crt, size.height);
         for (const int grey : {60, 128, 190}) {
             CrtLook look(size.width, size.height, level);
             const std::vector<std::uint8_t> rgb = render(look, flat(grey));
@@ -253,9 +253,9 @@ TEST(CrtLook, TheSameBytesAsEver) {
         Size size;
         std::uint64_t hash;
     };
-    for (const Case& c :
-         {Case{{1920, 1440}, 11026419334108057473ull}, Case{{1440, 1080}, 8954205252090195399ull}}) {
-        CrtLook look(c.size.width, c.size.height, shown_look(PictureLook::crt, c.size.height));
+    for (const Case& c : {Case{{1920, 1440}, 11026419334108057473ull},
+                          Case{{1440, 1080}, 8954205252090195399ull}}) {
+        CrtLook look(c.size.width, c.size.height, shown_look(LookChoice::crt, c.size.height));
         std::uint64_t hash = 14695981039346656037ull;
         for (const std::uint8_t v : render(look, frame))
             hash = (hash ^ v) * 1099511628211ull;

@@ -149,7 +149,7 @@ TEST_F(CrtLookGlTest, DrawsTheCpuReferencesPictureWithinTwoLevels) {
     };
     for (const VideoState& video : frames_) {
         for (const Case& c : cases) {
-            const ShownLook level = shown_look(PictureLook::crt, c.height);
+            const ShownLook level = shown_look(LookChoice::crt, c.height);
             CrtParameters parameters = crt_parameters(level);
             parameters.beam = c.beam;
             parameters.mask = c.mask;

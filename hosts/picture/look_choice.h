@@ -9,7 +9,7 @@
 namespace intro {
 
 // What the person asks for.
-enum class PictureLook {
+enum class LookChoice {
     crisp,  // square-edged screen pixels
     sharp,  // every screen pixel the same size, its edges blended over one device pixel
     crt,    // the VGA monitor: scanlines, shadow mask, glow
@@ -30,13 +30,13 @@ inline constexpr int crt_light_height = 2 * scanlines;
 inline constexpr int crt_full_height = 3 * scanlines;
 
 // The look a picture `height` device pixels tall shows for `look`.
-constexpr ShownLook shown_look(PictureLook look, int height) {
+constexpr ShownLook shown_look(LookChoice look, int height) {
     switch (look) {
-        case PictureLook::crisp:
+        case LookChoice::crisp:
             return ShownLook::crisp;
-        case PictureLook::sharp:
+        case LookChoice::sharp:
             return ShownLook::sharp;
-        case PictureLook::crt:
+        case LookChoice::crt:
             break;
     }
     if (height >= crt_full_height)
@@ -47,8 +47,8 @@ constexpr ShownLook shown_look(PictureLook look, int height) {
 }
 
 // "crisp", "sharp", "crt": the names on command lines and in settings files.
-std::optional<PictureLook> parse_picture_look(std::string_view name);
-std::string_view picture_look_name(PictureLook look);
+std::optional<LookChoice> parse_look_choice(std::string_view name);
+std::string_view look_choice_name(LookChoice look);
 std::string_view shown_look_name(ShownLook look);
 
 }  // namespace intro

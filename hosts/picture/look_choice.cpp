@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/picture/picture_look.h"
+#include "hosts/picture/look_choice.h"
 
 namespace intro {
 
-std::optional<PictureLook> parse_picture_look(std::string_view name) {
+std::optional<LookChoice> parse_look_choice(std::string_view name) {
     if (name == "crisp")
-        return PictureLook::crisp;
+        return LookChoice::crisp;
     if (name == "sharp")
-        return PictureLook::sharp;
+        return LookChoice::sharp;
     if (name == "crt")
-        return PictureLook::crt;
+        return LookChoice::crt;
     return std::nullopt;
 }
 
-std::string_view picture_look_name(PictureLook look) {
+std::string_view look_choice_name(LookChoice look) {
     switch (look) {
-        case PictureLook::crisp:
+        case LookChoice::crisp:
             return "crisp";
-        case PictureLook::sharp:
+        case LookChoice::sharp:
             return "sharp";
-        case PictureLook::crt:
+        case LookChoice::crt:
             break;
     }
     return "crt";
