@@ -91,9 +91,10 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
                "4:3 as the monitors showed it: 320x240 at scale 1"},
     OptionSpec{id(CaptureOption::look), "look", 0, OptionValue::required, "LOOK", looks,
-               "crisp (default): square screen pixels; crt: the VGA\n"
-               "monitor, 400 scanlines, shadow mask and glow (--scale 4\n"
-               "or more; lighter below 1200 rows)"},
+               "crisp (default): square screen pixels; sharp: even\n"
+               "pixels, edges blended (--aspect); crt: the VGA monitor,\n"
+               "400 scanlines, shadow mask and glow (--scale 4 or more;\n"
+               "lighter below 1200 rows)"},
     OptionSpec{id(CaptureOption::crf), "crf", 0, OptionValue::required, "N", looks,
                "H.264 quality, 0 (lossless, 4:4:4, not for every player)\n"
                ".. 51 (default 10, 4:2:0)"},
@@ -254,12 +255,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 scale_given = true;
                 break;
             case CaptureOption::look:
-                // The sharp scale is the window's and the page's; the capture's whole-number
-                // scales are already sharp.
-                if (const auto look = parse_look_choice(v); look && *look != LookChoice::sharp)
+                if (const auto look = parse_look_choice(v))
                     o.look = *look;
                 else
-                    return bad("a look (crisp or crt)");
+                    return bad("a look (crisp, sharp or crt)");
                 look_given = true;
                 break;
             case CaptureOption::crf:

@@ -13,6 +13,7 @@
 #include "capture/output_file.h"
 #include "capture/png_writer.h"
 #include "hosts/picture/crt_look.h"
+#include "hosts/picture/sharp_scale.h"
 
 namespace intro {
 namespace {
@@ -30,8 +31,9 @@ VideoState scattered_frame() {
     return video;
 }
 
-// The look a layout asks for is the look its pictures get: the screen's colours unless the
-// CRT look is asked for at a size with rows enough for it.
+// The look a layout asks for is the look its pictures get: the screen's colours, the sharp
+// scale where the size is no whole multiple (at whole ones it is the screen's colours), and
+// the CRT look at a size with rows enough for it (below, the sharp scale).
 TEST(FramePainter, PaintsTheLookTheLayoutAsksForAtItsSize) {
     const VideoState video = scattered_frame();
     struct Case {
@@ -40,21 +42,29 @@ TEST(FramePainter, PaintsTheLookTheLayoutAsksForAtItsSize) {
     };
     for (const Case& c : {Case{{1, false, LookChoice::crisp}, ShownLook::crisp},
                           Case{{6, true, LookChoice::crisp}, ShownLook::crisp},
+                          Case{{3, false, LookChoice::sharp}, ShownLook::crisp},
                           Case{{3, true, LookChoice::crt}, ShownLook::sharp},
+                          Case{{4, true, LookChoice::sharp}, ShownLook::sharp},
                           Case{{4, false, LookChoice::crt}, ShownLook::crt_light},
                           Case{{6, true, LookChoice::crt}, ShownLook::crt_full}}) {
         FramePainter painter(c.layout);
         std::vector<std::uint8_t> painted;
         painter.rgb(video, painted);
         std::vector<std::uint8_t> expected;
-        if (c.shown == ShownLook::crisp || c.shown == ShownLook::sharp) {
-            frame_rgb(c.layout, video, expected);  // whole multiples: sharp is crisp
+        if (c.shown == ShownLook::crisp) {
+            frame_rgb(c.layout, video, expected);
+        } else if (c.shown == ShownLook::sharp) {
+            std::vector<std::uint8_t> screen;
+            frame_rgb(FrameLayout{}, video, screen);
+            expected = scale_sharp(screen, screen_width, screen_height, c.layout.width(),
+                                   c.layout.height())
+                           .bytes;
         } else {
             CrtLook look(c.layout.width(), c.layout.height(), c.shown);
             expected.resize(painted.size());
             look.render(video.screen.data(), display_palette_rgb(video).data(), expected.data());
         }
-        EXPECT_EQ(painter.indexed(), c.shown == ShownLook::crisp || c.shown == ShownLook::sharp);
+        EXPECT_EQ(painter.indexed(), c.shown == ShownLook::crisp);
         ASSERT_EQ(painted.size(), expected.size());
         EXPECT_TRUE(painted == expected) << c.layout.scale;
     }

@@ -89,6 +89,7 @@ TEST(CaptureOptions, TheLookIsCrispUnlessTheCrtIsAskedForAtASizeThatHoldsIt) {
         {{"--png", "d", "--look", "crt", "--scale", "4"}, LookChoice::crt},
         {{"--video", "v.mp4", "--look", "crt", "--scale", "6", "--aspect"}, LookChoice::crt},
         {{"--dump-rgb", "f", "--look=crt", "--scale=5"}, LookChoice::crt},
+        {{"--png", "d", "--look", "sharp", "--aspect"}, LookChoice::sharp},
         {{"--dump-rgb", "f", "--look", "crt", "--scale", "5", "--look", "crisp"},
          LookChoice::crisp},
     };
@@ -190,8 +191,7 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--scale", "2"}, "--scale applies to --png, --video and --dump-rgb"},
         {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png, --video and --dump-rgb"},
         {{"--look", "crt", "--wav", "w.wav"}, "--look applies to --png, --video and --dump-rgb"},
-        {{"--png", "d", "--look", "CRT"}, "'CRT' is not a look (crisp or crt)"},
-        {{"--png", "d", "--look", "sharp"}, "'sharp' is not a look (crisp or crt)"},
+        {{"--png", "d", "--look", "CRT"}, "'CRT' is not a look (crisp, sharp or crt)"},
         {{"--png", "d", "--look", "crt"}, "--look crt draws 400 scanlines"},
         {{"--video", "v.mp4", "--look", "crt", "--scale", "3", "--aspect"}, "give --scale 4"},
         {{"--dump-rgb", ""}, "--dump-rgb: '' is not a path"},
