@@ -25,10 +25,12 @@ const STYLE = [
   '#study-picture{position:relative;width:100%;aspect-ratio:8/5}',
   '#study-screen,#study-wire{position:absolute;inset:0;width:100%;height:100%;',
   'image-rendering:pixelated}',
-  '#study-timeline{width:100%;margin:0}',
+  '#study-timeline{width:100%;min-height:24px;margin:0}',
   '#study-buttons{display:flex;flex-wrap:wrap;gap:4px}',
-  '#study-buttons button{min-height:28px;padding:2px 6px;color:#ccc;background:#111;',
-  'border:1px solid #444;font:inherit;cursor:pointer;touch-action:manipulation}',
+  '#study-buttons button{min-width:28px;min-height:28px;padding:2px 6px;color:#e6e6e6;',
+  'background:#111;border:1px solid #999;font:inherit;cursor:pointer;',
+  'touch-action:manipulation}',
+  '#study :focus-visible{outline:3px solid #ffd24d;outline-offset:1px}',
   '#study-buttons button[aria-pressed=true]{color:#000;background:#fc4}',
   '#study-panel{flex:0 1 320px;display:flex;flex-direction:column;gap:4px}',
   '#study-panel[hidden]{display:none}',
@@ -41,17 +43,18 @@ const STYLE = [
 const MARKUP =
   '<div id="study" tabindex="-1" aria-label="study mode">' +
   '<div id="study-main"><div id="study-picture">' +
-  '<canvas id="study-screen" width="320" height="200" aria-label="the frame studied"></canvas>' +
+  '<canvas id="study-screen" width="320" height="200" role="img" aria-label="the frame studied"></canvas>' +
   '<canvas id="study-wire" width="320" height="200" aria-hidden="true"></canvas></div>' +
   `<input id="study-timeline" type="range" min="1" max="${TEN_MINUTES}" value="1" ` +
   'aria-label="the frame on the timeline">' +
-  '<div id="study-status" role="status"></div><div id="study-buttons"></div></div>' +
+  '<div id="study-status"></div><p id="study-said" class="unseen" role="status"></p>' +
+  '<div id="study-buttons"></div></div>' +
   '<div id="study-panel"><div id="study-pictures">' +
-  '<canvas id="study-palette" width="16" height="16" style="width:128px;height:128px" ' +
+  '<canvas id="study-palette" width="16" height="16" role="img" style="width:128px;height:128px" ' +
   'aria-label="the palette"></canvas>' +
-  '<canvas id="study-heat" width="103" height="103" style="width:154px;height:154px" ' +
+  '<canvas id="study-heat" width="103" height="103" role="img" style="width:154px;height:154px" ' +
   'aria-label="the heat grid"></canvas></div>' +
-  '<canvas id="study-lane" width="312" height="20" aria-label="the music waiting"></canvas>' +
+  '<canvas id="study-lane" width="312" height="20" role="img" aria-label="the music waiting"></canvas>' +
   '<pre id="study-text"></pre></div></div>';
 
 // The page's buttons: the actions of the table they stand for, with short words.
@@ -119,6 +122,7 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   let running = true;
   let note = '';
   let jumped = true; // the frame shown is not where the playing went on from
+  let lastSaid = '';
 
   const sound = createStudySound(study, soundSettings);
 
@@ -128,7 +132,11 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     button.type = 'button';
     button.textContent = words;
     const control = controls.find(([, number]) => ACTIONS[number] === action);
-    if (control) button.title = `${control[2]} (${control[0]})`;
+    // Named by the program's words for what it does ("one frame back"), not its glyph.
+    if (control) {
+      button.title = `${control[2]} (${control[0]})`;
+      button.setAttribute('aria-label', control[2]);
+    }
     button.dataset.action = action;
     button.addEventListener('click', () => {
       act(ACTIONS.indexOf(action));
@@ -148,10 +156,18 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
       study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1)));
     timeline.max = String(Math.max(TEN_MINUTES, Math.floor(views.frame * 1.25)));
     timeline.value = String(views.frame);
-    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ` +
-      `${views.paused ? 'paused' : 'playing'} x${views.speed}` +
-      (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '') +
+    timeline.setAttribute('aria-valuetext', `frame ${views.frame}, ${views.timeOfDay}`);
+    const state = `${views.paused ? 'paused' : 'playing'} x${views.speed}` +
+      (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '');
+    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${state}` +
       (note ? `\n${note}` : '');
+    // A screen reader hears a change of state once; the frame and time of day, which change
+    // all the time while playing, are the timeline's value.
+    const said = `study mode: ${state}${note ? `; ${note}` : ''}`;
+    if (said !== lastSaid) {
+      lastSaid = said;
+      $('study-said').textContent = said;
+    }
     for (const button of buttons.children) {
       const layer = button.dataset.action.replace(/^layer_/, '');
       if (layer !== button.dataset.action) {
