@@ -108,6 +108,16 @@ void crt_glow(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
     glow_of_light(light, padded_width, glow);
 }
 
+void crt_glow(const std::uint8_t* colours, std::vector<std::uint16_t>& glow) {
+    std::vector<std::uint32_t> light(static_cast<std::size_t>(padded_width) * 3 * screen_height, 0);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width * 3; ++x)
+            light[static_cast<std::size_t>(y) * padded_width * 3 + 3 + x] =
+                static_cast<std::uint32_t>(
+                    light_from_level(colours[static_cast<std::size_t>(y) * screen_width * 3 + x]));
+    glow_of_light(light, padded_width, glow);
+}
+
 CrtParameters crt_parameters(ShownLook level) {
     CrtParameters p;
     if (level == ShownLook::crt_light) {

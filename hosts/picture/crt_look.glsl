@@ -5,13 +5,16 @@
 // line ("#version 330 core" or "#version 300 es") before it and nothing else changes.
 //
 // Light is counted as the reference counts it, 0 .. 65535, so that its steps (the beam's
-// width by brightness in 256 steps, the mask's gains in 4096ths) are the same numbers.
+// width by brightness in 256 steps, the mask's gains in 4096ths) are the same numbers; the
+// program hands over the screen's light and glow as the CPU works them out (whole numbers,
+// a fraction of a millisecond at 320x200), so that the shader only does what grows with the
+// picture.
 precision highp float;
 precision highp int;
 precision highp usampler2D;
 
-uniform sampler2D u_screen;  // 320x200, the screen's colours (8-bit levels), row 0 the top
-uniform usampler2D u_glow;   // 320x200, the glow's light in each channel (the CPU's rows)
+uniform usampler2D u_light;  // 320x200, the light of the screen's colours, row 0 the top
+uniform usampler2D u_glow;   // 320x200, the glow's light there
 uniform usampler2D u_mask;   // the mask's tile, gains in 4096ths (1x1 of 4096: no mask)
 uniform ivec4 u_rect;        // the picture in the framebuffer: left, bottom, width, height
 uniform int u_beam_on;       // 0: flat lines and square pixel edges
@@ -26,10 +29,9 @@ int floor_div(int a, int b) {
 }
 
 vec3 light_at(int x, int row) {
-    if (x < 0 || x >= 320 || row < 0 || row >= 200)
+    if (x < 0 || x >= 320)
         return vec3(0.0);
-    vec3 level = floor(texelFetch(u_screen, ivec2(x, row), 0).rgb * 255.0 + 0.5);
-    return floor(pow(level / 255.0, vec3(2.4)) * 65535.0 + 0.5);
+    return vec3(texelFetch(u_light, ivec2(x, row), 0).rgb);
 }
 
 // What one line gives at `distance` (65536ths of a line spacing) from its centre, for each

@@ -59,6 +59,8 @@ MaskTile crt_mask_tile(ShownLook level, int picture_width, const CrtParameters& 
 // `screen` and `palette_rgb` as render() takes them: what a shader of the look samples.
 void crt_glow(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
               std::vector<std::uint16_t>& glow);
+// The same from the screen's colours, 320x200 of red, green and blue.
+void crt_glow(const std::uint8_t* colours, std::vector<std::uint16_t>& glow);
 
 // The look for one picture size; render() may be called for frame after frame. One object
 // a thread: it keeps its working rows.

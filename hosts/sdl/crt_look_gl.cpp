@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/picture/crt_look_shader.h"
+#include "hosts/picture/light_levels.h"
 #include "platform/video_state.h"
 
 namespace intro {
@@ -154,8 +155,8 @@ std::unique_ptr<CrtLookGl> CrtLookGl::create(bool es, std::string& error) {
     look->mask_texture_ = textures[2];
     gl.BindTexture(GL_TEXTURE_2D, look->screen_texture_);
     integer_texture_parameters(gl);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screen_width, screen_height, 0, GL_RGBA,
-                  GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16UI, screen_width, screen_height, 0, GL_RGBA_INTEGER,
+                  GL_UNSIGNED_SHORT, nullptr);
     gl.BindTexture(GL_TEXTURE_2D, look->glow_texture_);
     integer_texture_parameters(gl);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16UI, screen_width, screen_height, 0, GL_RGBA_INTEGER,
@@ -163,7 +164,7 @@ std::unique_ptr<CrtLookGl> CrtLookGl::create(bool es, std::string& error) {
     gl.BindTexture(GL_TEXTURE_2D, look->mask_texture_);
     integer_texture_parameters(gl);
     gl.UseProgram(look->program_);
-    gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_screen"), 0);
+    gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_light"), 0);
     gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_glow"), 1);
     gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_mask"), 2);
     return look;
@@ -208,24 +209,39 @@ void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb
 
 void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
                      const GlRect& rect, ShownLook level, const CrtParameters& p) {
-    const Functions& gl = *gl_;
-    rgba_.resize(static_cast<std::size_t>(screen_bytes) * 4);
+    pixels_.resize(static_cast<std::size_t>(screen_bytes));
     for (int i = 0; i < screen_bytes; ++i) {
         const std::uint8_t* colour = palette_rgb + screen[i] * 3u;
-        rgba_[i * 4u] = colour[0];
-        rgba_[i * 4u + 1] = colour[1];
-        rgba_[i * 4u + 2] = colour[2];
-        rgba_[i * 4u + 3] = 255;
+        pixels_[i] = 0xff000000u | std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 |
+                     colour[2];
+    }
+    draw(pixels_.data(), rect, level, p);
+}
+
+void CrtLookGl::draw(const std::uint32_t* pixels, const GlRect& rect, ShownLook level,
+                     const CrtParameters& p) {
+    const Functions& gl = *gl_;
+    light_.resize(static_cast<std::size_t>(screen_bytes) * 4);
+    colours_.resize(static_cast<std::size_t>(screen_bytes) * 3);
+    for (int i = 0; i < screen_bytes; ++i) {
+        const std::uint8_t colour[3] = {static_cast<std::uint8_t>(pixels[i] >> 16),
+                                        static_cast<std::uint8_t>(pixels[i] >> 8),
+                                        static_cast<std::uint8_t>(pixels[i])};
+        for (int c = 0; c < 3; ++c) {
+            light_[i * 4u + c] = static_cast<std::uint16_t>(light_from_level(colour[c]));
+            colours_[i * 3u + c] = colour[c];
+        }
+        light_[i * 4u + 3] = 0;
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, screen_texture_);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba_.data());
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA_INTEGER,
+                     GL_UNSIGNED_SHORT, light_.data());
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, glow_texture_);
     if (p.glow) {
-        crt_glow(screen, palette_rgb, glow_);
+        crt_glow(colours_.data(), glow_);
         glow_rgba_.resize(static_cast<std::size_t>(screen_bytes) * 4);
         for (int i = 0; i < screen_bytes; ++i) {
             for (int c = 0; c < 3; ++c)
