@@ -71,8 +71,12 @@ void crt_look_gl(benchmark::State& state) {
     for (std::size_t i = 0; i < palette.size(); ++i)
         palette[i] = six_bit_to_eight(video.palette[i] & 63);
     const ShownLook level = shown_look(LookChoice::crt, height);
+    CrtParameters parameters = crt_parameters(level);
+    if (state.range(2) == 0)
+        parameters.beam = parameters.mask = parameters.glow = false;  // the floor: fetches only
     for (auto _ : state) {
-        look->draw(video.screen.data(), palette.data(), GlRect{0, 0, width, height}, level);
+        look->draw(video.screen.data(), palette.data(), GlRect{0, 0, width, height}, level,
+                   parameters);
         glFinish();
     }
     state.SetLabel(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -82,8 +86,9 @@ void crt_look_gl(benchmark::State& state) {
     SDL_Quit();
 }
 BENCHMARK(crt_look_gl)
-    ->Args({1440, 1080})
-    ->Args({1920, 1440})
+    ->Args({1440, 1080, 1})
+    ->Args({1920, 1440, 1})
+    ->Args({1440, 1080, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -52,7 +52,8 @@ class CrtLookGl {
 
   private:
     CrtLookGl() = default;
-    void upload_mask(ShownLook level, int width, const CrtParameters& parameters);
+    // The mask's tile and the picture's plan, made again when the size or the look changes.
+    void plan(ShownLook level, int width, int height, const CrtParameters& parameters);
 
     std::unique_ptr<Functions> gl_;
     unsigned program_ = 0;
@@ -60,8 +61,9 @@ class CrtLookGl {
     unsigned screen_texture_ = 0;
     unsigned glow_texture_ = 0;
     unsigned mask_texture_ = 0;
-    // The mask tile uploaded, for the level, width and parameters it was made for.
-    int mask_key_[4] = {-1, -1, -1, -1};
+    unsigned columns_texture_ = 0;
+    unsigned rows_texture_ = 0;
+    std::vector<int> plan_key_;  // what the plan uploaded was made for
     std::vector<std::uint16_t> light_;
     std::vector<std::uint8_t> colours_;
     std::vector<std::uint32_t> pixels_;
