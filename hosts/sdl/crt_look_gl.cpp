@@ -178,7 +178,7 @@ std::unique_ptr<CrtLookGl> CrtLookGl::create(bool es, std::string& error) {
 }
 
 CrtLookGl::~CrtLookGl() {
-    if (gl_ == nullptr || program_ == 0)
+    if (gl_ == nullptr || program_ == 0 || SDL_GL_GetCurrentContext() == nullptr)
         return;
     const GLuint textures[5] = {screen_texture_, glow_texture_, mask_texture_, columns_texture_,
                                 rows_texture_};
@@ -243,9 +243,18 @@ void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb
     draw(pixels_.data(), rect, level, p);
 }
 
+void CrtLookGl::forget() {
+    program_ = 0;
+    delete this;
+}
+
 void CrtLookGl::draw(const std::uint32_t* pixels, const GlRect& rect, ShownLook level,
-                     const CrtParameters& p) {
+                     const CrtParameters& p, bool new_picture) {
     const Functions& gl = *gl_;
+    if (!new_picture) {
+        draw_again(rect, level, p);
+        return;
+    }
     light_.resize(static_cast<std::size_t>(screen_bytes) * 4);
     colours_.resize(static_cast<std::size_t>(screen_bytes) * 3);
     for (int i = 0; i < screen_bytes; ++i) {
@@ -276,8 +285,19 @@ void CrtLookGl::draw(const std::uint32_t* pixels, const GlRect& rect, ShownLook 
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA_INTEGER,
                          GL_UNSIGNED_SHORT, glow_rgba_.data());
     }
-    plan(level, rect.width, rect.height, p);
+    draw_again(rect, level, p);
+}
 
+void CrtLookGl::draw_again(const GlRect& rect, ShownLook level, const CrtParameters& p) {
+    const Functions& gl = *gl_;
+    plan(level, rect.width, rect.height, p);
+    // Its textures on their units again: the program it shares the context with uses them.
+    const GLuint textures[5] = {screen_texture_, glow_texture_, mask_texture_, columns_texture_,
+                                rows_texture_};
+    for (int unit = 0; unit < 5; ++unit) {
+        gl.ActiveTexture(GL_TEXTURE0 + unit);
+        gl.BindTexture(GL_TEXTURE_2D, textures[unit]);
+    }
     gl.UseProgram(program_);
     gl.Uniform4i(gl.GetUniformLocation(program_, "u_rect"), rect.left, rect.bottom, rect.width,
                  rect.height);

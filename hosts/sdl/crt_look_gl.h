@@ -44,9 +44,13 @@ class CrtLookGl {
               ShownLook level, const CrtParameters& parameters);
     void draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb, const GlRect& rect,
               ShownLook level);
-    // The same from the screen's colours: 320x200 pixels of 0xAARRGGBB.
+    // The same from the screen's colours: 320x200 pixels of 0xAARRGGBB; without
+    // `new_picture` the picture handed over last is drawn again (at the size of `rect`).
     void draw(const std::uint32_t* pixels, const GlRect& rect, ShownLook level,
-              const CrtParameters& parameters);
+              const CrtParameters& parameters, bool new_picture = true);
+    // Lets go of what it made, without deleting it: its context is gone, and took it along.
+    // The object is deleted.
+    void forget();
 
     struct Functions;
 
@@ -54,6 +58,7 @@ class CrtLookGl {
     CrtLookGl() = default;
     // The mask's tile and the picture's plan, made again when the size or the look changes.
     void plan(ShownLook level, int width, int height, const CrtParameters& parameters);
+    void draw_again(const GlRect& rect, ShownLook level, const CrtParameters& parameters);
 
     std::unique_ptr<Functions> gl_;
     unsigned program_ = 0;
