@@ -7,6 +7,7 @@
 #include "platform/whole_number.h"
 
 #include "apps/intro-capture/video_encoder.h"
+#include "study/study_time.h"
 
 namespace intro {
 
@@ -37,6 +38,8 @@ enum class CaptureOption {
     quiet,
     help,
     version,
+    preset,
+    verify,
 };
 
 constexpr int id(CaptureOption option) {
@@ -63,6 +66,10 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::video), "video", 0, OptionValue::required, "FILE", written,
                "a video at 35 frames/s with the sound, through ffmpeg:\n"
                ".mp4 H.264 + AAC (plays everywhere), .mkv H.264 + FLAC"},
+    OptionSpec{id(CaptureOption::preset), "preset", 0, OptionValue::required, "NAME", written,
+               "with --video: archive, the lossless master (.mkv, FFV1,\n"
+               "320x200 at 5:6) and its manifest; upload, for video sites\n"
+               "(.mp4, 1600x1200 of whole 5x6 blocks, 4:2:0, BT.709)"},
     OptionSpec{id(CaptureOption::wav), "wav", 0, OptionValue::required, "FILE", written,
                "the speaker's sound, 48 kHz mono 16-bit"},
     OptionSpec{id(CaptureOption::poster), "poster", 0, OptionValue::required, "FILE.png", written,
@@ -93,6 +100,9 @@ constexpr std::array option_table{
                "0 (silence) .. 100 (default), 0.5 dB a step"},
     OptionSpec{id(CaptureOption::quiet), "quiet", 'q', OptionValue::none, "", "",
                "no progress line on standard error"},
+    OptionSpec{id(CaptureOption::verify), "verify", 0, OptionValue::required, "MANIFEST", "",
+               "check an archive's master against its manifest: exit 0\n"
+               "when exact, 1 naming the first frame that differs"},
     OptionSpec{id(CaptureOption::help), "help", 'h', OptionValue::none, "", "", "this text"},
     version_option(id(CaptureOption::version)),
 };
@@ -101,20 +111,6 @@ constexpr CommandLine command_line{program_name, option_table};
 
 std::string see_help(std::string_view message) {
     return with_see_help(command_line, message);
-}
-
-// HH:MM:SS.hh, each field two digits.
-bool parse_time_of_day(std::string_view text, TimeOfDay& out) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
-        return false;
-    const auto h = whole_number_in(text.substr(0, 2), 0, 23);
-    const auto m = whole_number_in(text.substr(3, 2), 0, 59);
-    const auto s = whole_number_in(text.substr(6, 2), 0, 59);
-    const auto c = whole_number_in(text.substr(9, 2), 0, 99);
-    if (!h || !m || !s || !c)
-        return false;
-    out = TimeOfDay{*h, *m, *s, *c};
-    return true;
 }
 
 bool all_digits(std::string_view text) {
@@ -245,10 +241,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 from_given = true;
                 break;
             case CaptureOption::scale:
-                if (const auto scale = whole_number_in(v, 1, 8))
+                if (const auto scale = whole_number_in(v, 1, max_scale))
                     o.scale = *scale;
                 else
-                    return bad("a factor 1..8");
+                    return bad("a factor 1..10");
                 scale_given = true;
                 break;
             case CaptureOption::crf:
@@ -273,7 +269,9 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 volume_given = true;
                 break;
             case CaptureOption::start:
-                if (!parse_time_of_day(v, o.start))
+                if (const auto start = parse_time_of_day_text(v))
+                    o.start = *start;
+                else
                     return bad("a time of day HH:MM:SS.hh");
                 break;
             case CaptureOption::dump_frames:
@@ -308,6 +306,18 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 if (!path(o.preview))
                     return bad("a path");
                 break;
+            case CaptureOption::preset:
+                if (v == "archive")
+                    o.preset = CapturePreset::archive;
+                else if (v == "upload")
+                    o.preset = CapturePreset::upload;
+                else
+                    return bad("a preset (archive or upload)");
+                break;
+            case CaptureOption::verify:
+                if (!path(o.verify))
+                    return bad("a path");
+                break;
             case CaptureOption::at:
                 if (const auto at = whole_number_in(v, 1L, max_frames))
                     o.poster_frame = *at;
@@ -318,8 +328,13 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
         }
     }
 
+    o.command_line.assign(1, std::string(program_name));
+    o.command_line.insert(o.command_line.end(), args.begin(), args.end());
+
     // What the options given together cannot mean.
     auto conflict = [&](const std::string& message) { return fail(see_help(message)); };
+    if (!o.verify.empty() && (o.writes_files() || o.preset != CapturePreset::none))
+        return conflict("--verify checks an archive and writes nothing: give it alone");
     if (frames_given && seconds_given)
         return conflict("--frames and --seconds say the same thing: give one of them");
     if (at_given && o.poster.empty())
@@ -340,6 +355,34 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     VideoContainer container{};
     if (!o.video.empty() && !video_container_of(o.video, container))
         return conflict("--video: the file name must end in .mp4 or .mkv: " + o.video);
+    if (o.preset == CapturePreset::archive) {
+        // The master is the screen itself: 320x200, each pixel 5:6, every pixel exact.
+        if (o.video.empty() || container != VideoContainer::mkv)
+            return conflict("--preset archive writes a .mkv master: give --video FILE.mkv");
+        if (scale_given || o.aspect || crf_given)
+            return conflict(std::string(scale_given ? "--scale"
+                                        : o.aspect  ? "--aspect"
+                                                    : "--crf") +
+                            " does not apply to --preset archive: the master is 320x200 "
+                            "at 5:6, lossless");
+        o.lossless = true;
+        o.manifest = o.video.substr(0, o.video.size() - 4) + ".manifest.json";
+    }
+    if (o.preset == CapturePreset::upload) {
+        if (o.video.empty() || container != VideoContainer::mp4)
+            return conflict(
+                "--preset upload writes an .mp4 for video sites: give --video "
+                "FILE.mp4");
+        if (!scale_given)
+            o.scale = 5;
+        if (o.scale != 5 && o.scale != 10)
+            return conflict(
+                "--preset upload is whole even blocks at 4:3: --scale 5 "
+                "(1600x1200, the default) or --scale 10 (3200x2400)");
+        if (o.lossless)
+            return conflict("--lossless is for archives: --preset upload is H.264 4:2:0");
+        o.aspect = true;
+    }
     if (!o.video.empty() && o.frames == 0)
         return conflict("--video needs at least one frame to write");
     if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty())

@@ -16,6 +16,14 @@ namespace intro {
 
 inline constexpr int default_crf = 10;
 inline constexpr long max_frames = 100000000;
+inline constexpr int max_scale = 10;
+// The scales at which --aspect shows every screen pixel as one whole block (5x6, 10x12).
+constexpr bool whole_block_scale(int scale) {
+    return scale % 5 == 0;
+}
+
+// What --preset chose: a lossless master with its manifest, or a video for video sites.
+enum class CapturePreset { none, archive, upload };
 
 struct CaptureOptions {
     long frames = 350;  // frames of the scene run (ten seconds)
@@ -35,13 +43,17 @@ struct CaptureOptions {
     bool aspect = false;      // PNG and video: 4:3, 240 rows for the screen's 200
     int crf = default_crf;    // H.264 quality
     bool lossless = false;    // FFV1 in .mkv
-    bool quiet = false;       // no progress line
+    CapturePreset preset = CapturePreset::none;
+    std::string manifest;                   // --preset archive: the manifest, beside the video
+    std::string verify;                     // a manifest to check its master against
+    std::vector<std::string> command_line;  // as given, the program's name first
+    bool quiet = false;                     // no progress line
     bool help = false;
     bool version = false;
 
     bool writes_files() const {
         return !dump_frames.empty() || !dump_notes.empty() || !png_dir.empty() || !wav.empty() ||
-               !video.empty() || !poster.empty() || !preview.empty();
+               !video.empty() || !poster.empty() || !preview.empty() || !manifest.empty();
     }
 };
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "hosts/picture/picture_shape.h"
+
 namespace intro {
 
 namespace {
@@ -37,6 +39,12 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
                                           const std::string& sound_path,
                                           const std::string& output_path) {
     const FrameLayout& layout = settings.layout;
+    // The shape each pixel is shown at, in the file: the screen's own 5:6 unless the
+    // frames were stretched to 4:3 already. Players then show every file at 4:3.
+    const std::string sample_aspect = layout.aspect
+                                          ? "setsar=1"
+                                          : "setsar=" + std::to_string(pixel_aspect_width) + "/" +
+                                                std::to_string(pixel_aspect_height);
     std::vector<std::string> args = {
         "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
         // The frames: rgb24 at the output size, 35 a second.
@@ -46,16 +54,19 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
         // The sound.
         "-i", sound_path, "-map", "0:v:0", "-map", "1:a:0"};
     if (settings.lossless) {
+        // Bit-exact: no random identifiers and no encoder versions in the file, so that one
+        // run gives the same file every time (with the same ffmpeg).
         args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slicecrc", "1",
-                                 "-pix_fmt", "bgr0"});
+                                 "-pix_fmt", "bgr0", "-vf", sample_aspect, "-fflags", "+bitexact",
+                                 "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
     } else {
         // Full-range RGB to limited-range BT.709, and the video says so, so that players
         // show the colours as they were.
-        args.insert(args.end(),
-                    {"-c:v", "libx264", "-crf", std::to_string(settings.crf), "-pix_fmt",
-                     settings.crf == 0 ? "yuv444p" : "yuv420p", "-vf",
-                     "scale=out_color_matrix=bt709:out_range=tv", "-colorspace", "bt709",
-                     "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+        args.insert(args.end(), {"-c:v", "libx264", "-crf", std::to_string(settings.crf),
+                                 "-pix_fmt", settings.crf == 0 ? "yuv444p" : "yuv420p", "-vf",
+                                 "scale=out_color_matrix=bt709:out_range=tv," + sample_aspect,
+                                 "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc",
+                                 "bt709", "-color_range", "tv"});
     }
     if (settings.container == VideoContainer::mp4) {
         args.insert(args.end(),
@@ -143,7 +154,7 @@ void VideoEncoder::add_frame(const VideoState& video) {
     }
 }
 
-void VideoEncoder::finish() {
+void VideoEncoder::finish(const std::function<void(const std::string&)>& inspect) {
     const ChildExit exit = wait_for_ffmpeg();
     const std::string message = ffmpeg_message();
     if (!exit.exited || exit.code != 0) {
@@ -156,6 +167,8 @@ void VideoEncoder::finish() {
     // exit code 0.
     if (!message.empty())
         fail("ffmpeg: " + message);
+    if (inspect)
+        inspect(publication_.write_path());
     if (const int error = publication_.commit(); error != 0)
         fail(error_text(error));
 }

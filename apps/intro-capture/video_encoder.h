@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,11 @@ class VideoEncoder {
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     void add_frame(const VideoState& video);
-    // Ends the input, waits for ffmpeg and gives the video its name.
-    void finish();
+    // The last frame's bytes as they went to ffmpeg (rgb24 at the layout's size).
+    const std::vector<std::uint8_t>& frame_bytes() const { return rgb_; }
+    // Ends the input, waits for ffmpeg and gives the video its name; `inspect`, when given,
+    // first sees the finished file (at its temporary path) and may throw OutputError.
+    void finish(const std::function<void(const std::string&)>& inspect = {});
 
   private:
     void start(const std::string& ffmpeg, const std::string& sound_path);
