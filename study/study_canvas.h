@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Study mode as a window draws it, into a picture of its own (never into screen
 // memory): the frame as shown, the wire object's points over it, the timeline and a status
-// line under it, and the panel beside it (palette, heat, music, clocks, pointer). One pixel
+// line under it, and the panel beside it (palette, heat, music, clocks, and why the pixel
+// under the pointer has its colour), each view with its caption; over it all, on F1 or ?,
+// the list of the controls from their one table. One pixel
 // of the canvas is one pixel of the screen; the window scales the canvas as a whole.
 #pragma once
 
@@ -19,11 +21,18 @@ inline constexpr int study_timeline_height = 10;
 inline constexpr int study_status_y = 214;
 inline constexpr int study_panel_x = 324;
 inline constexpr int study_panel_width = 312;
-inline constexpr int study_canvas_height = 240;
+inline constexpr int study_canvas_height = 400;
+inline constexpr int study_bare_canvas_height = 240;  // the panel hidden
+// The panel's palette grid: 16 x 16 entries of 5 x 5 pixels, under its caption.
+inline constexpr int study_palette_y = 14;
+inline constexpr int study_palette_cell = 5;
 
 inline int study_canvas_width(bool panel_shown) {
     return panel_shown ? study_panel_x + study_panel_width : screen_width;
 }
+
+// The palette entry at canvas point (x, y), when it is over the panel's palette grid.
+std::optional<int> palette_entry_at(int x, int y);
 
 // The frames the timeline spans: the first ten minutes, or further once the run has gone
 // beyond them.

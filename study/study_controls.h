@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "study/study_layers.h"
@@ -34,19 +35,22 @@ enum class StudyAction {
     layer_logos,
     layer_scroller,
     layer_pulse,
+    // Added after the first table: the page numbers the actions in this order.
+    help,
 };
 
 struct StudyControl {
     std::string_view key;  // "Space", "Left", "PageUp", "F5", "1", "S" ...
     StudyAction action;
     std::string_view what;
+    std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 21> study_controls{{
+inline constexpr std::array<StudyControl, 22> study_controls{{
     {"F5", StudyAction::enter_or_leave, "enter study mode, or leave it for the live run"},
     {"Space", StudyAction::play_or_pause, "pause and play"},
-    {"Left", StudyAction::frame_back, "one frame back"},
-    {"Right", StudyAction::frame_forward, "one frame forward"},
+    {"Left", StudyAction::frame_back, "one frame back", ","},
+    {"Right", StudyAction::frame_forward, "one frame forward", "."},
     {"Down", StudyAction::second_back, "one second back"},
     {"Up", StudyAction::second_forward, "one second forward"},
     {"PageDown", StudyAction::ten_seconds_back, "ten seconds back"},
@@ -64,7 +68,11 @@ inline constexpr std::array<StudyControl, 21> study_controls{{
     {"5", StudyAction::layer_logos, "hide or show the logos"},
     {"6", StudyAction::layer_scroller, "hide or show the scroller"},
     {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+    {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
 }};
+
+// The keys of a control as the help and the guide write them: "Left or ,".
+std::string study_keys_text(const StudyControl& control);
 
 // The action of the key named `key` (letters in either case), if it has one.
 std::optional<StudyAction> study_action_of_key(std::string_view key);

@@ -34,6 +34,8 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     playback = other.playback;
     layers = other.layers;
     panel_shown = other.panel_shown;
+    help_shown = other.help_shown;
+    note = std::move(other.note);
     machine_ = std::move(other.machine_);
     filler_ = std::move(other.filler_);
     return *this;
@@ -77,6 +79,9 @@ StudyHostTask StudySession::apply(StudyAction action) {
             return StudyHostTask::save_frame;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
+            break;
+        case StudyAction::help:
+            help_shown = !help_shown;
             break;
         default:
             break;

@@ -33,6 +33,8 @@ class StudySession {
     StudyPlayback playback;
     LayerSet layers;
     bool panel_shown = true;
+    bool help_shown = false;  // the list of the controls, over the picture
+    std::string note;         // what the host last did (a frame saved), under the picture
 
     StudyHostTask apply(StudyAction action);
     // Moves on by the frames due after `elapsed_ns` of real time while playing.

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "apps/command-line/command_line.h"
-#include "apps/intro-capture/output_file.h"
+#include "capture/output_file.h"
 #include "hosts/os/file_system.h"
 
 namespace intro {

@@ -10,7 +10,7 @@
 
 #include "apps/intro-capture/archive_manifest.h"
 #include "apps/intro-capture/capture_options.h"
-#include "apps/intro-capture/sha256.h"
+#include "capture/sha256.h"
 
 namespace intro {
 

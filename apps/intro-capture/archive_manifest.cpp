@@ -2,10 +2,10 @@
 #include "apps/intro-capture/archive_manifest.h"
 
 #include "apps/intro-capture/capture_options.h"
-#include "apps/intro-capture/json_text.h"
-#include "apps/intro-capture/sha256.h"
 #include "apps/intro-capture/sound_capture.h"
-#include "apps/intro-capture/video_encoder.h"
+#include "capture/json_text.h"
+#include "capture/sha256.h"
+#include "capture/video_encoder.h"
 #include "hosts/picture/picture_shape.h"
 #include "platform/video_state.h"
 #include "platform/whole_number.h"

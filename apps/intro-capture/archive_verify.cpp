@@ -10,9 +10,9 @@
 
 #include "apps/intro-capture/archive_capture.h"
 #include "apps/intro-capture/archive_manifest.h"
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/output_file.h"
-#include "apps/intro-capture/sha256.h"
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
+#include "capture/sha256.h"
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
 #include "hosts/os/child_process.h"

@@ -6,7 +6,7 @@
 
 #include "platform/whole_number.h"
 
-#include "apps/intro-capture/video_encoder.h"
+#include "capture/video_encoder.h"
 #include "study/study_time.h"
 
 namespace intro {

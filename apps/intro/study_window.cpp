@@ -3,12 +3,13 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
-#include "apps/intro-capture/output_file.h"
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
-#include "hosts/common/key_table.h"
+#include "capture/output_file.h"
+#include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
@@ -32,7 +33,9 @@ class StudyWindow {
           session_(session),
           options_(options),
           sound_settings_(options.sound_settings),
-          sound_(session.machine(), options.sound_settings, options.sound) {}
+          sound_(session.machine(), options.sound_settings, options.sound) {
+        SDL_StartTextInput();
+    }
 
     ~StudyWindow() {
         if (texture_ != nullptr)
@@ -69,6 +72,8 @@ class StudyWindow {
         }
     }
 
+    const SoundSettings& sound_settings() const { return sound_settings_; }
+
   private:
     std::optional<StudyWindowEnd> handle(const SDL_Event& event) {
         switch (event.type) {
@@ -82,6 +87,11 @@ class StudyWindow {
                 break;
             case SDL_KEYDOWN:
                 return key_down(event.key);
+            case SDL_TEXTINPUT:
+                // Keys that are a character on some layouts only ("?" is shifted on most).
+                if (std::string_view(event.text.text) == "?")
+                    return act(StudyAction::help);
+                break;
             case SDL_MOUSEMOTION:
                 pointer_ = std::make_pair(event.motion.x, event.motion.y);
                 if (dragging_)
@@ -113,27 +123,39 @@ class StudyWindow {
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        if (symbol == SDLK_F11 || (alt && symbol == SDLK_RETURN)) {
-            if (key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        std::optional<StudyAction> action;
+        if (const std::optional<HostKey> host_key =
+                host_key_of_usb_usage(static_cast<int>(key.keysym.scancode), alt)) {
+            if (!host_key_acts(*host_key, key.repeat != 0))
+                return std::nullopt;
+            switch (host_key->kind) {
+                case HostKeyKind::fullscreen: {
+                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    return std::nullopt;
+                }
+                case HostKeyKind::sound:
+                    sound_settings_ = controlled(sound_settings_, host_key->control);
+                    sound_.set_sound(sound_settings_);
+                    return std::nullopt;
+                case HostKeyKind::study:
+                    action = StudyAction::enter_or_leave;
+                    break;
             }
-            return std::nullopt;
+        } else {
+            action = study_action_of_key(key_name(symbol));
         }
-        if (const auto control =
-                sound_control_of_usb_usage(static_cast<int>(key.keysym.scancode))) {
-            sound_settings_ = controlled(sound_settings_, *control);
-            sound_.set_sound(sound_settings_);
-            return std::nullopt;
-        }
-        const std::optional<StudyAction> action = study_action_of_key(key_name(symbol));
         if (!action)
             return std::nullopt;
         // Held stepping keys step on; the others act once a press.
         if (key.repeat != 0 && frames_of_action(*action) == 0)
             return std::nullopt;
+        return act(*action);
+    }
+
+    std::optional<StudyWindowEnd> act(StudyAction action) {
         const long before = session_.machine().frame();
-        switch (session_.apply(*action)) {
+        switch (session_.apply(action)) {
             case StudyHostTask::leave:
                 return StudyWindowEnd::leave;
             case StudyHostTask::save_frame:
@@ -147,16 +169,18 @@ class StudyWindow {
         return std::nullopt;
     }
 
+    // Study mode reports on standard error: standard output stays the closing screen's.
     void save() {
         try {
             const std::string path = save_shown_frame(session_, options_.save_folder);
-            std::printf("intro: saved %s\n", path.c_str());
+            std::fprintf(stderr, "intro: saved %s\n", path.c_str());
             if (session_.layers.all_shown())
-                std::printf("  the same frame: %s\n",
-                            capture_command_for(session_.machine(), options_.save_folder).c_str());
-            std::fflush(stdout);
+                std::fprintf(stderr, "  the same frame: %s\n",
+                             capture_command_for(session_.machine(), options_.save_folder).c_str());
+            session_.note = "saved " + path;
         } catch (const OutputError& error) {
             std::fprintf(stderr, "intro: %s\n", error.what());
+            session_.note = "not saved: " + std::string(error.what());
         }
     }
 
@@ -204,10 +228,11 @@ class StudyWindow {
 
 }  // namespace
 
-StudyWindowEnd run_study_window(SDL_Window* window, StudySession& session,
-                                const StudyWindowOptions& options) {
+StudyWindowResult run_study_window(SDL_Window* window, StudySession& session,
+                                   const StudyWindowOptions& options) {
     StudyWindow study(window, session, options);
-    return study.run();
+    const StudyWindowEnd end = study.run();
+    return {end, study.sound_settings()};
 }
 
 }  // namespace intro

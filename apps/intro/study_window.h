@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Study mode in the desktop window: the session drawn on the window's own renderer, the
-// study keys, the timeline under the mouse, the frame saved as a PNG with its capture
-// command printed. It runs while the live run waits, and gives the window back.
+// study keys and the host's keys (hosts/common/host_keys.h), the timeline under the mouse,
+// the frame saved as a PNG with its capture command printed. It runs while the live run
+// waits, and gives the window back.
 #pragma once
 
 #include <SDL.h>
@@ -24,7 +25,15 @@ struct StudyWindowOptions {
     std::string save_folder = ".";  // where S saves the frame
 };
 
-StudyWindowEnd run_study_window(SDL_Window* window, StudySession& session,
-                                const StudyWindowOptions& options);
+// How study mode ended, and the sound as the person left it there with the host's sound
+// keys, for the host to keep and save. (Fullscreen and the window's size the host reads
+// from the window itself.)
+struct StudyWindowResult {
+    StudyWindowEnd end = StudyWindowEnd::leave;
+    SoundSettings sound_settings;
+};
+
+StudyWindowResult run_study_window(SDL_Window* window, StudySession& session,
+                                   const StudyWindowOptions& options);
 
 }  // namespace intro

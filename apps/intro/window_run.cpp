@@ -65,14 +65,17 @@ int run_intro_in_window(const IntroOptions& options) {
                 settings.start = live_start;
             }
             first_entry = false;
-            std::printf("intro: study mode from %s, frame %ld\n",
-                        time_of_day_text(settings.start).c_str(), frame);
-            std::fflush(stdout);
+            // On standard error: standard output stays the closing screen's.
+            std::fprintf(stderr, "intro: study mode from %s, frame %ld\n",
+                         time_of_day_text(settings.start).c_str(), frame);
             StudySession session(settings, frame);
             StudyWindowOptions study;
             study.sound = !options.no_sound;
             study.sound_settings = host.sound_settings();
-            return run_study_window(host.window(), session, study) == StudyWindowEnd::end;
+            const StudyWindowResult result = run_study_window(host.window(), session, study);
+            // What the person set there is the host's, kept and saved as any other.
+            host.set_sound_settings(result.sound_settings);
+            return result.end == StudyWindowEnd::end;
         };
         exit_code = run_program(host);
         const SdlWindowState window = host.window_state();

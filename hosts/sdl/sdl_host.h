@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "hosts/live/live_machine.h"
-#include "hosts/sdl/audio/audio_output.h"
+#include "hosts/sdl-audio/audio_output.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"
@@ -46,7 +46,7 @@ struct SdlHostOptions {
     int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
     int display = 0;          // which monitor, by SDL's display number
     bool no_sound = false;    // no audio device opened: the timer runs by the clock
-    SoundSettings sound;      // at the start; the sound keys change it (hosts/common/key_table.h)
+    SoundSettings sound;      // at the start; the sound keys change it (hosts/common/host_keys.h)
     bool study_at_start = false;  // on_study runs as soon as the scene's window shows
 };
 
@@ -99,6 +99,8 @@ class SdlHost : public Platform {
     SdlWindowState window_state() const { return window_state_; }
     // The sound as the person has left it with the sound keys, for saving.
     SoundSettings sound_settings() const { return live_.sound(); }
+    // The sound as the person left it elsewhere (in study mode), in force from now on.
+    void set_sound_settings(const SoundSettings& sound) { live_.set_sound(sound); }
     // The note over the picture now ("volume 70 %"), empty when none shows.
     std::string sound_note_shown() const { return note_.shown(elapsed_ns()); }
 
@@ -113,6 +115,8 @@ class SdlHost : public Platform {
     void toggle_fullscreen();
     void set_fullscreen(bool fullscreen);
     void note_resize(int width, int height);
+    // The window's fullscreen and size as study mode left them, taken as the person's.
+    void take_window_state();
     void control_sound(SoundControl control);
     void update_cursor(int x, int y);
     void enter_study();

@@ -26,7 +26,7 @@
 #include <string>
 
 #include "hosts/live/live_machine.h"
-#include "hosts/sdl/audio/audio_output.h"
+#include "hosts/sdl-audio/audio_output.h"
 #include "hosts/terminal/crash_restore.h"
 #include "hosts/terminal/frame_writer.h"
 #include "hosts/terminal/job_control.h"

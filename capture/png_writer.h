@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/output_file.h"
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
 
 namespace intro {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/video_encoder.h"
+#include "capture/video_encoder.h"
 
 #include <cctype>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/common/no_sound_timer.h"
+#include "timing/no_sound_timer.h"
 
 #include "timing/machine_clock.h"
 #include "timing/timer_ticks.h"

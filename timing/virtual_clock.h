@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "platform/platform.h"
-#include "timing/machine_clock.h"
 #include "runtime/music_player.h"
+#include "timing/machine_clock.h"
 #include "timing/timer_ticks.h"
 
 namespace intro {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The retrace schedule every host runs on a real clock: the next retrace, or at once when late.
-#include "hosts/common/retrace_schedule.h"
+#include "timing/retrace_schedule.h"
 
 #include <gtest/gtest.h>
 

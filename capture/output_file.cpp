@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/output_file.h"
+#include "capture/output_file.h"
 
 #include <cerrno>
 #include <cstdio>

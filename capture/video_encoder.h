@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "apps/intro-capture/capture_options.h"
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/output_file.h"
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
 #include "hosts/os/child_process.h"
 
 namespace intro {
 
 inline constexpr int video_frames_per_second = 35;
+// H.264's quality (crf) when none is asked for.
+inline constexpr int default_crf = 10;
 
 enum class VideoContainer { mp4, mkv };
 

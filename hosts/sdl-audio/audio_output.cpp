@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/sdl/audio/audio_output.h"
+#include "hosts/sdl-audio/audio_output.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "hosts/common/retrace_schedule.h"
+#include "timing/retrace_schedule.h"
 
 #include "timing/machine_clock.h"
 

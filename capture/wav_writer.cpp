@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/wav_writer.h"
+#include "capture/wav_writer.h"
 
 #include <array>
 #include <cstring>

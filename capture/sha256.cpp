@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/sha256.h"
+#include "capture/sha256.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The PNG encoder of a build without libpng: the capture refuses --png before it runs, so
 // this is reached only by a caller that did not ask.
-#include "apps/intro-capture/png_writer.h"
+#include "capture/png_writer.h"
 
 namespace intro {
 

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/webp_preview.h"
+#include "capture/webp_preview.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 #include <vector>
 
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/output_file.h"
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
 
 namespace intro {
 

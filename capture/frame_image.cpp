@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/frame_image.h"
+#include "capture/frame_image.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The WebP preview of a build without libwebp: the capture refuses --preview before it runs,
 // so this is reached only by a caller that did not ask.
-#include "apps/intro-capture/output_file.h"
-#include "apps/intro-capture/webp_preview.h"
+#include "capture/output_file.h"
+#include "capture/webp_preview.h"
 
 namespace intro {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "apps/intro-capture/frame_image.h"
+#include "capture/frame_image.h"
 
 namespace intro {
 namespace {

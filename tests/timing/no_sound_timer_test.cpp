@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The music timer on a host's own clock: the ticks the clock says are due, each once, none
 // while the program holds the lock, going on from the ticks run before it, without drift.
-#include "hosts/common/no_sound_timer.h"
+#include "timing/no_sound_timer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/json_text.h"
+#include "capture/json_text.h"
 
 #include <cstdint>
 #include <set>

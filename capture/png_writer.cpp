@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/png_writer.h"
+#include "capture/png_writer.h"
 
 #include <png.h>
 

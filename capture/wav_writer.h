@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/intro-capture/output_file.h"
+#include "capture/output_file.h"
 
 namespace intro {
 

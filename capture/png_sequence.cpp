@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "apps/intro-capture/png_sequence.h"
+#include "capture/png_sequence.h"
 
 #include <cerrno>
 #include <cstdio>
 
-#include "apps/intro-capture/png_writer.h"
+#include "capture/png_writer.h"
 #include "hosts/os/file_system.h"
 
 namespace intro {
