@@ -264,7 +264,8 @@ class JsonReader {
             JsonValue value;
             if (!value_at(value, depth + 1))
                 return false;
-            out.members.emplace_back(std::move(name), std::move(value));
+            out.names.push_back(std::move(name));
+            out.items.push_back(std::move(value));
             skip_space();
             if (at_ >= text_.size())
                 return fail("the JSON ends in an object");
@@ -285,9 +286,11 @@ class JsonReader {
 }  // namespace
 
 const JsonValue* JsonValue::member(std::string_view name) const {
-    for (const auto& [key, value] : members) {
-        if (key == name)
-            return &value;
+    if (kind != Kind::object)
+        return nullptr;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name)
+            return &items[i];
     }
     return nullptr;
 }

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace intro {
@@ -18,8 +17,8 @@ struct JsonValue {
     Kind kind = Kind::null;
     bool boolean = false;
     std::string text;  // a string's value, or a number as written ("245", "1e9")
-    std::vector<JsonValue> items;
-    std::vector<std::pair<std::string, JsonValue>> members;  // in order, no name twice
+    std::vector<JsonValue> items;    // an array's items, or an object's members' values
+    std::vector<std::string> names;  // an object's members' names, in order, none twice
 
     // The member named `name` of an object, or nullptr.
     const JsonValue* member(std::string_view name) const;

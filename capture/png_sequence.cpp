@@ -83,7 +83,7 @@ void PngSequence::encode(Job& job, std::vector<std::uint8_t>& indices) {
     try {
         scale_indices(layout_, job.screen.data(), indices);
         auto file = std::make_unique<OutputFile>(png_frame_path(dir_, job.frame));
-        write_png_indexed(*file, layout_.width(), layout_.height(), indices, job.palette);
+        write_png_indexed(*file, layout_, indices, job.palette);
         file->close();
         job.file = std::move(file);
     } catch (const OutputError& error) {

@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "hosts/picture/picture_shape.h"
+
 namespace intro {
 
 namespace {
@@ -38,8 +40,10 @@ void ignore_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-void write_png_indexed(OutputFile& file, int width, int height,
+void write_png_indexed(OutputFile& file, const FrameLayout& layout,
                        const std::vector<std::uint8_t>& indices, const PaletteRgb& palette) {
+    const int width = layout.width();
+    const int height = layout.height();
     PngWriteState state{&file, nullptr};
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, report_error, ignore_warning);
@@ -70,6 +74,10 @@ void write_png_indexed(OutputFile& file, int width, int height,
         colours[i].blue = palette[static_cast<std::size_t>(i * 3 + 2)];
     }
     png_set_PLTE(png, info, colours, 256);
+    if (!layout.aspect) {
+        // Pixels per unit across and down: 6 to 5, each pixel 5 wide to 6 high.
+        png_set_pHYs(png, info, pixel_aspect_height, pixel_aspect_width, PNG_RESOLUTION_UNKNOWN);
+    }
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
         png_write_row(png, indices.data() + static_cast<std::size_t>(y) * width);

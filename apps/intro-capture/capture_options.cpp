@@ -85,9 +85,11 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::dump_stream), "dump-stream", 0, OptionValue::required, "FILE",
                written, "write the embedded data stream and exit"},
     OptionSpec{id(CaptureOption::scale), "scale", 0, OptionValue::required, "N", looks,
-               "each pixel N x N (1..8, default 1)"},
+               "each pixel N x N (1..10, default 1)"},
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
-               "4:3 as the monitors showed it: 320x240 at scale 1"},
+               "4:3 as the monitors showed it: 320x240 at scale 1; every\n"
+               "pixel a whole block only at scales 5 (1600x1200 of 5x6)\n"
+               "and 10 (3200x2400 of 10x12)"},
     OptionSpec{id(CaptureOption::crf), "crf", 0, OptionValue::required, "N", looks,
                "H.264 quality, 0 (lossless, 4:4:4, not for every player)\n"
                ".. 51 (default 10, 4:2:0)"},
@@ -166,7 +168,7 @@ std::string capture_usage() {
            "Exit codes: 0 done, 1 an output (or this text, or the version) could not be\n"
            "written, also when the reader of standard output goes early, 2 a bad command\n"
            "line (two outputs naming one file too) or ffmpeg missing, 128 + the signal when\n"
-           "stopped (Ctrl-C: 130).\n";
+           "stopped (Ctrl-C: 130). --verify: 0 exact, 1 not, 2 the manifest is none.\n";
 }
 
 std::string capture_version_text() {

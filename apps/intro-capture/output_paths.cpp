@@ -19,6 +19,7 @@ std::vector<std::pair<const char*, const std::string*>> outputs_of(const Capture
         {"--png", &o.png_dir},
         {"--wav", &o.wav},
         {"--video", &o.video},
+        {"--preset archive's manifest", &o.manifest},
     };
     std::vector<std::pair<const char*, const std::string*>> given;
     for (const auto& output : all) {

@@ -15,7 +15,7 @@ void PosterCapture::frame_finished(long frame, const VideoState& video) {
     std::vector<std::uint8_t> indices;
     scale_indices(layout, video.screen.data(), indices);
     OutputFile file(path_);
-    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(video));
+    write_png_indexed(file, layout, indices, display_palette_rgb(video));
     file.publish();
     written_ = true;
 }

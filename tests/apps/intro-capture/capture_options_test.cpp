@@ -58,6 +58,17 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
         {{"--poster", "p.png", "--at", "5", "--frames", "10"}, 10, 1, 1, false, default_crf, false},
         {{"--poster", "p.png"}, 350, 1, 1, false, default_crf, false},
         {{"--preview", "v.webp", "--seconds", "3"}, 105, 1, 1, false, default_crf, false},
+        // The presets: the master at the screen's size, the upload at whole 5x6 or 10x12 blocks.
+        {{"--preset", "archive", "--video", "m.mkv"}, 350, 1, 1, false, default_crf, true},
+        {{"--preset", "upload", "--video", "u.mp4"}, 350, 1, 5, true, default_crf, false},
+        {{"--prese=upload", "--video", "u.mp4", "--scale", "10"},
+         350,
+         1,
+         10,
+         true,
+         default_crf,
+         false},
+        {{"--png", "d", "--scale", "10", "--aspect"}, 350, 1, 10, true, default_crf, false},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -78,8 +89,8 @@ TEST(CaptureOptions, HelpAndVersionAreAskedForByEitherName) {
         bool version;
     };
     const Case cases[] = {
-        {{"--help"}, true, false}, {{"-h"}, true, false},   {{"--version"}, false, true},
-        {{"-V"}, false, true},     {{"--ve"}, false, true}, {{"-q", "-V"}, false, true},
+        {{"--help"}, true, false}, {{"-h"}, true, false},     {{"--version"}, false, true},
+        {{"-V"}, false, true},     {{"--vers"}, false, true}, {{"-q", "-V"}, false, true},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -105,6 +116,23 @@ TEST(CaptureOptions, PathsGoWhereTheyBelong) {
     EXPECT_EQ(p.options.dump_notes, "n");
     EXPECT_TRUE(p.options.quiet);
     EXPECT_TRUE(p.options.writes_files());
+}
+
+TEST(CaptureOptions, TheArchivesManifestLiesBesideItsMasterAndKeepsTheCommandLine) {
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"take.mkv", "take.manifest.json"},
+        {"archive/Take.MKV", "archive/Take.manifest.json"},
+        {"a.b.mkv", "a.b.manifest.json"},
+    };
+    for (const auto& [video, manifest] : cases) {
+        const CaptureParse p = parse({"--preset", "archive", "--seconds", "7", "--video", video});
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.options.manifest, manifest);
+        EXPECT_EQ(p.options.command_line,
+                  (std::vector<std::string>{"intro-capture", "--preset", "archive", "--seconds",
+                                            "7", "--video", std::string(video)}));
+    }
+    EXPECT_TRUE(parse({"--video", "take.mkv", "--lossless"}).options.manifest.empty());
 }
 
 TEST(CaptureOptions, TheSoundIsTheSpeakersAtFullVolumeUnlessTold) {
@@ -150,8 +178,8 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--frames", "10", "--seconds", "1"}, "give one of them"},
         {{"--from", "0"}, "not a frame number"},
         {{"--frames", "10", "--from", "11"}, "--from 11 is after the last frame (10)"},
-        {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..8"},
-        {{"--png", "d", "--scale", "9"}, "not a factor 1..8"},
+        {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..10"},
+        {{"--png", "d", "--scale", "11"}, "not a factor 1..10"},
         {{"--scale", "2"}, "--scale applies to --png and --video"},
         {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png and --video"},
         {{"--video", "v.avi"}, "must end in .mp4 or .mkv: v.avi"},
@@ -188,6 +216,19 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
          "--at 36 is after the last frame (35)"},
         {{"--poster"}, "--poster needs a value (FILE.png)"},
         {{"--preview", "v.webp", "--frames", "0"}, "--preview needs at least one frame"},
+        {{"--preset", "dvd", "--video", "v.mkv"}, "'dvd' is not a preset (archive or upload)"},
+        {{"--preset", "archive"}, "--preset archive writes a .mkv master: give --video FILE.mkv"},
+        {{"--preset", "archive", "--video", "v.mp4"}, "give --video FILE.mkv"},
+        {{"--preset", "archive", "--video", "v.mkv", "--scale", "5"},
+         "--scale does not apply to --preset archive"},
+        {{"--preset", "archive", "--video", "v.mkv", "--crf", "0"},
+         "--crf does not apply to --preset archive"},
+        {{"--preset", "upload", "--video", "v.mkv"}, "give --video FILE.mp4"},
+        {{"--preset", "upload", "--video", "v.mp4", "--scale", "4"},
+         "--scale 5 (1600x1200, the default) or --scale 10 (3200x2400)"},
+        {{"--verify", "a.manifest.json", "--wav", "w.wav"}, "--verify checks an archive"},
+        {{"--verify", "m.json", "--preset", "archive"}, "give it alone"},
+        {{"--verify", ""}, "--verify: '' is not a path"},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
