@@ -128,14 +128,27 @@ void draw_timeline(Painter& p, const StudySession& session) {
                                             machine.snapshot_interval());
     const int reached_x = static_cast<int>(std::min(span, reached) * (screen_width - 1) / span);
     p.box(0, study_timeline_y + 3, reached_x + 1, study_timeline_height - 6, 0xFF606060u);
-    const int x = static_cast<int>(std::min(span, machine.frame()) * (screen_width - 1) / span);
+    const auto column = [&](long frame) {
+        return static_cast<int>(std::min(span, frame) * (screen_width - 1) / span);
+    };
+    // The A-B loop as a band, the bookmarks as ticks above.
+    if (session.looping()) {
+        const int a = column(*session.loop_a);
+        p.box(a, study_timeline_y + study_timeline_height - 3,
+              std::max(1, column(*session.loop_b) - a + 1), 3, 0xFF40A0FFu);
+    }
+    for (const long bookmark : session.bookmarks)
+        p.box(column(bookmark), study_timeline_y, 1, 4, 0xFF80FF80u);
+    const int x = column(machine.frame());
     p.box(x - 1, study_timeline_y - 1, 3, study_timeline_height + 2, accent);
 }
 
 void draw_status(Painter& p, const StudySession& session) {
     const StudyMachine& machine = session.machine();
     const ClockView clock = clock_view(machine);
-    std::string state = session.playback.paused ? "paused" : "playing";
+    std::string state = session.playback.paused      ? "paused"
+                        : session.playback.backwards ? "backwards"
+                                                     : "playing";
     state += " x" + std::string(session.playback.speed().name);
     p.text(0, study_status_y,
            format("frame %ld  %s  %s", machine.frame(), time_of_day_text(clock.time_of_day).c_str(),
@@ -146,7 +159,9 @@ void draw_status(Painter& p, const StudySession& session) {
         if (session.layers.is_hidden(static_cast<Layer>(i)))
             hidden +=
                 (hidden.empty() ? "" : " ") + std::string(layer_names[static_cast<std::size_t>(i)]);
-    if (!hidden.empty())
+    if (session.typing && p.canvas.height <= study_bare_canvas_height)
+        p.text(0, study_status_y + 12, "go to: " + *session.typing + "_", accent, screen_width);
+    else if (!hidden.empty())
         p.text(0, study_status_y + 12, "hidden: " + hidden, accent, screen_width);
     if (p.canvas.height > study_bare_canvas_height) {
         const long span = timeline_frames(machine);
@@ -156,8 +171,21 @@ void draw_status(Painter& p, const StudySession& session) {
                dim_colour, screen_width);
         p.text(0, study_status_y + 44, "click or drag on it to go there", dim_colour, screen_width);
         p.text(0, study_status_y + 62, "F1 or ?: every control", accent, screen_width);
-        if (!session.note.empty())
-            p.text(0, study_status_y + 80, session.note, text_colour, screen_width);
+        if (session.looping())
+            p.text(0, study_status_y + 80,
+                   format("A-B loop: frames %ld..%ld", *session.loop_a, *session.loop_b),
+                   0xFF40A0FFu, screen_width);
+        if (!session.bookmarks.empty()) {
+            std::string marks = "bookmarks:";
+            for (const long bookmark : session.bookmarks)
+                marks += " " + std::to_string(bookmark);
+            p.text(0, study_status_y + 94, marks, 0xFF80FF80u, screen_width);
+        }
+        if (session.typing)
+            p.text(0, study_status_y + 112,
+                   "go to (frame or HH:MM:SS.hh): " + *session.typing + "_", accent, screen_width);
+        else if (!session.note.empty())
+            p.text(0, study_status_y + 112, session.note, text_colour, screen_width);
     }
 }
 
@@ -349,6 +377,15 @@ std::optional<int> palette_entry_at(int x, int y) {
 
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
                        StudyCanvas& canvas) {
+    if (session.playing_on) {
+        // Out of study mode: the picture alone, as the live run shows it.
+        canvas.width = screen_width;
+        canvas.height = screen_height;
+        canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
+        Painter p{canvas};
+        draw_picture(p, session.shown(), std::nullopt);
+        return;
+    }
     // The help takes the whole panel's room, shown or not.
     const bool panel = session.panel_shown || session.help_shown;
     canvas.width = study_canvas_width(panel);

@@ -50,8 +50,8 @@ struct StudyCanvas {
     std::vector<std::uint32_t> pixels;  // ARGB, row by row
 };
 
-// Draws the session into `canvas` (resized to fit). `pointer`: the pointer's canvas point,
-// when it is over the canvas.
+// Draws the session into `canvas` (resized to fit); playing on, the picture alone, 320x200.
+// `pointer`: the pointer's canvas point, when it is over the canvas.
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
                        StudyCanvas& canvas);
 

@@ -37,6 +37,15 @@ enum class StudyAction {
     layer_pulse,
     // Added after the first table: the page numbers the actions in this order.
     help,
+    play_backwards,
+    play_forwards,
+    loop_start,
+    loop_end,
+    loop_clear,
+    bookmark,
+    next_bookmark,
+    previous_bookmark,
+    go_to_typed,
 };
 
 struct StudyControl {
@@ -46,9 +55,12 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 22> study_controls{{
-    {"F5", StudyAction::enter_or_leave, "enter study mode, or leave it for the live run"},
-    {"Space", StudyAction::play_or_pause, "pause and play"},
+inline constexpr std::array<StudyControl, 31> study_controls{{
+    {"F5", StudyAction::enter_or_leave,
+     "enter study mode, or leave it: the run plays on from the frame shown"},
+    {"Space", StudyAction::play_or_pause, "pause and play", "K"},
+    {"J", StudyAction::play_backwards, "play backwards"},
+    {"L", StudyAction::play_forwards, "play forwards"},
     {"Left", StudyAction::frame_back, "one frame back", ","},
     {"Right", StudyAction::frame_forward, "one frame forward", "."},
     {"Down", StudyAction::second_back, "one second back"},
@@ -56,8 +68,15 @@ inline constexpr std::array<StudyControl, 22> study_controls{{
     {"PageDown", StudyAction::ten_seconds_back, "ten seconds back"},
     {"PageUp", StudyAction::ten_seconds_forward, "ten seconds forward"},
     {"Home", StudyAction::to_start, "to the start"},
-    {"[", StudyAction::slower, "slower: 2, 1, 1/2, 1/4, 1/8"},
-    {"]", StudyAction::faster, "faster: 1/8, 1/4, 1/2, 1, 2"},
+    {"G", StudyAction::go_to_typed, "go to a frame or a time of day, typed (Enter goes)"},
+    {"[", StudyAction::slower, "slower: 8, 4, 2, 1, 1/2, 1/4, 1/8"},
+    {"]", StudyAction::faster, "faster: 1/8, 1/4, 1/2, 1, 2, 4, 8"},
+    {"A", StudyAction::loop_start, "the A-B loop starts at the frame shown"},
+    {"B", StudyAction::loop_end, "the A-B loop ends at the frame shown"},
+    {"X", StudyAction::loop_clear, "no A-B loop"},
+    {"M", StudyAction::bookmark, "bookmark the frame shown, or remove its bookmark"},
+    {"N", StudyAction::next_bookmark, "to the next bookmark"},
+    {"P", StudyAction::previous_bookmark, "to the previous bookmark"},
     {"Tab", StudyAction::panel, "show or hide the study panel"},
     {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
     {"0", StudyAction::show_every_layer, "show every layer again"},

@@ -6,18 +6,30 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "study/study_controls.h"
 #include "study/study_filler.h"
 #include "study/study_layers.h"
 #include "study/study_machine.h"
 #include "study/study_playback.h"
+#include "platform/time_of_day_text.h"
 
 namespace intro {
 
 // What is left to the host after an action.
 enum class StudyHostTask { none, leave, save_frame };
+
+// What `text` names as a place to go to: a frame (a whole number, 1 or more) or a time of day
+// of the run (HH:MM:SS.hh).
+struct GoToPlace {
+    std::optional<long> frame;
+    std::optional<TimeOfDay> time_of_day;
+};
+std::optional<GoToPlace> parse_go_to(std::string_view text);
 
 class StudySession {
   public:
@@ -36,11 +48,41 @@ class StudySession {
     bool help_shown = false;  // the list of the controls, over the picture
     std::string note;         // what the host last did (a frame saved), under the picture
 
+    // Out of study mode, playing on: the run goes on from the frame shown at the scene's own
+    // speed, with its sound, as the live run would, in the study run's time: its frames are
+    // the capture's for the same start. The host shows the picture alone meanwhile.
+    bool playing_on = false;
+    void play_on();
+    // Back into study mode from playing on: paused at the frame reached.
+    void back_to_study();
+
+    // The A-B loop: playing past B goes on from A (backwards, past A from B). It loops when
+    // both ends are set.
+    std::optional<long> loop_a;
+    std::optional<long> loop_b;
+    bool looping() const { return loop_a && loop_b; }
+    // Counts the jumps playing makes (the loop going round), for the sound to start again.
+    long loop_jumps = 0;
+    // The bookmarked frames, in order.
+    std::vector<long> bookmarks;
+
+    // Going to a place typed: the text so far while the host lets the user type it (G opens
+    // it); Enter goes, Escape gives up.
+    std::optional<std::string> typing;
+    void type(std::string_view text);
+    void erase_typed();
+    void cancel_typed() { typing.reset(); }
+    // Goes to the place typed; false (with a note) when the text names none.
+    bool go_to_typed();
+
     StudyHostTask apply(StudyAction action);
     // Moves on by the frames due after `elapsed_ns` of real time while playing.
     void advance(std::int64_t elapsed_ns);
     // Goes to `frame` (1 or more), as the timeline does.
     void go_to(long frame);
+    // Goes to the first frame at or after `time` (the run's time of day), within a day of
+    // the start.
+    void go_to_time_of_day(TimeOfDay time);
 
     // The frame as shown, with the hidden layers left out.
     VideoState shown() const;

@@ -7,9 +7,9 @@
 #include "capture/sha256.h"
 #include "capture/video_encoder.h"
 #include "hosts/picture/picture_shape.h"
+#include "platform/time_of_day_text.h"
 #include "platform/video_state.h"
 #include "platform/whole_number.h"
-#include "study/study_time.h"
 
 namespace intro {
 

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "apps/intro-capture/capture_options.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
 
+#include "platform/time_of_day_text.h"
 #include "platform/whole_number.h"
 
 #include "capture/video_encoder.h"
-#include "study/study_time.h"
 
 namespace intro {
 
@@ -83,7 +85,7 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::dump_notes), "dump-notes", 0, OptionValue::required, "FILE",
                written, "one line per music entry taken: tick kind duration divisor"},
     OptionSpec{id(CaptureOption::dump_stream), "dump-stream", 0, OptionValue::required, "FILE",
-               written, "write the embedded data stream and exit"},
+               written, "write the embedded data stream and exit (given alone)"},
     OptionSpec{id(CaptureOption::scale), "scale", 0, OptionValue::required, "N", looks,
                "each pixel N x N (1..10, default 1)"},
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
@@ -167,8 +169,9 @@ std::string capture_usage() {
            "closing screen goes to standard error.\n"
            "Exit codes: 0 done, 1 an output (or this text, or the version) could not be\n"
            "written, also when the reader of standard output goes early, 2 a bad command\n"
-           "line (two outputs naming one file too) or ffmpeg missing, 128 + the signal when\n"
-           "stopped (Ctrl-C: 130). --verify: 0 exact, 1 not, 2 the manifest is none.\n";
+           "line (two outputs naming one file, an option that would do nothing beside the\n"
+           "others) or ffmpeg missing, 128 + the signal when stopped (Ctrl-C: 130).\n"
+           "--verify: 0 exact, 1 not, 2 the manifest is none.\n";
 }
 
 std::string capture_version_text() {
@@ -195,10 +198,12 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool sound_given = false;
     bool volume_given = false;
     bool at_given = false;
+    std::bitset<option_table.size()> given_ids;
     const GivenOptions line = read_command_line(command_line, args);
     if (!line.ok)
         return fail(line.error);
     for (const GivenOption& given : line.given) {
+        given_ids.set(static_cast<std::size_t>(given.entry->id));
         const std::string_view v = given.value.value_or("");
         auto bad = [&](std::string_view what) {
             return fail(bad_value(command_line, given, what));
@@ -271,7 +276,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 volume_given = true;
                 break;
             case CaptureOption::start:
-                if (const auto start = parse_time_of_day_text(v))
+                if (const std::optional<TimeOfDay> start = parse_time_of_day_text(v))
                     o.start = *start;
                 else
                     return bad("a time of day HH:MM:SS.hh");
@@ -337,6 +342,20 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     auto conflict = [&](const std::string& message) { return fail(see_help(message)); };
     if (!o.verify.empty() && (o.writes_files() || o.preset != CapturePreset::none))
         return conflict("--verify checks an archive and writes nothing: give it alone");
+    if (!o.dump_stream.empty()) {
+        // The stream is written and nothing runs: every option but --quiet (and the help and
+        // version, answered first) would do nothing.
+        constexpr CaptureOption alone_with[] = {CaptureOption::dump_stream, CaptureOption::quiet,
+                                                CaptureOption::help, CaptureOption::version};
+        for (const OptionSpec& option : option_table) {
+            const auto which = static_cast<CaptureOption>(option.id);
+            if (given_ids.test(static_cast<std::size_t>(option.id)) &&
+                std::find(std::begin(alone_with), std::end(alone_with), which) ==
+                    std::end(alone_with))
+                return conflict("--dump-stream writes the data stream and nothing else: --" +
+                                std::string(option.name) + " would do nothing beside it");
+        }
+    }
     if (frames_given && seconds_given)
         return conflict("--frames and --seconds say the same thing: give one of them");
     if (at_given && o.poster.empty())
@@ -350,6 +369,11 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     }
     if (!o.preview.empty() && o.frames == 0)
         return conflict("--preview needs at least one frame to write");
+    if (from_given && o.dump_frames.empty() && o.dump_notes.empty() && o.png_dir.empty() &&
+        o.wav.empty() && o.video.empty() && o.preview.empty())
+        return conflict(
+            "--from applies to --png, --video, --wav, --preview, --dump-frames and "
+            "--dump-notes");
     if (from_given && o.from > o.frames) {
         return conflict("--from " + std::to_string(o.from) + " is after the last frame (" +
                         std::to_string(o.frames) + ")");

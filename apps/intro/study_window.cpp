@@ -11,6 +11,7 @@
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
 
@@ -62,9 +63,10 @@ class StudyWindow {
                 sound_.update(session_.playback.sounding(), true);
             jumped_ = false;
             const std::int64_t now = monotonic_ns();
+            const long loop_jumps = session_.loop_jumps;
             session_.advance(now - last_ns);
             last_ns = now;
-            sound_.update(session_.playback.sounding(), false);
+            sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -88,9 +90,25 @@ class StudyWindow {
             case SDL_KEYDOWN:
                 return key_down(event.key);
             case SDL_TEXTINPUT:
+                if (session_.typing) {
+                    session_.type(event.text.text);
+                    break;
+                }
                 // Keys that are a character on some layouts only ("?" is shifted on most).
-                if (std::string_view(event.text.text) == "?")
+                if (!session_.playing_on && std::string_view(event.text.text) == "?")
                     return act(StudyAction::help);
+                break;
+            case SDL_MOUSEWHEEL:
+                // One frame a notch over the picture or the timeline, away from you forwards.
+                if (!session_.playing_on && pointer_ && event.wheel.y != 0 &&
+                    ((pointer_->first < screen_width && pointer_->second < screen_height) ||
+                     on_timeline(pointer_->first, pointer_->second))) {
+                    const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                            ? -event.wheel.y
+                                            : event.wheel.y;
+                    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i)
+                        act(notches > 0 ? StudyAction::frame_forward : StudyAction::frame_back);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 pointer_ = std::make_pair(event.motion.x, event.motion.y);
@@ -98,7 +116,7 @@ class StudyWindow {
                     seek_to_timeline(event.motion.x);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT &&
+                if (event.button.button == SDL_BUTTON_LEFT && !session_.playing_on &&
                     on_timeline(event.button.x, event.button.y)) {
                     dragging_ = true;
                     seek_to_timeline(event.button.x);
@@ -120,6 +138,19 @@ class StudyWindow {
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
         const SDL_Keycode symbol = key.keysym.sym;
+        if (session_.typing) {
+            // The place to go to is being typed: its characters come as text; these keys
+            // finish it, and Escape gives it up rather than ending the scene.
+            if (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER) {
+                session_.go_to_typed();
+                jumped_ = true;
+            } else if (symbol == SDLK_ESCAPE) {
+                session_.cancel_typed();
+            } else if (symbol == SDLK_BACKSPACE) {
+                session_.erase_typed();
+            }
+            return std::nullopt;
+        }
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -147,6 +178,16 @@ class StudyWindow {
         }
         if (!action)
             return std::nullopt;
+        if (session_.playing_on) {
+            // Playing on, as the live run: F5 comes back to study mode; the program drops
+            // every other key, and so does this.
+            if (*action == StudyAction::enter_or_leave && key.repeat == 0) {
+                session_.back_to_study();
+                std::fprintf(stderr, "intro: study mode again at frame %ld\n",
+                             session_.machine().frame());
+            }
+            return std::nullopt;
+        }
         // Held stepping keys step on; the others act once a press.
         if (key.repeat != 0 && frames_of_action(*action) == 0)
             return std::nullopt;
@@ -157,7 +198,13 @@ class StudyWindow {
         const long before = session_.machine().frame();
         switch (session_.apply(action)) {
             case StudyHostTask::leave:
-                return StudyWindowEnd::leave;
+                // The run plays on from the frame shown, in the study run's time, until F5
+                // brings study mode back or ESC ends the scene.
+                session_.play_on();
+                jumped_ = true;
+                std::fprintf(stderr, "intro: playing on from frame %ld\n",
+                             session_.machine().frame());
+                return std::nullopt;
             case StudyHostTask::save_frame:
                 save();
                 break;
@@ -186,21 +233,29 @@ class StudyWindow {
 
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_);
-        if (texture_ == nullptr || texture_width_ != canvas_.width) {
+        if (texture_ == nullptr || texture_width_ != canvas_.width ||
+            texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
                 SDL_DestroyTexture(texture_);
             texture_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   canvas_.width, canvas_.height);
             texture_width_ = canvas_.width;
-            SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
-            // Whole multiples when the window allows one; smaller windows still see it all.
+            texture_height_ = canvas_.height;
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(renderer_, &width, &height);
-            SDL_RenderSetIntegerScale(renderer_, width >= canvas_.width && height >= canvas_.height
-                                                     ? SDL_TRUE
-                                                     : SDL_FALSE);
+            if (session_.playing_on) {
+                // The picture alone at the 4:3 shape it was shown at, as large as fits.
+                SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
+                SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+            } else {
+                SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
+                // Whole multiples when the window allows one; smaller windows still see it all.
+                SDL_RenderSetIntegerScale(
+                    renderer_,
+                    width >= canvas_.width && height >= canvas_.height ? SDL_TRUE : SDL_FALSE);
+            }
         }
         if (texture_ == nullptr)
             return;
@@ -220,6 +275,7 @@ class StudyWindow {
     StudySound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
+    int texture_height_ = 0;
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;

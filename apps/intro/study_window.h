@@ -15,7 +15,7 @@
 namespace intro {
 
 enum class StudyWindowEnd {
-    leave,  // back to the live run
+    leave,  // back to the live run (the window had no renderer)
     end,    // ESC or the window closed: the scene ends with its closing screen
 };
 

@@ -11,7 +11,7 @@
 #include "demo/program_flow.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/sdl/sdl_host.h"
-#include "study/study_time.h"
+#include "platform/time_of_day_text.h"
 
 namespace intro {
 

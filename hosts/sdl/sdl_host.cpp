@@ -9,7 +9,6 @@
 #include "hosts/live/live_clock.h"
 #include "hosts/os/quiet_stderr.h"
 #include "hosts/os/terminal_console.h"
-#include "hosts/os/terminal_key_wait.h"
 #include "hosts/sdl/frame_conversion.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/window_fit.h"
@@ -77,7 +76,7 @@ bool is_fullscreen(SDL_Window* window) {
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostOptions& options)
-    : options_(options), live_(audio_, options.no_sound, options.sound) {
+    : LiveHost(audio_, options.no_sound, options.sound), options_(options) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
     study_pending_ = options.study_at_start;
@@ -123,7 +122,7 @@ bool SdlHost::open_display(const VideoState& video) {
         return false;
     }
     video_ = &video;
-    live_.start_music();
+    display_opened();
     return true;
 }
 
@@ -417,49 +416,11 @@ void SdlHost::control_sound(SoundControl control) {
     note_.show(sound_note(live_.control_sound(control), control), elapsed_ns() + sound_note_ns);
 }
 
-bool SdlHost::take_key(Key& key) {
-    return live_.take_key(key, [this] { pump_events(); });
-}
-
-TimeOfDay SdlHost::time_of_day() {
-    return live_.time_of_day();
-}
-
-// --- Music timer --------------------------------------------------------------------------
-
-void SdlHost::attach_music_player(MusicPlayer& player) {
-    live_.attach_music_player(player);
-    if (video_ != nullptr)
-        live_.start_music();
-}
-
-void SdlHost::lock_timer() {
-    live_.lock_timer();
-}
-
-void SdlHost::unlock_timer() {
-    live_.unlock_timer();
-}
-
-void SdlHost::wait_timer_tick() {
-    live_.wait_timer_tick([this] { pump_events(); });
-}
-
 // --- Text console and the end -------------------------------------------------------------
 
 void SdlHost::show_text_console(const TextConsole& console) {
     close_window();
     write_text_console_to_stdout(console);
-}
-
-// The fatal report's prompt is answered on the terminal: the window is gone by then.
-bool SdlHost::console_is_interactive() {
-    return terminal_is_interactive();
-}
-
-void SdlHost::wait_for_key_if_interactive() {
-    if (terminal_is_interactive())
-        wait_for_terminal_key();
 }
 
 void SdlHost::shutdown() {

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "hosts/os/terminal_console.h"
-#include "hosts/os/terminal_key_wait.h"
 #include "hosts/terminal/terminal_database.h"
 
 namespace intro {
@@ -52,9 +51,9 @@ TerminalSize terminal_size(int fd) {
 }  // namespace
 
 TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
-    : options_(options),
+    : LiveHost(audio_, options.no_sound, options.sound),
+      options_(options),
       io_(io),
-      live_(audio_, options.no_sound, options.sound),
       shown_(std::make_unique<VideoState>()),
       writer_(io.output_fd) {}
 
@@ -97,10 +96,12 @@ void TerminalHost::enter_screen_again() {
 
 void TerminalHost::ask_terminal() {
     writer_.write_now(terminal_questions);
-    const std::int64_t give_up_ms = now_ms() + io_.answer_wait_ms;
+    const std::int64_t asked_ms = now_ms();
+    input_.reading_answers = true;
     char bytes[256];
-    while (!input_.answers.primary_attributes && !writer_.failed()) {
-        const std::int64_t left_ms = give_up_ms - now_ms();
+    while (!writer_.failed()) {
+        const std::int64_t left_ms =
+            answer_wait_left_ms(input_, asked_ms, now_ms(), io_.answer_wait_ms);
         if (left_ms <= 0)
             break;
         pollfd ready{io_.input_fd, POLLIN, 0};
@@ -112,6 +113,7 @@ void TerminalHost::ask_terminal() {
         read_terminal_bytes(input_, std::string_view(bytes, static_cast<std::size_t>(got)),
                             now_ms(), live_.keys());
     }
+    end_answers(input_);
 }
 
 void TerminalHost::leave_screen_for_now() {
@@ -175,7 +177,7 @@ void TerminalHost::follow_job_control() {
 bool TerminalHost::open_display(const VideoState& video) {
     take_terminal();
     video_ = &video;
-    live_.start_music();
+    display_opened();
     return true;
 }
 
@@ -254,48 +256,11 @@ void TerminalHost::pump_events() {
     live_.finish_pump();
 }
 
-bool TerminalHost::take_key(Key& key) {
-    return live_.take_key(key, [this] { pump_events(); });
-}
-
-TimeOfDay TerminalHost::time_of_day() {
-    return live_.time_of_day();
-}
-
-// --- Music timer --------------------------------------------------------------------------
-
-void TerminalHost::attach_music_player(MusicPlayer& player) {
-    live_.attach_music_player(player);
-    if (video_ != nullptr)
-        live_.start_music();
-}
-
-void TerminalHost::lock_timer() {
-    live_.lock_timer();
-}
-
-void TerminalHost::unlock_timer() {
-    live_.unlock_timer();
-}
-
-void TerminalHost::wait_timer_tick() {
-    live_.wait_timer_tick([this] { pump_events(); });
-}
-
 // --- Text console and the end -------------------------------------------------------------
 
 void TerminalHost::show_text_console(const TextConsole& console) {
     give_terminal_back();
     write_text_console_to_fd(console, io_.output_fd);
-}
-
-bool TerminalHost::console_is_interactive() {
-    return terminal_is_interactive();
-}
-
-void TerminalHost::wait_for_key_if_interactive() {
-    if (terminal_is_interactive())
-        wait_for_terminal_key();
 }
 
 void TerminalHost::shutdown() {

@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Study mode in the window on a virtual X display, driven by xdotool: opened paused at a
 # frame, stepped forward and back, each frame saved with S is the capture's PNG of that
-# frame to the byte; a frame saved with a layer hidden is named for it and is no capture's;
-# ESC ends with the closing lines and exit 0. The host's keys there (F7 to F11) are saved as
-# the live window's are.
+# frame to the byte, and so is the frame reached after playing on out of study mode; a frame
+# saved with a layer hidden is named for it and is no capture's; ESC ends with the closing
+# lines and exit 0. The host's keys there (F7 to F11) are saved as the live window's are.
 # Usage: study_window_smoke.sh INTRO INTRO_CAPTURE. Exits 77 (skipped) when a tool is missing.
 set -u
 
@@ -91,17 +91,42 @@ press Right Right Right Left s
 saved 202
 press Left Left Left Left s
 saved 198
+# A frame typed after G, then the video players' keys for one frame each way.
+press g 3 0 0 Return s
+saved 300
+press period period comma s
+saved 301
 # Play, pause, then one frame back from wherever it stopped: still a capture's frame.
 press space
 sleep 0.3
 press space Left
 press s
-if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 4 ]"; then
-    latest=$(ls "$work/saved" | sort | grep -v -e frame-000198 -e frame-000200 -e frame-000202 | head -n1)
+if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 6 ]"; then
+    latest=$(ls "$work/saved" | sort |
+        grep -v -e frame-000198 -e frame-000200 -e frame-000202 -e frame-000300 -e frame-000301 |
+        head -n1)
     frame=$(echo "$latest" | sed 's/frame-0*\([0-9]*\)\.png/\1/')
     [ -n "$frame" ] && saved "$frame"
 else
     fail "the frame after play and pause was not saved"
+fi
+# F5 leaves study mode and the run plays on from the frame shown; F5 again comes back at the
+# frame it reached, of the same run: the frame saved there is the capture's.
+press F5
+if wait_for 'grep -q "^intro: playing on from frame" "$work/intro.err"'; then
+    sleep 0.5
+    press F5
+    if wait_for 'grep -q "^intro: study mode again at frame" "$work/intro.err"'; then
+        again=$(grep "^intro: study mode again at frame" "$work/intro.err" | sed 's/.* frame //')
+        played=$(grep "^intro: playing on from frame" "$work/intro.err" | sed 's/.* frame //')
+        [ "$again" -gt "$played" ] || fail "playing on from $played came back at $again"
+        press s
+        saved "$again"
+    else
+        fail "F5 did not come back to study mode"
+    fi
+else
+    fail "F5 did not leave study mode to play on"
 fi
 # A hidden layer: the picture saved is named for it, and differs from the frame.
 press 4 s
@@ -156,8 +181,8 @@ fi
 [ -n "$intro_pid" ] && kill "$intro_pid" 2>/dev/null && intro_pid=
 
 # From the live run: F5 opens study mode at the live run's frame, from the time of day the
-# live run started; the frame saved there is the capture's for that start; F5 goes back to
-# the live run and ESC ends it.
+# live run started; the frame saved there is the capture's for that start; F5 plays on and
+# ESC ends it.
 rm -f "$work/saved"/* "$work/captured"/*
 (cd "$work/saved" && exec "$intro" --no-settings --no-sound >"$work/live.out" 2>"$work/live.err") &
 intro_pid=$!
