@@ -51,7 +51,7 @@ constexpr int id(CaptureOption option) {
 constexpr std::string_view runs = "What runs:";
 constexpr std::string_view written =
     "What is written (frames F..N and their sound, 35 frames to 48000 samples):";
-constexpr std::string_view looks = "How PNGs and video look:";
+constexpr std::string_view looks = "How PNGs, video, the poster and the preview look:";
 constexpr std::string_view sounds = "How the WAV and the video's sound track sound:";
 
 constexpr std::array option_table{
@@ -75,7 +75,8 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::wav), "wav", 0, OptionValue::required, "FILE", written,
                "the speaker's sound, 48 kHz mono 16-bit"},
     OptionSpec{id(CaptureOption::poster), "poster", 0, OptionValue::required, "FILE.png", written,
-               "one frame, 320x200 with its palette: a player's still"},
+               "one frame with its palette, 320x200 unless --scale or\n"
+               "--aspect: a player's still"},
     OptionSpec{id(CaptureOption::at), "at", 0, OptionValue::required, "N", written,
                "the poster's frame (default 1); the run lasts at least\nN frames"},
     OptionSpec{id(CaptureOption::preview), "preview", 0, OptionValue::required, "FILE.webp",
@@ -411,9 +412,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     }
     if (!o.video.empty() && o.frames == 0)
         return conflict("--video needs at least one frame to write");
-    if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty())
+    if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty() && o.poster.empty() &&
+        o.preview.empty())
         return conflict(std::string(scale_given ? "--scale" : "--aspect") +
-                        " applies to --png and --video");
+                        " applies to --png, --video, --poster and --preview");
     if ((sound_given || volume_given) && o.wav.empty() && o.video.empty())
         return conflict(std::string(sound_given ? "--sound" : "--volume") +
                         " applies to --wav and --video");

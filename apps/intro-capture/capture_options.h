@@ -17,10 +17,6 @@ namespace intro {
 
 inline constexpr long max_frames = 100000000;
 inline constexpr int max_scale = 10;
-// The scales at which --aspect shows every screen pixel as one whole block (5x6, 10x12).
-constexpr bool whole_block_scale(int scale) {
-    return scale % 5 == 0;
-}
 
 // What --preset chose: a lossless master with its manifest, or a video for video sites.
 enum class CapturePreset { none, archive, upload };

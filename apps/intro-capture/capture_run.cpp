@@ -160,10 +160,10 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());
     std::unique_ptr<PosterCapture> poster;
     if (!options.poster.empty())
-        poster = std::make_unique<PosterCapture>(options.poster, options.poster_frame);
+        poster = std::make_unique<PosterCapture>(options.poster, options.poster_frame, layout);
     std::unique_ptr<WebpPreview> preview;
     if (!options.preview.empty())
-        preview = std::make_unique<WebpPreview>(options.preview);
+        preview = std::make_unique<WebpPreview>(options.preview, layout);
     std::unique_ptr<VideoEncoder> video;
     if (video_settings) {
         video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings, video_sound.path);
