@@ -35,10 +35,15 @@ bool video_container_of(const std::string& path, VideoContainer& out) {
     return false;
 }
 
+FrameLayout piped_layout(const VideoSettings& settings) {
+    return settings.upload ? FrameLayout{} : settings.layout;
+}
+
 std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
                                           const std::string& sound_path,
                                           const std::string& output_path) {
     const FrameLayout& layout = settings.layout;
+    const FrameLayout piped = piped_layout(settings);
     // The shape each pixel is shown at, in the file: the screen's own 5:6 unless the
     // frames were stretched to 4:3 already. Players then show every file at 4:3.
     const std::string sample_aspect = layout.aspect
@@ -47,9 +52,9 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
                                                 std::to_string(pixel_aspect_height);
     std::vector<std::string> args = {
         "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-        // The frames: rgb24 at the output size, 35 a second.
+        // The frames: rgb24, 35 a second.
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
-        std::to_string(layout.width()) + "x" + std::to_string(layout.height()), "-framerate",
+        std::to_string(piped.width()) + "x" + std::to_string(piped.height()), "-framerate",
         std::to_string(video_frames_per_second), "-i", "pipe:0",
         // The sound.
         "-i", sound_path, "-map", "0:v:0", "-map", "1:a:0"};
@@ -59,6 +64,22 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
         args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slicecrc", "1",
                                  "-pix_fmt", "bgr0", "-vf", sample_aspect, "-fflags", "+bitexact",
                                  "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
+    } else if (settings.upload) {
+        // Each screen pixel's colour in BT.709 first, then the whole blocks by nearest
+        // neighbour (the factors are whole: 5x6 or 10x12), then 4:2:0 with each colour sample
+        // the mean of its 2x2 pixels, so that where the blocks' edges lie on the samples'
+        // (every edge at 10x12, the rows' at 5x6) no colour crosses an edge. Converting the
+        // 320x200 frame rather than the blocks, and sending ffmpeg the screen's bytes alone,
+        // keeps the upload quick. superfast: High profile, which every site takes, at a
+        // quality (crf) that leaves the site's own encoding the only loss that shows.
+        args.insert(
+            args.end(),
+            {"-c:v", "libx264", "-preset", "superfast", "-crf", std::to_string(settings.crf), "-vf",
+             "scale=out_color_matrix=bt709:out_range=tv,format=yuv444p,scale=" +
+                 std::to_string(layout.width()) + ":" + std::to_string(layout.height()) +
+                 ":flags=neighbor,scale=flags=area,format=yuv420p," + sample_aspect,
+             "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
+             "-color_trc", "bt709", "-color_range", "tv"});
     } else {
         // Full-range RGB to limited-range BT.709, and the video says so, so that players
         // show the colours as they were.
@@ -144,7 +165,7 @@ std::string VideoEncoder::ffmpeg_message() const {
 }
 
 void VideoEncoder::add_frame(const VideoState& video) {
-    frame_rgb(settings_.layout, video, rgb_);
+    frame_rgb(piped_layout(settings_), video, rgb_);
     const int error = ffmpeg_.write(rgb_.data(), rgb_.size());
     if (error != 0) {
         wait_for_ffmpeg();

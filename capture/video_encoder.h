@@ -32,7 +32,13 @@ struct VideoSettings {
     bool lossless = false;  // FFV1 (mkv only)
     int crf = default_crf;  // H.264 quality, 0 (lossless) .. 51
     FrameLayout layout;
+    // For video sites, at a layout of whole blocks: the screen's frames go to ffmpeg as they
+    // are and it makes the blocks (see ffmpeg_arguments).
+    bool upload = false;
 };
+
+// The frames as they go to ffmpeg: at the output's size, or for an upload at the screen's.
+FrameLayout piped_layout(const VideoSettings& settings);
 
 // The container a file name asks for: ".mp4" or ".mkv" (any case); false for others.
 bool video_container_of(const std::string& path, VideoContainer& out);

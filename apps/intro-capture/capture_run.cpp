@@ -129,6 +129,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         settings.lossless = options.lossless;
         settings.crf = options.crf;
         settings.layout = layout;
+        settings.upload = options.preset == CapturePreset::upload;
         video_settings = settings;
         // The video's sound starts with its first frame; a WAV beside it starts with the run.
         video_sound.path = create_temp_beside(options.video, ".wav");

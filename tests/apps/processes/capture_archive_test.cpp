@@ -55,7 +55,8 @@ class CaptureArchive : public ::testing::Test {
         const ProcessResult r = run_process(
             ffprobe_, {"-v", "error", "-show_entries",
                        "stream=index,codec_name,width,height,pix_fmt,sample_aspect_ratio,"
-                       "display_aspect_ratio,r_frame_rate,sample_rate:format=format_name",
+                       "display_aspect_ratio,r_frame_rate,sample_rate,profile,color_space,"
+                       "color_primaries,color_transfer,color_range,nb_frames:format=format_name",
                        "-of", "flat", file});
         std::map<std::string, std::string> info;
         std::size_t start = 0;
@@ -152,6 +153,7 @@ TEST_F(CaptureArchive, EveryVideoShowsAt4To3InAPlayer) {
         {{"--video", "v.mkv", "--scale", "2"}, "640x400", "5:6"},
         {{"--video", "v.mkv", "--lossless"}, "320x200", "5:6"},
         {{"--video", "v.mp4", "--aspect"}, "320x240", "1:1"},
+        {{"--video", "v.mp4", "--preset", "upload"}, "1600x1200", "1:1"},
     };
     for (const Case& c : cases) {
         ScratchDirectory dir;
@@ -165,6 +167,56 @@ TEST_F(CaptureArchive, EveryVideoShowsAt4To3InAPlayer) {
         EXPECT_EQ(info["stream.0.sample_aspect_ratio"], c.sample_aspect) << c.size;
         EXPECT_EQ(info["stream.0.display_aspect_ratio"], "4:3") << c.size;
     }
+}
+
+TEST_F(CaptureArchive, AnUploadIsWholeBlocksInBt709WithTheIndexAtTheFront) {
+    ScratchDirectory dir;
+    const std::string upload = dir / "upload.mp4";
+    const ProcessResult r =
+        run_capture({"--preset", "upload", "--frames", "12", "--video", upload, "--scale", "10"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    auto info = probe(upload);
+    EXPECT_EQ(info["stream.0.codec_name"], "h264");
+    EXPECT_EQ(info["stream.0.profile"], "High");
+    EXPECT_EQ(info["stream.0.width"] + "x" + info["stream.0.height"], "3200x2400");
+    EXPECT_EQ(info["stream.0.pix_fmt"], "yuv420p");
+    EXPECT_EQ(info["stream.0.r_frame_rate"], "35/1");
+    EXPECT_EQ(info["stream.0.nb_frames"], "12") << "each scene frame once";
+    for (const char* tag : {"color_space", "color_primaries", "color_transfer"})
+        EXPECT_EQ(info[std::string("stream.0.") + tag], "bt709") << tag;
+    EXPECT_EQ(info["stream.0.color_range"], "tv");
+    EXPECT_EQ(info["stream.1.codec_name"], "aac");
+    // The index (moov) before the frames (mdat): a site can start before the upload ends.
+    const std::string bytes = read_file(upload);
+    ASSERT_NE(bytes.find("mdat"), std::string::npos);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat"));
+
+    // Decoded, a frame is one colour a 10x12 block, to within the encoding's loss: no block
+    // takes colour from its neighbours.
+    const ProcessResult last = run_process(
+        ffmpeg_, {"-v", "error", "-i", upload, "-vf", "select=eq(n\\,11)", "-frames:v", "1",
+                  "-f", "rawvideo", "-pix_fmt", "rgb24", dir / "frame.rgb"});
+    ASSERT_EQ(last.exit_code, 0) << last.err;
+    const std::string frame = read_file(dir / "frame.rgb");
+    ASSERT_EQ(frame.size(), 3200u * 2400 * 3);
+    int spread = 0;  // the widest a channel varies within a block
+    for (int by = 0; by < 200; by += 7) {
+        for (int bx = 0; bx < 320; bx += 3) {
+            for (int c = 0; c < 3; ++c) {
+                int low = 255, high = 0;
+                for (int y = by * 12; y < by * 12 + 12; ++y) {
+                    for (int x = bx * 10; x < bx * 10 + 10; ++x) {
+                        const int v = static_cast<unsigned char>(
+                            frame[(static_cast<std::size_t>(y) * 3200 + x) * 3 + c]);
+                        low = std::min(low, v);
+                        high = std::max(high, v);
+                    }
+                }
+                spread = std::max(spread, high - low);
+            }
+        }
+    }
+    EXPECT_LE(spread, 24);
 }
 
 TEST_F(CaptureArchive, TheManifestsDigestsAreWhatAnyoneCanWorkOut) {
