@@ -16,7 +16,7 @@ struct JsonValue {
     enum class Kind { null, boolean, number, string, array, object };
     Kind kind = Kind::null;
     bool boolean = false;
-    std::string text;  // a string's value, or a number as written ("245", "1e9")
+    std::string text;                // a string's value, or a number as written ("245", "1e9")
     std::vector<JsonValue> items;    // an array's items, or an object's members' values
     std::vector<std::string> names;  // an object's members' names, in order, none twice
 

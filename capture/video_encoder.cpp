@@ -10,6 +10,12 @@ namespace intro {
 
 namespace {
 
+// Whether the layout's look at its size is the CRT's, painted with colours of its own.
+bool crt_shown(const FrameLayout& layout) {
+    const ShownLook shown = shown_look(layout.look, layout.height());
+    return shown == ShownLook::crt_full || shown == ShownLook::crt_light;
+}
+
 bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size())
         return false;
@@ -36,7 +42,7 @@ bool video_container_of(const std::string& path, VideoContainer& out) {
 }
 
 FrameLayout piped_layout(const VideoSettings& settings) {
-    return settings.upload ? FrameLayout{} : settings.layout;
+    return settings.upload && !crt_shown(settings.layout) ? FrameLayout{} : settings.layout;
 }
 
 std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
@@ -64,7 +70,7 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
         args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slicecrc", "1",
                                  "-pix_fmt", "bgr0", "-vf", sample_aspect, "-fflags", "+bitexact",
                                  "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
-    } else if (settings.upload) {
+    } else if (settings.upload && piped.width() == screen_width) {
         // Each screen pixel's colour in BT.709 first, then the whole blocks by nearest
         // neighbour (the factors are whole: 5x6 or 10x12), then 4:2:0 with each colour sample
         // the mean of its 2x2 pixels, so that where the blocks' edges lie on the samples'
@@ -78,6 +84,15 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
              "scale=out_color_matrix=bt709:out_range=tv,format=yuv444p,scale=" +
                  std::to_string(layout.width()) + ":" + std::to_string(layout.height()) +
                  ":flags=neighbor,scale=flags=area,format=yuv420p," + sample_aspect,
+             "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
+             "-color_trc", "bt709", "-color_range", "tv"});
+    } else if (settings.upload) {
+        // The CRT look, painted at the upload's size: its colours to BT.709 and 4:2:0, each
+        // colour sample the mean of its 2x2 pixels.
+        args.insert(
+            args.end(),
+            {"-c:v", "libx264", "-preset", "superfast", "-crf", std::to_string(settings.crf), "-vf",
+             "scale=out_color_matrix=bt709:out_range=tv:flags=area,format=yuv420p," + sample_aspect,
              "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
              "-color_trc", "bt709", "-color_range", "tv"});
     } else {
@@ -101,7 +116,7 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
 
 VideoEncoder::VideoEncoder(const std::string& ffmpeg, VideoSettings settings,
                            const std::string& sound_path)
-    : settings_(std::move(settings)) {
+    : settings_(std::move(settings)), painter_(piped_layout(settings_)) {
     try {
         start(ffmpeg, sound_path);
     } catch (...) {
@@ -165,7 +180,7 @@ std::string VideoEncoder::ffmpeg_message() const {
 }
 
 void VideoEncoder::add_frame(const VideoState& video) {
-    frame_rgb(piped_layout(settings_), video, rgb_);
+    painter_.rgb(video, rgb_);
     const int error = ffmpeg_.write(rgb_.data(), rgb_.size());
     if (error != 0) {
         wait_for_ffmpeg();

@@ -46,6 +46,10 @@ enum class StudyAction {
     next_bookmark,
     previous_bookmark,
     go_to_typed,
+    probe_left,
+    probe_right,
+    probe_up,
+    probe_down,
 };
 
 struct StudyControl {
@@ -55,7 +59,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 31> study_controls{{
+inline constexpr std::array<StudyControl, 35> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -87,6 +91,10 @@ inline constexpr std::array<StudyControl, 31> study_controls{{
     {"5", StudyAction::layer_logos, "hide or show the logos"},
     {"6", StudyAction::layer_scroller, "hide or show the scroller"},
     {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+    {"Shift+Left", StudyAction::probe_left, "the probe a pixel left (a click or a tap sets it)"},
+    {"Shift+Right", StudyAction::probe_right, "the probe a pixel right"},
+    {"Shift+Up", StudyAction::probe_up, "the probe a pixel up"},
+    {"Shift+Down", StudyAction::probe_down, "the probe a pixel down"},
     {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
 }};
 

@@ -181,6 +181,17 @@ TEST(FfmpegArguments, AnUploadSendsTheScreenAndFfmpegMakesTheWholeBlocks) {
         for (const std::string& part : parts)
             EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     }
+    // The CRT look is painted at the upload's size, its own colours, and only converted.
+    VideoSettings crt;
+    crt.layout = FrameLayout{5, true, LookChoice::crt};
+    crt.upload = true;
+    EXPECT_EQ(piped_layout(crt).width(), 1600);
+    const std::string line = joined(ffmpeg_arguments(crt, "sound.wav", "out")) + " ";
+    EXPECT_NE(line.find("-video_size 1600x1200 "), std::string::npos) << line;
+    EXPECT_NE(line.find("-vf scale=out_color_matrix=bt709:out_range=tv:flags=area,format=yuv420p,"
+                        "setsar=1 "),
+              std::string::npos)
+        << line;
 }
 
 TEST(VideoContainer, ComesFromTheExtension) {

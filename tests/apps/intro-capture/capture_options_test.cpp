@@ -77,6 +77,13 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
          default_crf,
          false},
         {{"--png", "d", "--scale", "10", "--aspect"}, 350, 1, 10, true, default_crf, false},
+        {{"--preset", "upload", "--video", "u.mp4", "--look", "crt"},
+         350,
+         1,
+         5,
+         true,
+         default_crf,
+         false},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -87,6 +94,27 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
         EXPECT_EQ(p.options.aspect, c.aspect) << c.args[1];
         EXPECT_EQ(p.options.crf, c.crf) << c.args[1];
         EXPECT_EQ(p.options.lossless, c.lossless) << c.args[1];
+    }
+}
+
+TEST(CaptureOptions, TheLookIsCrispUnlessTheCrtIsAskedForAtASizeThatHoldsIt) {
+    struct Case {
+        std::vector<std::string_view> args;
+        LookChoice look;
+    };
+    const Case cases[] = {
+        {{"--png", "d"}, LookChoice::crisp},
+        {{"--png", "d", "--look", "crt", "--scale", "4"}, LookChoice::crt},
+        {{"--video", "v.mp4", "--look", "crt", "--scale", "6", "--aspect"}, LookChoice::crt},
+        {{"--dump-rgb", "f", "--look=crt", "--scale=5"}, LookChoice::crt},
+        {{"--png", "d", "--look", "sharp", "--aspect"}, LookChoice::sharp},
+        {{"--dump-rgb", "f", "--look", "crt", "--scale", "5", "--look", "crisp"},
+         LookChoice::crisp},
+    };
+    for (const Case& c : cases) {
+        const CaptureParse p = parse(c.args);
+        ASSERT_TRUE(p.ok) << c.args[0] << ": " << p.error;
+        EXPECT_EQ(p.options.look, c.look) << c.args[0];
     }
 }
 
@@ -195,8 +223,14 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--start", "01:00:00.00", "--dump-stream", "s"}, "--start would do nothing"},
         {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..10"},
         {{"--png", "d", "--scale", "11"}, "not a factor 1..10"},
-        {{"--scale", "2"}, "--scale applies to --png, --video, --poster and --preview"},
-        {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png, --video, --poster and"},
+        {{"--scale", "2"}, "--scale applies to --png, --video, --dump-rgb, --poster and --preview"},
+        {{"--aspect", "--wav", "w.wav"},
+         "--aspect applies to --png, --video, --dump-rgb, --poster"},
+        {{"--look", "crt", "--wav", "w.wav"}, "--look applies to --png, --video and --dump-rgb"},
+        {{"--png", "d", "--look", "CRT"}, "'CRT' is not a look (crisp, sharp or crt)"},
+        {{"--png", "d", "--look", "crt"}, "--look crt draws 400 scanlines"},
+        {{"--video", "v.mp4", "--look", "crt", "--scale", "3", "--aspect"}, "give --scale 4"},
+        {{"--dump-rgb", ""}, "--dump-rgb: '' is not a path"},
         {{"--video", "v.avi"}, "must end in .mp4 or .mkv: v.avi"},
         {{"--video", "mp4"}, "must end in .mp4 or .mkv"},
         {{"--video"}, "--video needs a value (FILE)"},
@@ -238,6 +272,8 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
          "--scale does not apply to --preset archive"},
         {{"--preset", "archive", "--video", "v.mkv", "--crf", "0"},
          "--crf does not apply to --preset archive"},
+        {{"--preset", "archive", "--video", "v.mkv", "--look", "crt"},
+         "--look does not apply to --preset archive"},
         {{"--preset", "upload", "--video", "v.mkv"}, "give --video FILE.mp4"},
         {{"--preset", "upload", "--video", "v.mp4", "--scale", "4"},
          "--scale 5 (1600x1200, the default) or --scale 10 (3200x2400)"},
