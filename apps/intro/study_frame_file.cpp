@@ -17,7 +17,7 @@ std::string save_shown_frame(const StudySession& session, const std::string& fol
     std::vector<std::uint8_t> indices;
     scale_indices(layout, shown.screen.data(), indices);
     OutputFile file(path);
-    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(shown));
+    write_png_indexed(file, layout, indices, display_palette_rgb(shown));
     file.publish();
     return path;
 }
