@@ -23,7 +23,6 @@ constexpr std::uint32_t wire_colour = 0xFFFF4040u;
 constexpr std::uint32_t frame_colour = 0xFF404040u;
 constexpr int line_height = 14;
 constexpr int palette_cell = 5;  // 16 x 16 entries, 80 x 80 pixels
-constexpr long ten_minutes = 21000;
 
 std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
@@ -114,7 +113,7 @@ void draw_wire(Painter& p, const StudyMachine& machine) {
 
 void draw_timeline(Painter& p, const StudySession& session) {
     const StudyMachine& machine = session.machine();
-    const long span = timeline_frames(machine);
+    const long span = session.timeline_frames();
     p.box(0, study_timeline_y, screen_width, study_timeline_height, frame_colour);
     // The stretch the machine has run through (its snapshots reach that far).
     const long reached =
@@ -128,7 +127,7 @@ void draw_timeline(Painter& p, const StudySession& session) {
     p.box(x - 1, study_timeline_y - 1, 3, study_timeline_height + 2, accent);
 }
 
-void draw_status(Painter& p, const StudySession& session) {
+void draw_status(Painter& p, const StudySession& session, std::string_view note) {
     const StudyMachine& machine = session.machine();
     const ClockView clock = clock_view(machine);
     std::string state = session.playback.paused ? "paused" : "playing";
@@ -142,7 +141,9 @@ void draw_status(Painter& p, const StudySession& session) {
         if (session.layers.is_hidden(static_cast<Layer>(i)))
             hidden +=
                 (hidden.empty() ? "" : " ") + std::string(layer_names[static_cast<std::size_t>(i)]);
-    if (!hidden.empty())
+    if (!note.empty())
+        p.text(0, study_status_y + 12, std::string(note), accent, p.canvas.width);
+    else if (!hidden.empty())
         p.text(0, study_status_y + 12, "hidden: " + hidden, accent, screen_width);
 }
 
@@ -254,18 +255,14 @@ void draw_panel(Painter& p, const StudySession& session, const VideoState& shown
 
 }  // namespace
 
-long timeline_frames(const StudyMachine& machine) {
-    return std::max(ten_minutes, machine.frame() + machine.frame() / 4);
-}
-
-long timeline_frame_at(const StudyMachine& machine, int x) {
-    const long span = timeline_frames(machine);
+long timeline_frame_at(const StudySession& session, int x) {
+    const long span = session.timeline_frames();
     const int clamped = std::clamp(x, 0, screen_width - 1);
     return std::max(1L, clamped * span / (screen_width - 1));
 }
 
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
-                       StudyCanvas& canvas) {
+                       StudyCanvas& canvas, std::string_view note) {
     canvas.width = study_canvas_width(session.panel_shown);
     canvas.height = study_canvas_height;
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
@@ -275,7 +272,7 @@ void draw_study_canvas(const StudySession& session, std::optional<std::pair<int,
     if (session.panel_shown)
         draw_wire(p, session.machine());
     draw_timeline(p, session);
-    draw_status(p, session);
+    draw_status(p, session, note);
     if (session.panel_shown)
         draw_panel(p, session, shown, pointer);
 }

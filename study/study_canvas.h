@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "study/study_session.h"
@@ -25,11 +26,8 @@ inline int study_canvas_width(bool panel_shown) {
     return panel_shown ? study_panel_x + study_panel_width : screen_width;
 }
 
-// The frames the timeline spans: the first ten minutes, or further once the run has gone
-// beyond them.
-long timeline_frames(const StudyMachine& machine);
-// The frame at canvas column x on the timeline (clamped to it).
-long timeline_frame_at(const StudyMachine& machine, int x);
+// The frame at canvas column x on the timeline (clamped to it), over the session's span.
+long timeline_frame_at(const StudySession& session, int x);
 inline bool on_timeline(int x, int y) {
     return x >= 0 && x < screen_width && y >= study_timeline_y - 1 &&
            y < study_timeline_y + study_timeline_height + 1;
@@ -42,8 +40,9 @@ struct StudyCanvas {
 };
 
 // Draws the session into `canvas` (resized to fit). `pointer`: the pointer's canvas point,
-// when it is over the canvas.
+// when it is over the canvas. `note`: a line for the person (a long seek's progress, a save
+// that failed), shown under the status line in place of the hidden layers' names.
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
-                       StudyCanvas& canvas);
+                       StudyCanvas& canvas, std::string_view note = {});
 
 }  // namespace intro

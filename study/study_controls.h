@@ -34,6 +34,8 @@ enum class StudyAction {
     layer_logos,
     layer_scroller,
     layer_pulse,
+    // Added after the first table: the page numbers the actions in this order.
+    stop_seek,
 };
 
 struct StudyControl {
@@ -42,7 +44,7 @@ struct StudyControl {
     std::string_view what;
 };
 
-inline constexpr std::array<StudyControl, 21> study_controls{{
+inline constexpr std::array<StudyControl, 22> study_controls{{
     {"F5", StudyAction::enter_or_leave, "enter study mode, or leave it for the live run"},
     {"Space", StudyAction::play_or_pause, "pause and play"},
     {"Left", StudyAction::frame_back, "one frame back"},
@@ -64,6 +66,7 @@ inline constexpr std::array<StudyControl, 21> study_controls{{
     {"5", StudyAction::layer_logos, "hide or show the logos"},
     {"6", StudyAction::layer_scroller, "hide or show the scroller"},
     {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+    {"Backspace", StudyAction::stop_seek, "stop a long seek and stay at the frame shown before it"},
 }};
 
 // The action of the key named `key` (letters in either case), if it has one.

@@ -2,6 +2,8 @@
 #include "study/study_machine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
@@ -67,17 +69,58 @@ void StudyMachine::run_one_frame() {
 }
 
 void StudyMachine::keep_snapshot() {
-    if (store_->wants(frame_))
-        store_->offer(take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
+    const bool nearby_due =
+        settings_.nearby_snapshots > 0 && frame_ % std::max(1L, settings_.snapshot_interval) == 0;
+    const bool store_due = store_->wants(frame_);
+    if (!nearby_due && !store_due)
+        return;
+    auto snapshot = std::make_shared<const MachineSnapshot>(
+        take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
+    if (store_due)
+        store_->offer(*snapshot);
+    if (nearby_due)
+        keep_nearby(std::move(snapshot));
+}
+
+void StudyMachine::keep_nearby(std::shared_ptr<const MachineSnapshot> snapshot) {
+    const long frame = snapshot->frame;
+    for (const auto& kept : nearby_)
+        if (kept->frame == frame)
+            return;
+    if (nearby_.size() >= settings_.nearby_snapshots) {
+        // Room is made by the one furthest from here, on either side.
+        const auto furthest =
+            std::max_element(nearby_.begin(), nearby_.end(), [frame](const auto& a, const auto& b) {
+                return std::abs(a->frame - frame) < std::abs(b->frame - frame);
+            });
+        *furthest = std::move(snapshot);
+        return;
+    }
+    nearby_.push_back(std::move(snapshot));
+}
+
+std::shared_ptr<const MachineSnapshot> StudyMachine::nearby_at_or_before(long frame) const {
+    std::shared_ptr<const MachineSnapshot> best;
+    for (const auto& kept : nearby_)
+        if (kept->frame <= frame && (!best || kept->frame > best->frame))
+            best = kept;
+    return best;
 }
 
 long StudyMachine::seek(long target) {
+    return seek_toward(target, std::numeric_limits<long>::max());
+}
+
+long StudyMachine::seek_toward(long target, long budget) {
     target = std::max(0L, target);
     if (target == frame_)
         return frame_;
     // The last snapshot at or before the target; running on from where the machine stands
     // is cheaper when that is nearer.
-    const std::shared_ptr<const MachineSnapshot> nearest = store_->at_or_before(target);
+    std::shared_ptr<const MachineSnapshot> nearest = store_->at_or_before(target);
+    if (auto nearby = nearby_at_or_before(target);
+        nearby && (!nearest || nearby->frame > nearest->frame))
+        nearest = std::move(nearby);
     const bool run_on = target > frame_ && (!nearest || frame_ >= nearest->frame);
     if (!run_on) {
         restore_snapshot(*nearest, host_, demo_, scene_);
@@ -88,7 +131,7 @@ long StudyMachine::seek(long target) {
     // Moving one frame on from where it stands is playing; anything longer is a replay,
     // whose sound nobody hears.
     replaying_ = !(run_on && target == frame_ + 1);
-    while (frame_ < target && !stopped_)
+    for (long run = 0; run < budget && frame_ < target && !stopped_; ++run)
         run_one_frame();
     replaying_ = false;
     return frame_;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "apps/intro-capture/output_file.h"
@@ -11,6 +12,7 @@
 #include "hosts/common/key_table.h"
 #include "hosts/live/live_clock.h"
 #include "sound/sound_controls.h"
+#include "study/seek_progress.h"
 #include "study/study_canvas.h"
 
 namespace intro {
@@ -18,6 +20,15 @@ namespace intro {
 namespace {
 
 constexpr std::int64_t redraw_ns = 1'000'000'000 / 70;
+// A seek runs this long between two looks at the window's events and a redraw of how far it
+// has come ...
+constexpr std::int64_t seek_slice_ns = 30'000'000;
+// ... in runs of this many frames (a few milliseconds each).
+constexpr long seek_run_frames = 100;
+// By then a seek's pace is known well enough to say how long it takes.
+constexpr std::int64_t pace_known_ns = 100'000'000;
+// How long a note (a save, or one that failed) stays under the status line.
+constexpr std::int64_t note_ns = 5'000'000'000;
 
 // The key's name as the study table names keys ("Left", "PageUp", "Space", "S", "5").
 std::string key_name(SDL_Keycode symbol) {
@@ -47,12 +58,29 @@ class StudyWindow {
     StudyWindowEnd run() {
         if (renderer_ == nullptr)
             return StudyWindowEnd::leave;
+        if (options_.open_at > 0)
+            begin_seek(options_.open_at, true);
         std::int64_t last_ns = monotonic_ns();
         for (;;) {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) {
                 if (const auto end = handle(event))
                     return *end;
+            }
+            if (options_.end_requested && options_.end_requested())
+                return StudyWindowEnd::end;
+            if (session_.seeking()) {
+                run_seek_slice();
+                // The time a seek took is not played.
+                last_ns = monotonic_ns();
+                if (session_.seeking()) {
+                    draw();
+                    continue;
+                }
+                jumped_ = true;
+                if (save_on_arrival_)
+                    save();
+                save_on_arrival_ = false;
             }
             // A jump starts the sound again from the frame jumped to, before playing on.
             if (jumped_)
@@ -104,8 +132,44 @@ class StudyWindow {
     }
 
     void seek_to_timeline(int x) {
-        session_.go_to(timeline_frame_at(session_.machine(), x));
+        begin_seek(timeline_frame_at(session_, x), false);
         jumped_ = true;
+    }
+
+    void begin_seek(long frame, bool widen) {
+        session_.begin_go_to(frame, widen);
+        seek_began_ns_ = monotonic_ns();
+        pace_said_ = false;
+    }
+
+    // Runs the seek on for a slice of time; once it has run long enough to know its pace, says
+    // how long it takes when that is more than a second.
+    void run_seek_slice() {
+        const std::int64_t began = monotonic_ns();
+        do {
+            if (session_.go_on_seeking(seek_run_frames))
+                return;
+        } while (monotonic_ns() - began < seek_slice_ns);
+        const StudySeek& seek = *session_.seek();
+        const std::int64_t elapsed = monotonic_ns() - seek_began_ns_;
+        const SeekProgress progress = seek_progress(seek, session_.machine().frame(), elapsed);
+        seek_note_ = seek_progress_text(seek, progress) + "  (Backspace stops)";
+        if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
+            pace_said_ = true;
+            const double total = progress.seconds_spent + progress.seconds_left;
+            if (total > 1.0) {
+                std::printf(
+                    "intro: going to frame %ld takes %s; Backspace stops it there, ESC "
+                    "ends\n",
+                    seek.target, duration_text(total).c_str());
+                std::fflush(stdout);
+            }
+        }
+    }
+
+    void show_note(std::string text) {
+        note_ = std::move(text);
+        note_until_ns_ = monotonic_ns() + note_ns;
     }
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
@@ -137,11 +201,17 @@ class StudyWindow {
             case StudyHostTask::leave:
                 return StudyWindowEnd::leave;
             case StudyHostTask::save_frame:
-                save();
+                // S during a seek saves the frame it goes to, once there.
+                if (session_.seeking())
+                    save_on_arrival_ = true;
+                else
+                    save();
                 break;
             case StudyHostTask::none:
                 break;
         }
+        if (*action == StudyAction::stop_seek)
+            save_on_arrival_ = false;
         if (session_.machine().frame() != before)
             jumped_ = true;
         return std::nullopt;
@@ -151,17 +221,24 @@ class StudyWindow {
         try {
             const std::string path = save_shown_frame(session_, options_.save_folder);
             std::printf("intro: saved %s\n", path.c_str());
+            show_note("saved " + path);
             if (session_.layers.all_shown())
                 std::printf("  the same frame: %s\n",
                             capture_command_for(session_.machine(), options_.save_folder).c_str());
             std::fflush(stdout);
         } catch (const OutputError& error) {
+            // Said in the window as well: started from a menu, nobody reads standard error.
             std::fprintf(stderr, "intro: %s\n", error.what());
+            show_note(std::string("not saved: ") + error.what());
         }
     }
 
     void draw() {
-        draw_study_canvas(session_, pointer_, canvas_);
+        const bool note_shown = monotonic_ns() < note_until_ns_;
+        draw_study_canvas(session_, pointer_, canvas_,
+                          session_.seeking() ? seek_note_
+                          : note_shown       ? note_
+                                             : std::string());
         if (texture_ == nullptr || texture_width_ != canvas_.width) {
             if (texture_ != nullptr)
                 SDL_DestroyTexture(texture_);
@@ -200,6 +277,12 @@ class StudyWindow {
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
     bool jumped_ = true;
+    std::int64_t seek_began_ns_ = 0;
+    bool pace_said_ = false;
+    bool save_on_arrival_ = false;
+    std::string seek_note_;
+    std::string note_;
+    std::int64_t note_until_ns_ = 0;
 };
 
 }  // namespace

@@ -67,7 +67,7 @@ const ACTIONS = [
   'enter_or_leave', 'play_or_pause', 'frame_back', 'frame_forward', 'second_back',
   'second_forward', 'ten_seconds_back', 'ten_seconds_forward', 'to_start', 'slower', 'faster',
   'panel', 'save_frame', 'show_every_layer', 'layer_cube', 'layer_heat', 'layer_faces',
-  'layer_stars', 'layer_logos', 'layer_scroller', 'layer_pulse',
+  'layer_stars', 'layer_logos', 'layer_scroller', 'layer_pulse', 'stop_seek',
 ];
 
 // A key event's name as the controls' table names keys.
@@ -217,7 +217,8 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     screenContext.putImageData(image, 0, 0);
     views = JSON.parse(study.UTF8ToString(
       study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1)));
-    timeline.max = String(Math.max(TEN_MINUTES, Math.floor(views.frame * 1.25)));
+    // The session's span: a move by the timeline itself never widens it (study/study_session.h).
+    timeline.max = String(views.timeline);
     timeline.value = String(views.frame);
     statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ` +
       `${views.paused ? 'paused' : 'playing'} x${views.speed}` +
