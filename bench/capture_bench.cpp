@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/output_file.h"
-#include "apps/intro-capture/png_writer.h"
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
+#include "capture/png_writer.h"
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/font_8x14.h"
+#include "study/colour_trace.h"
 #include "study/study_views.h"
 
 namespace intro {
@@ -22,7 +23,6 @@ constexpr std::uint32_t accent = 0xFFFFC040u;
 constexpr std::uint32_t wire_colour = 0xFFFF4040u;
 constexpr std::uint32_t frame_colour = 0xFF404040u;
 constexpr int line_height = 14;
-constexpr int palette_cell = 5;  // 16 x 16 entries, 80 x 80 pixels
 
 std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
@@ -81,12 +81,16 @@ std::string format(const char* pattern, auto... values) {
     return text;
 }
 
-void draw_picture(Painter& p, const VideoState& shown) {
+// The picture; with `lit`, the pixels of that entry as they are and every other a quarter as
+// bright, so that the entry's pixels stand out.
+void draw_picture(Painter& p, const VideoState& shown, std::optional<int> lit) {
     std::array<std::uint32_t, 256> colours{};
-    for (std::size_t i = 0; i < 256; ++i)
-        colours[i] =
-            argb(six_bit_to_eight(shown.palette[i * 3]), six_bit_to_eight(shown.palette[i * 3 + 1]),
-                 six_bit_to_eight(shown.palette[i * 3 + 2]));
+    for (std::size_t i = 0; i < 256; ++i) {
+        const int quarter = lit && static_cast<int>(i) != *lit ? 2 : 0;
+        colours[i] = argb(six_bit_to_eight(shown.palette[i * 3]) >> quarter,
+                          six_bit_to_eight(shown.palette[i * 3 + 1]) >> quarter,
+                          six_bit_to_eight(shown.palette[i * 3 + 2]) >> quarter);
+    }
     // The canvas is always at least the picture's size: rows are written whole.
     for (int y = 0; y < screen_height; ++y) {
         std::uint32_t* row = &p.canvas.pixels[static_cast<std::size_t>(y * p.canvas.width)];
@@ -127,7 +131,7 @@ void draw_timeline(Painter& p, const StudySession& session) {
     p.box(x - 1, study_timeline_y - 1, 3, study_timeline_height + 2, accent);
 }
 
-void draw_status(Painter& p, const StudySession& session, std::string_view note) {
+void draw_status(Painter& p, const StudySession& session, std::string_view progress) {
     const StudyMachine& machine = session.machine();
     const ClockView clock = clock_view(machine);
     std::string state = session.playback.paused ? "paused" : "playing";
@@ -141,23 +145,46 @@ void draw_status(Painter& p, const StudySession& session, std::string_view note)
         if (session.layers.is_hidden(static_cast<Layer>(i)))
             hidden +=
                 (hidden.empty() ? "" : " ") + std::string(layer_names[static_cast<std::size_t>(i)]);
-    if (!note.empty())
-        p.text(0, study_status_y + 12, std::string(note), accent, p.canvas.width);
+    if (!progress.empty())
+        p.text(0, study_status_y + 12, std::string(progress), accent, p.canvas.width);
     else if (!hidden.empty())
         p.text(0, study_status_y + 12, "hidden: " + hidden, accent, screen_width);
+    if (p.canvas.height > study_bare_canvas_height) {
+        const long span = session.timeline_frames();
+        p.text(0, study_status_y + 30,
+               format("timeline: frames 1..%ld, %ld:%02ld min", span,
+                      span / study_frames_per_second / 60, span / study_frames_per_second % 60),
+               dim_colour, screen_width);
+        p.text(0, study_status_y + 44, "click or drag on it to go there", dim_colour, screen_width);
+        p.text(0, study_status_y + 62, "F1 or ?: every control", accent, screen_width);
+        if (!session.note.empty())
+            p.text(0, study_status_y + 80, session.note, text_colour, screen_width);
+    }
 }
 
-void draw_palette(Painter& p, const StudyMachine& machine, int x0, int y0) {
+constexpr int heat_image_x = study_panel_x + 16 * study_palette_cell + 6;
+constexpr int legend_x = heat_image_x + 103 + 6;
+
+// The panel's palette grid: every entry as loaded for this frame, a dot on the entries the
+// pulse dims now, a box round the entry under the pointer (in the picture or the grid).
+void draw_palette(Painter& p, const StudyMachine& machine, std::optional<int> marked) {
     const PaletteView palette = palette_view(machine);
+    const int x0 = study_panel_x;
+    const int y0 = study_palette_y;
     for (int entry = 0; entry < 256; ++entry) {
         const std::size_t at = static_cast<std::size_t>(entry) * 3;
-        const int x = x0 + entry % 16 * palette_cell;
-        const int y = y0 + entry / 16 * palette_cell;
-        p.box(x, y, palette_cell, palette_cell,
+        const int x = x0 + entry % 16 * study_palette_cell;
+        const int y = y0 + entry / 16 * study_palette_cell;
+        p.box(x, y, study_palette_cell, study_palette_cell,
               argb(six_bit_to_eight(palette.loaded[at]), six_bit_to_eight(palette.loaded[at + 1]),
                    six_bit_to_eight(palette.loaded[at + 2])));
         if (palette.pulsed[static_cast<std::size_t>(entry)])
-            p.pixel(x + palette_cell / 2, y + palette_cell / 2, accent);
+            p.pixel(x + study_palette_cell / 2, y + study_palette_cell / 2, accent);
+    }
+    if (marked) {
+        const int x = x0 + *marked % 16 * study_palette_cell;
+        const int y = y0 + *marked / 16 * study_palette_cell;
+        p.outline(x - 1, y - 1, study_palette_cell + 2, study_palette_cell + 2, 0xFFFFFFFFu);
     }
 }
 
@@ -193,17 +220,61 @@ void draw_music_lane(Painter& p, const MusicView& music, int x0, int y0, int wid
     }
 }
 
-void draw_panel(Painter& p, const StudySession& session, const VideoState& shown,
-                std::optional<std::pair<int, int>> pointer) {
+// What the pointer is over: a pixel of the picture (directly, or through the heat image's
+// cell), or an entry of the palette grid.
+struct PointedAt {
+    std::optional<std::pair<int, int>> pixel;
+    std::optional<int> entry;
+};
+
+PointedAt pointed_at(const StudyMachine& machine, std::optional<std::pair<int, int>> pointer) {
+    PointedAt at;
+    if (!pointer)
+        return at;
+    const auto [px, py] = *pointer;
+    if (px >= 0 && px < screen_width && py >= 0 && py < screen_height) {
+        at.pixel = *pointer;
+        return at;
+    }
+    const HeatView heat = heat_view(machine);
+    const int heat_y = study_palette_y;
+    if (px >= heat_image_x && px < heat_image_x + heat.width && py >= heat_y &&
+        py < heat_y + heat.height) {
+        at.pixel = std::make_pair(heat.left + (px - heat_image_x), heat.top + (py - heat_y));
+        return at;
+    }
+    at.entry = palette_entry_at(px, py);
+    return at;
+}
+
+void draw_panel(Painter& p, const StudySession& session, const PointedAt& at) {
     const StudyMachine& machine = session.machine();
     const int x0 = study_panel_x;
     const int right = x0 + study_panel_width;
-    draw_palette(p, machine, x0, 0);
-    draw_heat(p, machine, x0 + 16 * palette_cell + 6, 0);
-    p.text(x0, 84, format("pulse %d", machine.scene().dim_amount), text_colour);
+
+    std::optional<ColourTrace> trace;
+    if (at.pixel)
+        trace = trace_colour(machine, session.layers, at.pixel->first, at.pixel->second);
+    std::optional<int> marked = at.entry;
+    if (trace)
+        marked = trace->hidden ? 0 : trace->index;
+
+    p.text(x0, 0, "palette", dim_colour);
+    p.text(heat_image_x, 0, "heat grid", dim_colour);
+    draw_palette(p, machine, marked);
+    draw_heat(p, machine, heat_image_x, study_palette_y);
+    int legend_y = study_palette_y;
+    for (const char* legend : {"dot: pulsed", "box: pointed", "", "heat:", "black 0 to",
+                               "orange 15,", "yellow: 255,", "burnt now"}) {
+        p.text(legend_x, legend_y, legend, dim_colour, right);
+        legend_y += 12;
+    }
+    const int dim = machine.scene().dim_amount;
+    p.text(x0, 120, format("pulse %d: 1..30 x%d/256", dim, 256 - dim), text_colour, right);
 
     const MusicView music = music_view(machine);
-    const int lane_y = 106;
+    p.text(x0, 134, "music queue, yellow sounds", dim_colour, right);
+    const int lane_y = 148;
     draw_music_lane(p, music, x0, lane_y, study_panel_width, 20);
 
     const ClockView clock = clock_view(machine);
@@ -213,43 +284,47 @@ void draw_panel(Painter& p, const StudySession& session, const VideoState& shown
         p.text(x0, y, s, colour, right);
         y += line_height;
     };
-    line(format("virtual %.3f s  ticks %ld  next %.2f", clock.virtual_seconds, clock.scene_ticks,
-                clock.seconds_to_next_tick));
+    line(format("virtual time %.3f s", clock.virtual_seconds));
+    line(format("ticks %ld, next in %.2f s", clock.scene_ticks, clock.seconds_to_next_tick));
     line(music.frequency_hz > 0
-             ? format("tone %.1f Hz  queue %zu", music.frequency_hz, music.waiting.size())
-             : format("tone off  queue %zu", music.waiting.size()));
+             ? format("tone %.1f Hz = %.0f Hz/%d", music.frequency_hz, pit_clock_hz,
+                      static_cast<int>(machine.demo().music.tone.divisor))
+             : std::string("tone off: the speaker is silent"));
     if (music.current_string >= 0)
-        line(format("score %d/%zu %s", music.current_string + 1, music.score.size(),
+        line(format("queue %zu; score %d/%zu: %s", music.waiting.size(), music.current_string + 1,
+                    music.score.size(),
                     music.score[static_cast<std::size_t>(music.current_string)].c_str()),
              dim_colour);
     else
-        line("score not started", dim_colour);
-    line(format("angles %d %d %d  points %zu", wire.angle_a, wire.angle_b, wire.angle_c,
+        line(format("queue %zu; score not started", music.waiting.size()), dim_colour);
+    line(format("angles %d,%d,%d deg; %zu points", wire.angle_a, wire.angle_b, wire.angle_c,
                 wire.points.empty() ? 0 : wire.points.size() - 1));
 
-    // Under the pointer: the picture's pixel, or the heat image's cell.
-    if (pointer) {
-        int px = pointer->first;
-        int py = pointer->second;
-        const int heat_x0 = x0 + 16 * palette_cell + 6;
-        const HeatView heat = heat_view(machine);
-        if (px >= heat_x0 && px < heat_x0 + heat.width && py >= 0 && py < heat.height) {
-            px = heat.left + (px - heat_x0);
-            py = heat.top + py;
-        }
-        if (const auto pixel = pixel_view(machine, shown, px, py)) {
-            const std::string owner =
-                pixel->layer ? std::string(layer_names[static_cast<std::size_t>(*pixel->layer)])
-                             : std::string("-");
-            line(format("x %d y %d  index %d  by %s", pixel->x, pixel->y, pixel->index,
-                        owner.c_str()),
-                 accent);
-            line(format("6-bit %d,%d,%d  8-bit %d,%d,%d", pixel->rgb6[0], pixel->rgb6[1],
-                        pixel->rgb6[2], pixel->rgb8[0], pixel->rgb8[1], pixel->rgb8[2]),
-                 accent);
-            if (const auto value = heat.at(pixel->x, pixel->y))
-                line(format("heat %d", *value), accent);
-        }
+    // Why the pixel pointed at has its colour, or what the entry pointed at holds.
+    y += 4;
+    if (trace) {
+        for (const std::string& text : colour_trace_lines(*trace))
+            line(text, accent);
+    } else if (at.entry) {
+        for (const std::string& text : palette_entry_lines(machine, session.layers, *at.entry))
+            line(text, accent);
+    } else {
+        line("point at a pixel: why its colour", dim_colour);
+        line("point at an entry: its pixels", dim_colour);
+    }
+}
+
+// The list of the controls, from the one table, over everything.
+void draw_help(Painter& p) {
+    p.box(0, 0, p.canvas.width, p.canvas.height, 0xFF101010u);
+    p.text(8, 4, "study mode: the controls (F1 or ? again to close)", accent);
+    const int rows = static_cast<int>(study_controls.size());
+    const int step = std::min(line_height, (p.canvas.height - 24) / std::max(1, rows));
+    int y = 22;
+    for (const StudyControl& control : study_controls) {
+        p.text(8, y, study_keys_text(control), accent);
+        p.text(8 + 12 * 8, y, std::string(control.what), text_colour, p.canvas.width - 4);
+        y += step;
     }
 }
 
@@ -261,20 +336,41 @@ long timeline_frame_at(const StudySession& session, int x) {
     return std::max(1L, clamped * span / (screen_width - 1));
 }
 
+std::optional<int> palette_entry_at(int x, int y) {
+    const int column = (x - study_panel_x) / study_palette_cell;
+    const int row = (y - study_palette_y) / study_palette_cell;
+    if (x < study_panel_x || y < study_palette_y || column >= 16 || row >= 16)
+        return std::nullopt;
+    return row * 16 + column;
+}
+
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
-                       StudyCanvas& canvas, std::string_view note) {
-    canvas.width = study_canvas_width(session.panel_shown);
-    canvas.height = study_canvas_height;
+                       StudyCanvas& canvas, std::string_view progress) {
+    if (session.playing_on) {
+        // Out of study mode: the picture alone, as the live run shows it.
+        canvas.width = screen_width;
+        canvas.height = screen_height;
+        canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
+        Painter p{canvas};
+        draw_picture(p, session.shown(), std::nullopt);
+        return;
+    }
+    // The help takes the whole panel's room, shown or not.
+    const bool panel = session.panel_shown || session.help_shown;
+    canvas.width = study_canvas_width(panel);
+    canvas.height = panel ? study_canvas_height : study_bare_canvas_height;
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
     Painter p{canvas};
-    const VideoState shown = session.shown();
-    draw_picture(p, shown);
+    const PointedAt at = session.panel_shown ? pointed_at(session.machine(), pointer) : PointedAt{};
+    draw_picture(p, session.shown(), at.entry);
     if (session.panel_shown)
         draw_wire(p, session.machine());
     draw_timeline(p, session);
-    draw_status(p, session, note);
+    draw_status(p, session, progress);
     if (session.panel_shown)
-        draw_panel(p, session, shown, pointer);
+        draw_panel(p, session, at);
+    if (session.help_shown)
+        draw_help(p);
 }
 
 }  // namespace intro

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Study mode as a window draws it, into a picture of its own (never into screen
 // memory): the frame as shown, the wire object's points over it, the timeline and a status
-// line under it, and the panel beside it (palette, heat, music, clocks, pointer). One pixel
+// line under it, and the panel beside it (palette, heat, music, clocks, and why the pixel
+// under the pointer has its colour), each view with its caption; over it all, on F1 or ?,
+// the list of the controls from their one table. One pixel
 // of the canvas is one pixel of the screen; the window scales the canvas as a whole.
 #pragma once
 
@@ -20,11 +22,18 @@ inline constexpr int study_timeline_height = 10;
 inline constexpr int study_status_y = 214;
 inline constexpr int study_panel_x = 324;
 inline constexpr int study_panel_width = 312;
-inline constexpr int study_canvas_height = 240;
+inline constexpr int study_canvas_height = 400;
+inline constexpr int study_bare_canvas_height = 240;  // the panel hidden
+// The panel's palette grid: 16 x 16 entries of 5 x 5 pixels, under its caption.
+inline constexpr int study_palette_y = 14;
+inline constexpr int study_palette_cell = 5;
 
 inline int study_canvas_width(bool panel_shown) {
     return panel_shown ? study_panel_x + study_panel_width : screen_width;
 }
+
+// The palette entry at canvas point (x, y), when it is over the panel's palette grid.
+std::optional<int> palette_entry_at(int x, int y);
 
 // The frame at canvas column x on the timeline (clamped to it), over the session's span.
 long timeline_frame_at(const StudySession& session, int x);
@@ -39,10 +48,10 @@ struct StudyCanvas {
     std::vector<std::uint32_t> pixels;  // ARGB, row by row
 };
 
-// Draws the session into `canvas` (resized to fit). `pointer`: the pointer's canvas point,
-// when it is over the canvas. `note`: a line for the person (a long seek's progress, a save
-// that failed), shown under the status line in place of the hidden layers' names.
+// Draws the session into `canvas` (resized to fit); playing on, the picture alone, 320x200.
+// `pointer`: the pointer's canvas point, when it is over the canvas. `progress`: a long
+// seek's, shown under the status line in place of the hidden layers' names.
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
-                       StudyCanvas& canvas, std::string_view note = {});
+                       StudyCanvas& canvas, std::string_view progress = {});
 
 }  // namespace intro

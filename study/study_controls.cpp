@@ -22,9 +22,16 @@ bool same_key(std::string_view a, std::string_view b) {
 
 std::optional<StudyAction> study_action_of_key(std::string_view key) {
     for (const StudyControl& control : study_controls)
-        if (same_key(control.key, key))
+        if (same_key(control.key, key) || (!control.also.empty() && same_key(control.also, key)))
             return control.action;
     return std::nullopt;
+}
+
+std::string study_keys_text(const StudyControl& control) {
+    std::string text(control.key);
+    if (!control.also.empty())
+        text += " or " + std::string(control.also);
+    return text;
 }
 
 std::optional<Layer> layer_of_action(StudyAction action) {

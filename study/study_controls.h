@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "study/study_layers.h"
@@ -35,6 +36,7 @@ enum class StudyAction {
     layer_scroller,
     layer_pulse,
     // Added after the first table: the page numbers the actions in this order.
+    help,
     stop_seek,
 };
 
@@ -42,13 +44,15 @@ struct StudyControl {
     std::string_view key;  // "Space", "Left", "PageUp", "F5", "1", "S" ...
     StudyAction action;
     std::string_view what;
+    std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 22> study_controls{{
-    {"F5", StudyAction::enter_or_leave, "enter study mode, or leave it for the live run"},
+inline constexpr std::array<StudyControl, 23> study_controls{{
+    {"F5", StudyAction::enter_or_leave,
+     "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play"},
-    {"Left", StudyAction::frame_back, "one frame back"},
-    {"Right", StudyAction::frame_forward, "one frame forward"},
+    {"Left", StudyAction::frame_back, "one frame back", ","},
+    {"Right", StudyAction::frame_forward, "one frame forward", "."},
     {"Down", StudyAction::second_back, "one second back"},
     {"Up", StudyAction::second_forward, "one second forward"},
     {"PageDown", StudyAction::ten_seconds_back, "ten seconds back"},
@@ -66,8 +70,12 @@ inline constexpr std::array<StudyControl, 22> study_controls{{
     {"5", StudyAction::layer_logos, "hide or show the logos"},
     {"6", StudyAction::layer_scroller, "hide or show the scroller"},
     {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+    {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
     {"Backspace", StudyAction::stop_seek, "stop a long seek and stay at the frame shown before it"},
 }};
+
+// The keys of a control as the help and the guide write them: "Left or ,".
+std::string study_keys_text(const StudyControl& control);
 
 // The action of the key named `key` (letters in either case), if it has one.
 std::optional<StudyAction> study_action_of_key(std::string_view key);

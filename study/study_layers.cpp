@@ -12,12 +12,6 @@ namespace intro {
 
 namespace {
 
-inline constexpr int face_width = 49;
-inline constexpr int face_height = 66;
-inline constexpr int face_left_x = 85;
-inline constexpr int face_right_x = 185;
-inline constexpr int face_y = 68;
-
 bool is_fire_colour(int c) {
     return c == 15 || (c >= 17 && c <= 30);
 }

@@ -36,6 +36,9 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     panel_shown = other.panel_shown;
     timeline_frames_ = other.timeline_frames_;
     seek_ = other.seek_;
+    help_shown = other.help_shown;
+    playing_on = other.playing_on;
+    note = std::move(other.note);
     machine_ = std::move(other.machine_);
     filler_ = std::move(other.filler_);
     return *this;
@@ -88,6 +91,18 @@ void StudySession::widen_timeline() {
     timeline_frames_ = std::max(timeline_frames_, frame + frame / 4);
 }
 
+void StudySession::play_on() {
+    playing_on = true;
+    help_shown = false;
+    playback.speed_index = normal_speed_index;
+    playback.play();
+}
+
+void StudySession::back_to_study() {
+    playing_on = false;
+    playback.pause();
+}
+
 StudyHostTask StudySession::apply(StudyAction action) {
     // While a seek is under way there is no frame yet to step or play from: only stopping it,
     // leaving, saving (the host saves the frame it arrives at) and the keys that change no
@@ -99,8 +114,8 @@ StudyHostTask StudySession::apply(StudyAction action) {
             return StudyHostTask::leave;
         if (action == StudyAction::save_frame)
             return StudyHostTask::save_frame;
-        if (action != StudyAction::panel && !layer_of_action(action) &&
-            action != StudyAction::show_every_layer)
+        if (action != StudyAction::panel && action != StudyAction::help &&
+            !layer_of_action(action) && action != StudyAction::show_every_layer)
             return StudyHostTask::none;
     }
     if (const std::optional<Layer> layer = layer_of_action(action)) {
@@ -136,6 +151,9 @@ StudyHostTask StudySession::apply(StudyAction action) {
             return StudyHostTask::save_frame;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
+            break;
+        case StudyAction::help:
+            help_shown = !help_shown;
             break;
         default:
             break;

@@ -45,6 +45,16 @@ class StudySession {
     StudyPlayback playback;
     LayerSet layers;
     bool panel_shown = true;
+    bool help_shown = false;  // the list of the controls, over the picture
+    std::string note;         // what the host last did (a frame saved), under the picture
+
+    // Out of study mode, playing on: the run goes on from the frame shown at the scene's own
+    // speed, with its sound, as the live run would, in the study run's time: its frames are
+    // the capture's for the same start. The host shows the picture alone meanwhile.
+    bool playing_on = false;
+    void play_on();
+    // Back into study mode from playing on: paused at the frame reached.
+    void back_to_study();
 
     StudyHostTask apply(StudyAction action);
     // Moves on by the frames due after `elapsed_ns` of real time while playing.

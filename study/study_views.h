@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/time_of_day_text.h"
 #include "runtime/music_player.h"
 #include "study/study_layers.h"
 #include "study/study_machine.h"
-#include "study/study_time.h"
 
 namespace intro {
 

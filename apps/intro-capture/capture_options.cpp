@@ -4,9 +4,10 @@
 #include <array>
 #include <optional>
 
+#include "platform/time_of_day_text.h"
 #include "platform/whole_number.h"
 
-#include "apps/intro-capture/video_encoder.h"
+#include "capture/video_encoder.h"
 
 namespace intro {
 
@@ -101,20 +102,6 @@ constexpr CommandLine command_line{program_name, option_table};
 
 std::string see_help(std::string_view message) {
     return with_see_help(command_line, message);
-}
-
-// HH:MM:SS.hh, each field two digits.
-bool parse_time_of_day(std::string_view text, TimeOfDay& out) {
-    if (text.size() != 11 || text[2] != ':' || text[5] != ':' || text[8] != '.')
-        return false;
-    const auto h = whole_number_in(text.substr(0, 2), 0, 23);
-    const auto m = whole_number_in(text.substr(3, 2), 0, 59);
-    const auto s = whole_number_in(text.substr(6, 2), 0, 59);
-    const auto c = whole_number_in(text.substr(9, 2), 0, 99);
-    if (!h || !m || !s || !c)
-        return false;
-    out = TimeOfDay{*h, *m, *s, *c};
-    return true;
 }
 
 bool all_digits(std::string_view text) {
@@ -273,7 +260,9 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 volume_given = true;
                 break;
             case CaptureOption::start:
-                if (!parse_time_of_day(v, o.start))
+                if (const std::optional<TimeOfDay> start = parse_time_of_day_text(v))
+                    o.start = *start;
+                else
                     return bad("a time of day HH:MM:SS.hh");
                 break;
             case CaptureOption::dump_frames:

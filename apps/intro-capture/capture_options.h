@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "apps/command-line/command_line.h"
+#include "capture/video_encoder.h"
 #include "platform/platform.h"
 #include "sound/sound_settings.h"
 
 namespace intro {
 
-inline constexpr int default_crf = 10;
 inline constexpr long max_frames = 100000000;
 
 struct CaptureOptions {

@@ -10,14 +10,14 @@
 #include <thread>
 
 #include "apps/intro-capture/notes_capture.h"
-#include "apps/intro-capture/output_file.h"
 #include "apps/intro-capture/output_paths.h"
-#include "apps/intro-capture/png_sequence.h"
 #include "apps/intro-capture/poster_capture.h"
 #include "apps/intro-capture/progress_line.h"
 #include "apps/intro-capture/sound_capture.h"
-#include "apps/intro-capture/video_encoder.h"
-#include "apps/intro-capture/webp_preview.h"
+#include "capture/output_file.h"
+#include "capture/png_sequence.h"
+#include "capture/video_encoder.h"
+#include "capture/webp_preview.h"
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
 #include "hosts/headless/headless_host.h"

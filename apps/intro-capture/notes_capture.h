@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "apps/intro-capture/capture_stretch.h"
-#include "apps/intro-capture/output_file.h"
+#include "capture/output_file.h"
 #include "runtime/music_player.h"
 
 namespace intro {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/png_writer.h"
+#include "capture/frame_image.h"
+#include "capture/png_writer.h"
 
 namespace intro {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "apps/intro-capture/output_file.h"
+#include "capture/output_file.h"
 #include "platform/video_state.h"
 
 namespace intro {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps/intro-capture/capture_stretch.h"
-#include "apps/intro-capture/wav_writer.h"
+#include "capture/wav_writer.h"
 #include "runtime/music_player.h"
 #include "sound/sound_settings.h"
 #include "sound/ticked_speaker.h"

@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "platform/time_of_day_text.h"
 #include "platform/whole_number.h"
-#include "study/study_time.h"
 
 namespace intro {
 
@@ -62,7 +62,7 @@ constexpr std::array window_keys{
     WindowKey{"F7", "mute, or sound again"},
     WindowKey{"F8, F9", "volume down, up (by 10; sound again if muted)"},
     WindowKey{"F10", "switch the voice: speaker, clean"},
-    WindowKey{"F5", "study mode, or back to the live run"},
+    WindowKey{"F5", "study mode, or out of it, playing on from its frame"},
 };
 
 std::optional<TerminalPicture> parse_terminal_picture(std::string_view text) {

@@ -3,10 +3,10 @@
 
 #include <vector>
 
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/output_file.h"
-#include "apps/intro-capture/png_sequence.h"
-#include "apps/intro-capture/png_writer.h"
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
+#include "capture/png_sequence.h"
+#include "capture/png_writer.h"
 
 namespace intro {
 

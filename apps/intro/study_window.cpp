@@ -4,13 +4,15 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "apps/intro-capture/output_file.h"
 #include "apps/intro/study_frame_file.h"
 #include "apps/intro/study_sound.h"
-#include "hosts/common/key_table.h"
+#include "capture/output_file.h"
+#include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
 #include "study/seek_progress.h"
 #include "study/study_canvas.h"
@@ -27,8 +29,6 @@ constexpr std::int64_t seek_slice_ns = 30'000'000;
 constexpr long seek_run_frames = 100;
 // By then a seek's pace is known well enough to say how long it takes.
 constexpr std::int64_t pace_known_ns = 100'000'000;
-// How long a note (a save, or one that failed) stays under the status line.
-constexpr std::int64_t note_ns = 5'000'000'000;
 
 // The key's name as the study table names keys ("Left", "PageUp", "Space", "S", "5").
 std::string key_name(SDL_Keycode symbol) {
@@ -43,7 +43,9 @@ class StudyWindow {
           session_(session),
           options_(options),
           sound_settings_(options.sound_settings),
-          sound_(session.machine(), options.sound_settings, options.sound) {}
+          sound_(session.machine(), options.sound_settings, options.sound) {
+        SDL_StartTextInput();
+    }
 
     ~StudyWindow() {
         if (texture_ != nullptr)
@@ -97,6 +99,8 @@ class StudyWindow {
         }
     }
 
+    const SoundSettings& sound_settings() const { return sound_settings_; }
+
   private:
     std::optional<StudyWindowEnd> handle(const SDL_Event& event) {
         switch (event.type) {
@@ -110,13 +114,18 @@ class StudyWindow {
                 break;
             case SDL_KEYDOWN:
                 return key_down(event.key);
+            case SDL_TEXTINPUT:
+                // Keys that are a character on some layouts only ("?" is shifted on most).
+                if (!session_.playing_on && std::string_view(event.text.text) == "?")
+                    return act(StudyAction::help);
+                break;
             case SDL_MOUSEMOTION:
                 pointer_ = std::make_pair(event.motion.x, event.motion.y);
                 if (dragging_)
                     seek_to_timeline(event.motion.x);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT &&
+                if (event.button.button == SDL_BUTTON_LEFT && !session_.playing_on &&
                     on_timeline(event.button.x, event.button.y)) {
                     dragging_ = true;
                     seek_to_timeline(event.button.x);
@@ -157,19 +166,12 @@ class StudyWindow {
         if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
             pace_said_ = true;
             const double total = progress.seconds_spent + progress.seconds_left;
-            if (total > 1.0) {
-                std::printf(
-                    "intro: going to frame %ld takes %s; Backspace stops it there, ESC "
-                    "ends\n",
-                    seek.target, duration_text(total).c_str());
-                std::fflush(stdout);
-            }
+            if (total > 1.0)
+                std::fprintf(stderr,
+                             "intro: going to frame %ld takes %s; Backspace stops it there, "
+                             "ESC ends\n",
+                             seek.target, duration_text(total).c_str());
         }
-    }
-
-    void show_note(std::string text) {
-        note_ = std::move(text);
-        note_until_ns_ = monotonic_ns() + note_ns;
     }
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
@@ -177,29 +179,57 @@ class StudyWindow {
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
-        if (symbol == SDLK_F11 || (alt && symbol == SDLK_RETURN)) {
-            if (key.repeat == 0) {
-                const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        std::optional<StudyAction> action;
+        if (const std::optional<HostKey> host_key =
+                host_key_of_usb_usage(static_cast<int>(key.keysym.scancode), alt)) {
+            if (!host_key_acts(*host_key, key.repeat != 0))
+                return std::nullopt;
+            switch (host_key->kind) {
+                case HostKeyKind::fullscreen: {
+                    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+                    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    return std::nullopt;
+                }
+                case HostKeyKind::sound:
+                    sound_settings_ = controlled(sound_settings_, host_key->control);
+                    sound_.set_sound(sound_settings_);
+                    return std::nullopt;
+                case HostKeyKind::study:
+                    action = StudyAction::enter_or_leave;
+                    break;
+            }
+        } else {
+            action = study_action_of_key(key_name(symbol));
+        }
+        if (!action)
+            return std::nullopt;
+        if (session_.playing_on) {
+            // Playing on, as the live run: F5 comes back to study mode; the program drops
+            // every other key, and so does this.
+            if (*action == StudyAction::enter_or_leave && key.repeat == 0) {
+                session_.back_to_study();
+                std::fprintf(stderr, "intro: study mode again at frame %ld\n",
+                             session_.machine().frame());
             }
             return std::nullopt;
         }
-        if (const auto control =
-                sound_control_of_usb_usage(static_cast<int>(key.keysym.scancode))) {
-            sound_settings_ = controlled(sound_settings_, *control);
-            sound_.set_sound(sound_settings_);
-            return std::nullopt;
-        }
-        const std::optional<StudyAction> action = study_action_of_key(key_name(symbol));
-        if (!action)
-            return std::nullopt;
         // Held stepping keys step on; the others act once a press.
         if (key.repeat != 0 && frames_of_action(*action) == 0)
             return std::nullopt;
+        return act(*action);
+    }
+
+    std::optional<StudyWindowEnd> act(StudyAction action) {
         const long before = session_.machine().frame();
-        switch (session_.apply(*action)) {
+        switch (session_.apply(action)) {
             case StudyHostTask::leave:
-                return StudyWindowEnd::leave;
+                // The run plays on from the frame shown, in the study run's time, until F5
+                // brings study mode back or ESC ends the scene.
+                session_.play_on();
+                jumped_ = true;
+                std::fprintf(stderr, "intro: playing on from frame %ld\n",
+                             session_.machine().frame());
+                return std::nullopt;
             case StudyHostTask::save_frame:
                 // S during a seek saves the frame it goes to, once there.
                 if (session_.seeking())
@@ -210,50 +240,54 @@ class StudyWindow {
             case StudyHostTask::none:
                 break;
         }
-        if (*action == StudyAction::stop_seek)
+        if (action == StudyAction::stop_seek)
             save_on_arrival_ = false;
         if (session_.machine().frame() != before)
             jumped_ = true;
         return std::nullopt;
     }
 
+    // Study mode reports on standard error: standard output stays the closing screen's.
     void save() {
         try {
             const std::string path = save_shown_frame(session_, options_.save_folder);
-            std::printf("intro: saved %s\n", path.c_str());
-            show_note("saved " + path);
+            std::fprintf(stderr, "intro: saved %s\n", path.c_str());
             if (session_.layers.all_shown())
-                std::printf("  the same frame: %s\n",
-                            capture_command_for(session_.machine(), options_.save_folder).c_str());
-            std::fflush(stdout);
+                std::fprintf(stderr, "  the same frame: %s\n",
+                             capture_command_for(session_.machine(), options_.save_folder).c_str());
+            session_.note = "saved " + path;
         } catch (const OutputError& error) {
-            // Said in the window as well: started from a menu, nobody reads standard error.
             std::fprintf(stderr, "intro: %s\n", error.what());
-            show_note(std::string("not saved: ") + error.what());
+            session_.note = "not saved: " + std::string(error.what());
         }
     }
 
     void draw() {
-        const bool note_shown = monotonic_ns() < note_until_ns_;
         draw_study_canvas(session_, pointer_, canvas_,
-                          session_.seeking() ? seek_note_
-                          : note_shown       ? note_
-                                             : std::string());
-        if (texture_ == nullptr || texture_width_ != canvas_.width) {
+                          session_.seeking() ? seek_note_ : std::string());
+        if (texture_ == nullptr || texture_width_ != canvas_.width ||
+            texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
                 SDL_DestroyTexture(texture_);
             texture_ =
                 SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   canvas_.width, canvas_.height);
             texture_width_ = canvas_.width;
-            SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
-            // Whole multiples when the window allows one; smaller windows still see it all.
+            texture_height_ = canvas_.height;
             int width = 0;
             int height = 0;
             SDL_GetRendererOutputSize(renderer_, &width, &height);
-            SDL_RenderSetIntegerScale(renderer_, width >= canvas_.width && height >= canvas_.height
-                                                     ? SDL_TRUE
-                                                     : SDL_FALSE);
+            if (session_.playing_on) {
+                // The picture alone at the 4:3 shape it was shown at, as large as fits.
+                SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
+                SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+            } else {
+                SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
+                // Whole multiples when the window allows one; smaller windows still see it all.
+                SDL_RenderSetIntegerScale(
+                    renderer_,
+                    width >= canvas_.width && height >= canvas_.height ? SDL_TRUE : SDL_FALSE);
+            }
         }
         if (texture_ == nullptr)
             return;
@@ -273,6 +307,7 @@ class StudyWindow {
     StudySound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
+    int texture_height_ = 0;
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
@@ -281,16 +316,15 @@ class StudyWindow {
     bool pace_said_ = false;
     bool save_on_arrival_ = false;
     std::string seek_note_;
-    std::string note_;
-    std::int64_t note_until_ns_ = 0;
 };
 
 }  // namespace
 
-StudyWindowEnd run_study_window(SDL_Window* window, StudySession& session,
-                                const StudyWindowOptions& options) {
+StudyWindowResult run_study_window(SDL_Window* window, StudySession& session,
+                                   const StudyWindowOptions& options) {
     StudyWindow study(window, session, options);
-    return study.run();
+    const StudyWindowEnd end = study.run();
+    return {end, study.sound_settings()};
 }
 
 }  // namespace intro

@@ -11,7 +11,7 @@
 #include "demo/program_flow.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/sdl/sdl_host.h"
-#include "study/study_time.h"
+#include "platform/time_of_day_text.h"
 
 namespace intro {
 
@@ -65,9 +65,9 @@ int run_intro_in_window(const IntroOptions& options) {
                 settings.start = live_start;
             }
             first_entry = false;
-            std::printf("intro: study mode from %s, frame %ld\n",
-                        time_of_day_text(settings.start).c_str(), frame);
-            std::fflush(stdout);
+            // On standard error: standard output stays the closing screen's.
+            std::fprintf(stderr, "intro: study mode from %s, frame %ld\n",
+                         time_of_day_text(settings.start).c_str(), frame);
             // Opened at the first frame and gone on from there in the window, so that a far
             // frame (a typed one, or F5 after a long live run) shows its progress and stops
             // at once when asked.
@@ -77,7 +77,10 @@ int run_intro_in_window(const IntroOptions& options) {
             study.end_requested = [&host] { return host.take_end_signal(); };
             study.sound = !options.no_sound;
             study.sound_settings = host.sound_settings();
-            return run_study_window(host.window(), session, study) == StudyWindowEnd::end;
+            const StudyWindowResult result = run_study_window(host.window(), session, study);
+            // What the person set there is the host's, kept and saved as any other.
+            host.set_sound_settings(result.sound_settings);
+            return result.end == StudyWindowEnd::end;
         };
         exit_code = run_program(host);
         const SdlWindowState window = host.window_state();

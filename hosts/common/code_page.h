@@ -8,8 +8,9 @@
 
 namespace intro {
 
-// The Unicode character shown for each code 0..255 (all in the first plane, 16 bits each). Codes 0 and 255 show as a no-break
-// space, so that a blank cell keeps its width; 1..31 and 127 are the screen's symbols.
+// The Unicode character shown for each code 0..255 (all in the first plane, 16 bits each). Codes 0
+// and 255 show as a no-break space, so that a blank cell keeps its width; 1..31 and 127 are the
+// screen's symbols.
 std::span<const std::uint16_t, 256> code_page_characters();
 
 // The code of a character that can be typed: 32..126 and the accented letters and symbols

@@ -7,14 +7,7 @@ namespace intro {
 
 namespace {
 
-namespace usage {
-constexpr std::uint16_t enter = 0x28;
-constexpr std::uint16_t escape = 0x29;
-constexpr std::uint16_t backspace = 0x2A;
-constexpr std::uint16_t tab = 0x2B;
-constexpr std::uint16_t f7 = 0x40;  // F8..F10 follow it
-constexpr std::uint16_t keypad_enter = 0x58;
-}  // namespace usage
+namespace usage = usb_keys;
 
 constexpr NamedKey named[] = {
     {usage::escape, "Escape", 27, 27, 27},

@@ -128,11 +128,15 @@ std::uint8_t pc_scan_code_of_usb_usage(int usb_usage) {
 }
 
 std::uint8_t pc_scan_code_of_web_code(std::string_view web_code) {
+    return pc_scan_code_of_usb_usage(usb_usage_of_web_code(web_code));
+}
+
+int usb_usage_of_web_code(std::string_view web_code) {
     if (web_code.empty())
         return 0;
     for (const PcKey& key : keys) {
         if (key.web_code == web_code)
-            return key.scan;
+            return key.usb_usage;
     }
     return 0;
 }

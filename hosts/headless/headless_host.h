@@ -2,7 +2,7 @@
 // The headless host: the program in virtual time. Nothing takes time except waiting, so a
 // run is the same to the byte on every machine.
 //
-// Time is kept exactly in the machine clock's virtual units (hosts/common/virtual_clock.h):
+// Time is kept exactly in the machine clock's virtual units (timing/virtual_clock.h):
 // retrace m ends at m * 596591 units, timer tick j comes at j * 71680 units.
 #pragma once
 
@@ -11,11 +11,11 @@
 #include <optional>
 #include <vector>
 
-#include "hosts/common/virtual_clock.h"
 #include "platform/platform.h"
-#include "timing/machine_clock.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
+#include "timing/machine_clock.h"
+#include "timing/virtual_clock.h"
 
 namespace intro {
 

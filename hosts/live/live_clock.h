@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The live machine's clocks: the monotonic clock in nanoseconds and the local time of day.
-// The retrace schedule on them is every host's (hosts/common/retrace_schedule.h); the
+// The retrace schedule on them is every host's (timing/retrace_schedule.h); the
 // machine's time itself (when retrace m ends, when tick j comes, on which sample) is
 // timing/machine_clock.h.
 #pragma once
@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <ctime>
 
-#include "hosts/common/retrace_schedule.h"
 #include "platform/time_of_day.h"
 #include "timing/machine_clock.h"
+#include "timing/retrace_schedule.h"
 
 namespace intro {
 

@@ -37,9 +37,13 @@ void LiveMachine::start_music() {
 }
 
 const SoundSettings& LiveMachine::control_sound(SoundControl control) {
-    sound_ = controlled(sound_, control);
-    timer_.set_sound(sound_);
+    set_sound(controlled(sound_, control));
     return sound_;
+}
+
+void LiveMachine::set_sound(const SoundSettings& sound) {
+    sound_ = sound;
+    timer_.set_sound(sound_);
 }
 
 }  // namespace intro

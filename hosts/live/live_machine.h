@@ -77,6 +77,8 @@ class LiveMachine {
 
     // A sound key: the settings it leaves, in force from now on.
     const SoundSettings& control_sound(SoundControl control);
+    // Settings changed elsewhere (study mode's sound keys), in force from now on.
+    void set_sound(const SoundSettings& sound);
     const SoundSettings& sound() const { return sound_; }
 
     // The program's end: the sound device closed.

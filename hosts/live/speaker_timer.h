@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <functional>
 
-#include "hosts/common/no_sound_timer.h"
 #include "hosts/live/sound_device.h"
 #include "hosts/os/precise_sleep.h"
 #include "runtime/music_player.h"
 #include "sound/sound_settings.h"
+#include "timing/no_sound_timer.h"
 
 namespace intro {
 

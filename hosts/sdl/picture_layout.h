@@ -1,24 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Where the 320x200 picture goes in the window: shown at 4:3 (as the old monitors showed
-// it, 320 wide to 240 high), as large as fits, centred on black.
+// The window's sizes: whole multiples of the 4:3 picture (320x240). Where the picture goes
+// in it is the picture room's (hosts/picture/picture_rect.h).
 #pragma once
 
+#include "hosts/picture/picture_rect.h"
+
 namespace intro {
-
-struct PictureRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool contains(int px, int py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
-    friend bool operator==(const PictureRect&, const PictureRect&) = default;
-};
-
-// The largest 4:3 rectangle in an output of `width` x `height` pixels, centred.
-PictureRect picture_rect(int width, int height);
 
 struct WindowSize {
     int width = 0;

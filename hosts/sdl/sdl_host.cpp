@@ -5,11 +5,10 @@
 #include <optional>
 #include <string_view>
 
-#include "hosts/common/key_table.h"
+#include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
 #include "hosts/os/quiet_stderr.h"
 #include "hosts/os/terminal_console.h"
-#include "hosts/os/terminal_key_wait.h"
 #include "hosts/sdl/frame_conversion.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/window_fit.h"
@@ -77,7 +76,7 @@ bool is_fullscreen(SDL_Window* window) {
 }  // namespace
 
 SdlHost::SdlHost(const SdlHostOptions& options)
-    : options_(options), live_(audio_, options.no_sound, options.sound) {
+    : LiveHost(audio_, options.no_sound, options.sound), options_(options) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
     study_pending_ = options.study_at_start;
@@ -123,7 +122,7 @@ bool SdlHost::open_display(const VideoState& video) {
         return false;
     }
     video_ = &video;
-    live_.start_music();
+    display_opened();
     return true;
 }
 
@@ -244,6 +243,8 @@ void SdlHost::enter_study() {
     live_.pause_sound(true);
     const bool end = on_study();
     live_.pause_sound(false);
+    // The window as study mode left it (its keys and the person's resizing went to it).
+    take_window_state();
     // The live run goes on from the real clock's present: the retraces missed are skipped.
     live_.skip_missed_retraces();
     if (end)
@@ -298,6 +299,19 @@ void SdlHost::set_fullscreen(bool fullscreen) {
     // moves.
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
     cursor_hidden_ = fullscreen;
+}
+
+void SdlHost::take_window_state() {
+    if (window_ == nullptr)
+        return;
+    const bool fullscreen = is_fullscreen(window_);
+    window_state_.fullscreen = fullscreen;
+    SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    cursor_hidden_ = fullscreen;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    note_resize(width, height);
 }
 
 // Only a new size of the window (not of the fullscreen desktop, nor the window's own size
@@ -374,25 +388,25 @@ void SdlHost::pump_events() {
 void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
     const SDL_Keysym& key = event.keysym;
     const bool alt = (key.mod & KMOD_ALT) != 0;
-    if (key.sym == SDLK_F11 || (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER))) {
+    if (const std::optional<HostKey> host_key =
+            host_key_of_usb_usage(static_cast<int>(key.scancode), alt)) {
         // The window's own keys: they never reach the program.
         finish_key_events(translation_);
-        if (event.repeat == 0)
-            toggle_fullscreen();
-        return;
-    }
-    if (key.sym == SDLK_F5) {
-        // Study mode's key: entered from the next retrace, outside the event loop.
-        finish_key_events(translation_);
-        if (event.repeat == 0 && on_study)
-            study_pending_ = true;
-        return;
-    }
-    if (const std::optional<SoundControl> control =
-            sound_control_of_usb_usage(static_cast<int>(key.scancode))) {
-        finish_key_events(translation_);
-        if (event.repeat == 0 || acts_while_held(*control))
-            control_sound(*control);
+        if (!host_key_acts(*host_key, event.repeat != 0))
+            return;
+        switch (host_key->kind) {
+            case HostKeyKind::fullscreen:
+                toggle_fullscreen();
+                break;
+            case HostKeyKind::study:
+                // Entered from the next retrace, outside the event loop.
+                if (on_study)
+                    study_pending_ = true;
+                break;
+            case HostKeyKind::sound:
+                control_sound(host_key->control);
+                break;
+        }
         return;
     }
     translate_key_down(translation_, KeyPress{key.scancode, key.sym, key.mod}, live_.keys());
@@ -402,49 +416,11 @@ void SdlHost::control_sound(SoundControl control) {
     note_.show(sound_note(live_.control_sound(control), control), elapsed_ns() + sound_note_ns);
 }
 
-bool SdlHost::take_key(Key& key) {
-    return live_.take_key(key, [this] { pump_events(); });
-}
-
-TimeOfDay SdlHost::time_of_day() {
-    return live_.time_of_day();
-}
-
-// --- Music timer --------------------------------------------------------------------------
-
-void SdlHost::attach_music_player(MusicPlayer& player) {
-    live_.attach_music_player(player);
-    if (video_ != nullptr)
-        live_.start_music();
-}
-
-void SdlHost::lock_timer() {
-    live_.lock_timer();
-}
-
-void SdlHost::unlock_timer() {
-    live_.unlock_timer();
-}
-
-void SdlHost::wait_timer_tick() {
-    live_.wait_timer_tick([this] { pump_events(); });
-}
-
 // --- Text console and the end -------------------------------------------------------------
 
 void SdlHost::show_text_console(const TextConsole& console) {
     close_window();
     write_text_console_to_stdout(console);
-}
-
-// The fatal report's prompt is answered on the terminal: the window is gone by then.
-bool SdlHost::console_is_interactive() {
-    return terminal_is_interactive();
-}
-
-void SdlHost::wait_for_key_if_interactive() {
-    if (terminal_is_interactive())
-        wait_for_terminal_key();
 }
 
 void SdlHost::shutdown() {

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/live/live_machine.h"
-#include "hosts/sdl/audio/audio_output.h"
+#include "hosts/live/live_host.h"
+#include "hosts/sdl-audio/audio_output.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"
@@ -46,7 +46,7 @@ struct SdlHostOptions {
     int scale = 0;            // the window N x 320x240; 0: the largest that fits the desktop
     int display = 0;          // which monitor, by SDL's display number
     bool no_sound = false;    // no audio device opened: the timer runs by the clock
-    SoundSettings sound;      // at the start; the sound keys change it (hosts/common/key_table.h)
+    SoundSettings sound;      // at the start; the sound keys change it (hosts/common/host_keys.h)
     bool study_at_start = false;  // on_study runs as soon as the scene's window shows
 };
 
@@ -58,27 +58,19 @@ struct SdlWindowState {
     friend bool operator==(const SdlWindowState&, const SdlWindowState&) = default;
 };
 
-class SdlHost : public Platform {
+class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
   public:
     explicit SdlHost(const SdlHostOptions& options = {});
     ~SdlHost() override;
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
 
-    // Platform.
+    // Platform: the picture (the rest is LiveHost's).
     bool open_display(const VideoState& video) override;
     void set_display_mode(DisplayMode mode) override;
     void wait_retrace() override;
     void frame_finished() override;
-    TimeOfDay time_of_day() override;
-    bool take_key(Key& key) override;
-    void attach_music_player(MusicPlayer& player) override;
-    void lock_timer() override;
-    void unlock_timer() override;
-    void wait_timer_tick() override;
     void show_text_console(const TextConsole& console) override;
-    bool console_is_interactive() override;
-    void wait_for_key_if_interactive() override;
     void shutdown() override;
 
     // Study mode's key (F5), a host key: the live run waits, silent, while this runs (on
@@ -93,21 +85,18 @@ class SdlHost : public Platform {
 
     // For measurements and tests.
     void set_timing_log(SdlTimingLog* log) { timing_log_ = log; }
-    bool has_sound() const { return live_.has_sound(); }
     AudioStats audio_stats() { return audio_.stats(); }
-    std::int64_t ticks_run() const { return live_.ticks_run(); }
     SDL_Window* window() const { return window_; }
 
     // The window's state now, or as it was when it closed.
     SdlWindowState window_state() const { return window_state_; }
-    // The sound as the person has left it with the sound keys, for saving.
-    SoundSettings sound_settings() const { return live_.sound(); }
+    // The sound as the person left it elsewhere (in study mode), in force from now on.
+    void set_sound_settings(const SoundSettings& sound) { live_.set_sound(sound); }
     // The note over the picture now ("volume 70 %"), empty when none shows.
     std::string sound_note_shown() const { return note_.shown(elapsed_ns()); }
 
   private:
-    std::int64_t elapsed_ns() const { return live_.elapsed_ns(); }
-    void pump_events();
+    void pump_events() override;
     void handle_key_down(const SDL_KeyboardEvent& event);
     bool create_window();
     void close_window();
@@ -116,15 +105,13 @@ class SdlHost : public Platform {
     void toggle_fullscreen();
     void set_fullscreen(bool fullscreen);
     void note_resize(int width, int height);
+    // The window's fullscreen and size as study mode left them, taken as the person's.
+    void take_window_state();
     void control_sound(SoundControl control);
     void update_cursor(int x, int y);
     void enter_study();
 
     SdlHostOptions options_;
-    // The real-time half: the clock, the music timer on the sound device, the retraces,
-    // the keys and the end request.
-    AudioOutput audio_;
-    LiveMachine live_;
 
     // Display.
     bool video_started_ = false;

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "hosts/os/terminal_console.h"
-#include "hosts/os/terminal_key_wait.h"
 #include "hosts/terminal/terminal_database.h"
 
 namespace intro {
@@ -52,9 +51,9 @@ TerminalSize terminal_size(int fd) {
 }  // namespace
 
 TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
-    : options_(options),
+    : LiveHost(audio_, options.no_sound, options.sound),
+      options_(options),
       io_(io),
-      live_(audio_, options.no_sound, options.sound),
       shown_(std::make_unique<VideoState>()),
       writer_(io.output_fd) {}
 
@@ -175,7 +174,7 @@ void TerminalHost::follow_job_control() {
 bool TerminalHost::open_display(const VideoState& video) {
     take_terminal();
     video_ = &video;
-    live_.start_music();
+    display_opened();
     return true;
 }
 
@@ -254,48 +253,11 @@ void TerminalHost::pump_events() {
     live_.finish_pump();
 }
 
-bool TerminalHost::take_key(Key& key) {
-    return live_.take_key(key, [this] { pump_events(); });
-}
-
-TimeOfDay TerminalHost::time_of_day() {
-    return live_.time_of_day();
-}
-
-// --- Music timer --------------------------------------------------------------------------
-
-void TerminalHost::attach_music_player(MusicPlayer& player) {
-    live_.attach_music_player(player);
-    if (video_ != nullptr)
-        live_.start_music();
-}
-
-void TerminalHost::lock_timer() {
-    live_.lock_timer();
-}
-
-void TerminalHost::unlock_timer() {
-    live_.unlock_timer();
-}
-
-void TerminalHost::wait_timer_tick() {
-    live_.wait_timer_tick([this] { pump_events(); });
-}
-
 // --- Text console and the end -------------------------------------------------------------
 
 void TerminalHost::show_text_console(const TextConsole& console) {
     give_terminal_back();
     write_text_console_to_fd(console, io_.output_fd);
-}
-
-bool TerminalHost::console_is_interactive() {
-    return terminal_is_interactive();
-}
-
-void TerminalHost::wait_for_key_if_interactive() {
-    if (terminal_is_interactive())
-        wait_for_terminal_key();
 }
 
 void TerminalHost::shutdown() {

@@ -25,8 +25,8 @@
 #include <optional>
 #include <string>
 
-#include "hosts/live/live_machine.h"
-#include "hosts/sdl/audio/audio_output.h"
+#include "hosts/live/live_host.h"
+#include "hosts/sdl-audio/audio_output.h"
 #include "hosts/terminal/crash_restore.h"
 #include "hosts/terminal/frame_writer.h"
 #include "hosts/terminal/job_control.h"
@@ -51,38 +51,27 @@ struct TerminalStats {
     std::int64_t frames_dropped = 0;  // the one before was still being made or written
 };
 
-class TerminalHost : public Platform {
+class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
   public:
     explicit TerminalHost(const TerminalHostOptions& options, TerminalIo io = {});
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
     TerminalHost& operator=(const TerminalHost&) = delete;
 
-    // Platform.
+    // Platform: the picture (the rest is LiveHost's).
     bool open_display(const VideoState& video) override;
     void set_display_mode(DisplayMode mode) override;
     void wait_retrace() override;
-    TimeOfDay time_of_day() override;
-    bool take_key(Key& key) override;
-    void attach_music_player(MusicPlayer& player) override;
-    void lock_timer() override;
-    void unlock_timer() override;
-    void wait_timer_tick() override;
     void show_text_console(const TextConsole& console) override;
-    bool console_is_interactive() override;
-    void wait_for_key_if_interactive() override;
     void shutdown() override;
 
     // For measurements and tests.
     const OutputChoice& output_choice() const { return choice_; }
     const TerminalStats& stats() const { return stats_; }
     std::int64_t bytes_written() const { return writer_.bytes_written(); }
-    bool has_sound() const { return live_.has_sound(); }
-    SoundSettings sound_settings() const { return live_.sound(); }
     bool holds_terminal() const { return screen_taken_; }
 
   private:
-    std::int64_t elapsed_ns() const { return live_.elapsed_ns(); }
     std::int64_t now_ms() const { return elapsed_ns() / 1'000'000; }
     void take_terminal();
     void ask_terminal();
@@ -94,14 +83,10 @@ class TerminalHost : public Platform {
     // A stop asked from outside, a continue, the way back to the foreground.
     void follow_job_control();
     void present();
-    void pump_events();
+    void pump_events() override;
 
     TerminalHostOptions options_;
     TerminalIo io_;
-    // The real-time half: the clock, the music timer on the sound device, the retraces,
-    // the keys and the end request.
-    AudioOutput audio_;
-    LiveMachine live_;
 
     // Display. stream_ and shown_ are the frame writer's while it is busy.
     RawKeyboard keyboard_;

@@ -15,24 +15,9 @@ namespace {
 constexpr char escape = '\x1b';
 constexpr char ctrl_c = '\x03';
 
-// The keys are named by their USB usage, and the one key table of every host gives their
-// PC scan codes.
-namespace usage {
-constexpr int enter = 0x28;
-constexpr int backspace = 0x2A;
-constexpr int tab = 0x2B;
-constexpr int f1 = 0x3A;  // F1..F10 follow one another
-constexpr int insert = 0x49;
-constexpr int home = 0x4A;
-constexpr int page_up = 0x4B;
-constexpr int delete_key = 0x4C;
-constexpr int end = 0x4D;
-constexpr int page_down = 0x4E;
-constexpr int right = 0x4F;
-constexpr int left = 0x50;
-constexpr int down = 0x51;
-constexpr int up = 0x52;
-}  // namespace usage
+// The keys are named by their USB usage (pc_scan_codes.h), and the one key table of every
+// host gives their PC scan codes.
+namespace usage = usb_keys;
 
 std::uint8_t scan(int usb_usage) {
     return pc_scan_code_of_usb_usage(usb_usage);

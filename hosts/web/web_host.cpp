@@ -11,8 +11,8 @@
 #include "hosts/common/key_table.h"
 #include "timing/machine_clock.h"
 
-// The page's side of the host: Module.introPage, given by hosts/web/page/intro.js when it creates
-// the module. Pointers are offsets into the module's memory.
+// The page's side of the host: Module.introPage, given by hosts/web/page/bridge.js when the
+// player creates the module. Pointers are offsets into the module's memory.
 
 // clang-format off
 EM_JS(double, page_now_ms, (), {

@@ -3,7 +3,7 @@
 // unwinds the program's stack back to the browser, lets the page draw, take keys and hear
 // from the audio side, and rewinds to go on where it stopped. Only the waits yield.
 //
-// The page (hosts/web/page/intro.js) does the rest through a small set of calls:
+// The page (its bridge, hosts/web/page/bridge.js) does the rest through a small set of calls:
 //   - it draws the screen through the display palette at every emulated retrace, 70 a
 //     second counted from the host's clock origin, and the text screen in text mode; the
 //     palette's levels and the keys' scan codes it takes from here, written once for all
@@ -23,13 +23,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "hosts/common/no_sound_timer.h"
-#include "hosts/common/retrace_schedule.h"
-#include "hosts/common/virtual_clock.h"
 #include "hosts/web/music_mirror.h"
 #include "platform/platform.h"
 #include "runtime/music_player.h"
 #include "runtime/text_console.h"
+#include "timing/no_sound_timer.h"
+#include "timing/retrace_schedule.h"
+#include "timing/virtual_clock.h"
 
 namespace intro {
 

@@ -28,6 +28,11 @@ TEST(StudyControls, EveryKeyHasOneActionAndEveryLayerAKey) {
     EXPECT_EQ(layers.size(), static_cast<std::size_t>(layer_count));
     // Letters in either case; keys the table lacks have no action.
     EXPECT_EQ(study_action_of_key("s"), StudyAction::save_frame);
+    // The second keys, as video players have them.
+    EXPECT_EQ(study_action_of_key(","), StudyAction::frame_back);
+    EXPECT_EQ(study_action_of_key("."), StudyAction::frame_forward);
+    EXPECT_EQ(study_action_of_key("?"), StudyAction::help);
+    EXPECT_EQ(study_action_of_key("F1"), StudyAction::help);
     EXPECT_EQ(study_action_of_key("Escape"), std::nullopt);
     EXPECT_EQ(study_action_of_key("Q"), std::nullopt);
 }

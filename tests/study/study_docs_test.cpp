@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// docs/study.md against the controls' table: every key with what it does, as one row of the
-// guide's table, and no row for a key the table lacks.
+// docs/study.md against the controls' table (the one the help in the program shows): every
+// key with what it does, as one row of the guide's table, and no row for a key the table
+// lacks.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -20,7 +21,7 @@ TEST(StudyDocs, TheGuideHasOneRowForEveryControlAndNoOther) {
     const std::string docs = text.str();
     for (const StudyControl& control : study_controls) {
         const std::string row =
-            "| " + std::string(control.key) + " | " + std::string(control.what) + " |";
+            "| " + study_keys_text(control) + " | " + std::string(control.what) + " |";
         EXPECT_NE(docs.find(row), std::string::npos) << "no row: " << row;
     }
     // The rows of the keys' table: between its heading row and the first line after it that
@@ -34,7 +35,10 @@ TEST(StudyDocs, TheGuideHasOneRowForEveryControlAndNoOther) {
     int rows = 0;
     while (std::getline(lines, line) && line.starts_with("| ")) {
         const std::string key = line.substr(2, line.find(" |", 2) - 2);
-        EXPECT_TRUE(study_action_of_key(key)) << "a row for a key the table lacks: " << key;
+        bool known = false;
+        for (const StudyControl& control : study_controls)
+            known = known || study_keys_text(control) == key;
+        EXPECT_TRUE(known) << "a row for a key the table lacks: " << key;
         ++rows;
     }
     EXPECT_EQ(rows, static_cast<int>(study_controls.size()));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The study machine against the capture: whatever the way to a frame (playing, stepping
 // either way, seeking across snapshots, changing speed, hiding layers, leaving and coming
-// back), the frame and palette are the capture's for that frame, and the whole machine's
-// state is that of a run that went straight there.
+// back, playing on out of study mode), the frame and palette are the capture's for that frame, and
+// the whole machine's state is that of a run that went straight there.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/time_of_day_text.h"
 #include "study/study_session.h"
 #include "tests/study/capture_reference.h"
 
@@ -111,6 +112,16 @@ Step leave_and_enter_again() {
             }};
 }
 
+// Out of study mode and playing on, then back: the frames played on are the run's own.
+Step leave_and_play_on(long ms) {
+    return {"leave and play on " + std::to_string(ms) + " ms", [ms](StudySession& s) {
+                s.play_on();
+                for (long done = 0; done < ms; done += 17)
+                    s.advance(std::min(17L, ms - done) * 1'000'000);
+                s.back_to_study();
+            }};
+}
+
 struct Sequence {
     std::string name;
     long open_at;
@@ -163,6 +174,11 @@ std::vector<Sequence> sequences() {
          140,
          {leave_and_enter_again(), act(StudyAction::frame_back, "frame back"),
           leave_and_enter_again(), play_for_ms(300)}},
+        {"leave, play on and come back",
+         200,
+         {act(StudyAction::slower, "slower"), act(StudyAction::frame_back, "frame back"),
+          leave_and_play_on(1500), act(StudyAction::frame_back, "frame back"),
+          leave_and_play_on(400)}},
     };
 }
 
@@ -200,6 +216,37 @@ INSTANTIATE_TEST_SUITE_P(Starts, StudyExactness,
                              return info.param.hours == 12 ? std::string("noon")
                                                            : std::string("before_midnight");
                          });
+
+// Leaving study mode plays on from the frame shown: every frame after it is the capture's
+// next frame of the same run, at the scene's own speed whatever the speed studied at.
+TEST(StudyPlayOn, TheFramesAfterLeavingContinueTheStudyRunsFrames) {
+    const TimeOfDay start{23, 59, 55, 37};
+    const std::vector<std::uint64_t> capture = capture_frame_hashes(start, reference_frames);
+    StudySession session(settings_from(start), 120);
+    session.apply(StudyAction::slower);
+    session.apply(StudyAction::frame_back);
+    ASSERT_EQ(session.apply(StudyAction::enter_or_leave), StudyHostTask::leave);
+    session.play_on();
+    EXPECT_FALSE(session.playback.paused);
+    EXPECT_TRUE(session.playback.sounding());
+    long last = session.machine().frame();
+    EXPECT_EQ(last, 119);
+    // Two seconds of real time in a host's uneven slices: about 70 frames.
+    for (long done = 0, slice = 9; done < 2000; done += slice, slice = slice % 23 + 7) {
+        session.advance(slice * 1'000'000);
+        const long frame = session.machine().frame();
+        ASSERT_GE(frame, last);
+        ASSERT_LE(frame, last + 4);
+        EXPECT_EQ(frame_hash(session.machine().video()), capture[static_cast<std::size_t>(frame)])
+            << "frame " << frame;
+        last = frame;
+    }
+    EXPECT_NEAR(last, 119 + 70, 2);
+    EXPECT_EQ(time_of_day_text(session.machine().settings().start), "23:59:55.37");
+    session.back_to_study();
+    EXPECT_TRUE(session.playback.paused);
+    EXPECT_FALSE(session.playing_on);
+}
 
 TEST(StudyMachine, SnapshotsStayWithinTheirMemoryLimitAndSeeksStayExact) {
     StudySettings settings = settings_from({12, 0, 0, 0});

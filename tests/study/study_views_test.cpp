@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "demo/fire_setup.h"
-#include "timing/machine_clock.h"
 #include "study/study_session.h"
 #include "study/study_views.h"
+#include "timing/machine_clock.h"
 
 namespace intro {
 namespace {
@@ -82,16 +82,6 @@ TEST(StudyViews, TheWireHeatAndPixelViewsReadTheFrame) {
     EXPECT_EQ(pixel->rgb8[0], six_bit_to_eight(pixel->rgb6[0]));
     EXPECT_FALSE(pixel_view(machine, video, 320, 0));
     EXPECT_FALSE(pixel_view(machine, video, 0, -1));
-}
-
-TEST(StudyTime, ReadsBackWhatItWritesAndRefusesAnythingElse) {
-    for (const TimeOfDay t :
-         {TimeOfDay{0, 0, 0, 0}, TimeOfDay{23, 59, 59, 99}, TimeOfDay{7, 5, 3, 1}})
-        EXPECT_EQ(hundredths_since_midnight(*parse_time_of_day_text(time_of_day_text(t))),
-                  hundredths_since_midnight(t));
-    for (const char* bad : {"24:00:00.00", "12:60:00.00", "12:00:60.00", "12:00:00.0", "12:00:00",
-                            "12-00-00.00", " 12:00:00.00", "1a:00:00.00", ""})
-        EXPECT_FALSE(parse_time_of_day_text(bad)) << bad;
 }
 
 TEST(StudyViews, TheCaptureCommandNamesTheStartAndTheFrame) {

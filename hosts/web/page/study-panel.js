@@ -7,6 +7,8 @@
 // use only.
 import createStudy from './intro-study.js';
 import { formatMoment } from './moment.js';
+import { createStudySound } from './study-sound.js';
+import { studyColours, drawWire, drawPanel } from './study-views.js';
 
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 200;
@@ -67,7 +69,7 @@ const ACTIONS = [
   'enter_or_leave', 'play_or_pause', 'frame_back', 'frame_forward', 'second_back',
   'second_forward', 'ten_seconds_back', 'ten_seconds_forward', 'to_start', 'slower', 'faster',
   'panel', 'save_frame', 'show_every_layer', 'layer_cube', 'layer_heat', 'layer_faces',
-  'layer_stars', 'layer_logos', 'layer_scroller', 'layer_pulse', 'stop_seek',
+  'layer_stars', 'layer_logos', 'layer_scroller', 'layer_pulse', 'help', 'stop_seek',
 ];
 
 // A key event's name as the controls' table names keys.
@@ -103,9 +105,12 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   const wireContext = wireCanvas.getContext('2d');
   const image = screenContext.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
   const pixels = new Uint32Array(image.data.buffer);
-  const paletteContext = $('study-palette').getContext('2d', { alpha: false });
-  const heatContext = $('study-heat').getContext('2d', { alpha: false });
-  const laneContext = $('study-lane').getContext('2d', { alpha: false });
+  const panelParts = {
+    paletteContext: $('study-palette').getContext('2d', { alpha: false }),
+    heatContext: $('study-heat').getContext('2d', { alpha: false }),
+    laneContext: $('study-lane').getContext('2d', { alpha: false }),
+    text,
+  };
 
   const controls = JSON.parse(study.UTF8ToString(study._study_control_table()));
   const keys = new Map(controls.map(([key, action]) => [key.toLowerCase(), action]));
@@ -120,66 +125,7 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   let note = '';
   let jumped = true; // the frame shown is not where the playing went on from
 
-  // The sound at speed 1: the module renders it (study/study_sound.h), this schedules it on
-  // an audio context of its own, made on the first play (a key or a click, so it may start).
-  const sound = {
-    context: null,
-    next: 0,
-    scheduled: 0, // samples handed to the audio context so far
-    sources: new Set(),
-    settings: '',
-    open() {
-      if (this.context || typeof AudioContext === 'undefined') return;
-      try {
-        this.context = new AudioContext();
-      } catch {
-        return;
-      }
-      const s = soundSettings?.() ?? { voice: 'speaker', volume: 100, muted: false };
-      study._study_sound_open(this.context.sampleRate, s.voice === 'clean' ? 1 : 0, s.volume, s.muted ? 1 : 0);
-      this.settings = JSON.stringify(s);
-    },
-    silence() {
-      for (const source of this.sources) source.stop();
-      this.sources.clear();
-    },
-    update(hasJumped) {
-      if (!this.context) return;
-      const s = soundSettings?.();
-      if (s && JSON.stringify(s) !== this.settings) {
-        this.settings = JSON.stringify(s);
-        study._study_sound_set(s.voice === 'clean' ? 1 : 0, s.volume, s.muted ? 1 : 0);
-      }
-      const count = study._study_sound_update(hasJumped ? 1 : 0);
-      if (study._study_sound_restarted() || !study._study_sound_playing()) {
-        this.silence();
-        this.next = this.context.currentTime + 0.05;
-      }
-      if (count === 0) return;
-      if (this.context.state !== 'running') this.context.resume().catch(() => {});
-      const rate = this.context.sampleRate;
-      const buffer = this.context.createBuffer(1, count, rate);
-      const data = buffer.getChannelData(0);
-      const samples = study._study_sound_samples() >> 1;
-      const heap = study.HEAP16;
-      for (let i = 0; i < count; ++i) data[i] = heap[samples + i] / 32768;
-      const source = this.context.createBufferSource();
-      source.buffer = buffer;
-      source.connect(this.context.destination);
-      // Behind the clock (a stalled tab): start again a little ahead of it.
-      if (this.next < this.context.currentTime) this.next = this.context.currentTime + 0.05;
-      source.start(this.next);
-      this.next += count / rate;
-      this.scheduled += count;
-      this.sources.add(source);
-      source.onended = () => this.sources.delete(source);
-    },
-    close() {
-      this.silence();
-      this.context?.close().catch(() => {});
-      this.context = null;
-    },
-  };
+  const sound = createStudySound(study, soundSettings);
 
   const buttons = $('study-buttons');
   for (const [action, words] of BUTTONS) {
@@ -196,23 +142,11 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     buttons.appendChild(button);
   }
 
-  function colours(palette) {
-    const heap = study.HEAPU8;
-    const out = new Uint32Array(256);
-    const level = (v) => Math.floor(((v & 63) * 255 + 31) / 63);
-    for (let k = 0; k < 256; ++k) {
-      const p = palette + k * 3;
-      out[k] = 0xff000000 | (level(heap[p + 2]) << 16) | (level(heap[p + 1]) << 8) |
-        level(heap[p]);
-    }
-    return out;
-  }
-
   function draw() {
     const shown = study._study_shown();
     const palette = study._study_shown_palette();
     const heap = study.HEAPU8;
-    const argb = colours(palette);
+    const argb = studyColours(study, palette);
     for (let i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = argb[heap[shown + i]];
     screenContext.putImageData(image, 0, 0);
     views = JSON.parse(study.UTF8ToString(
@@ -230,8 +164,8 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
         button.setAttribute('aria-pressed', String(views.hidden.includes(layer)));
       }
     }
-    drawWire();
-    if (!panel.hidden) drawPanel(argb, heap);
+    drawWire(wireContext, panel.hidden ? null : views);
+    if (!panel.hidden) drawPanel(panelParts, study, views, argb);
     if (status) {
       status.study = {
         open: true, frame: views.frame, start: views.start, views,
@@ -240,75 +174,6 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
       };
     }
     onMoment?.({ study: true, frame: views.frame, start: start, paused: views.paused });
-  }
-
-  function drawWire() {
-    wireContext.clearRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (panel.hidden) return;
-    const { points, triangles } = views.wire;
-    wireContext.strokeStyle = 'rgba(255,64,64,.5)';
-    wireContext.beginPath();
-    for (const triangle of triangles) {
-      for (let k = 0; k < 3; ++k) {
-        const a = points[triangle[k] - 1];
-        const b = points[triangle[(k + 1) % 3] - 1];
-        if (!a || !b) continue;
-        wireContext.moveTo(a[0] + 0.5, a[1] + 0.5);
-        wireContext.lineTo(b[0] + 0.5, b[1] + 0.5);
-      }
-    }
-    wireContext.stroke();
-    wireContext.fillStyle = '#ff4040';
-    for (const [x, y] of points) wireContext.fillRect(x - 1, y - 1, 3, 3);
-  }
-
-  function drawPanel(argb, heap) {
-    const paletteImage = paletteContext.createImageData(16, 16);
-    const palettePixels = new Uint32Array(paletteImage.data.buffer);
-    palettePixels.set(argb);
-    paletteContext.putImageData(paletteImage, 0, 0);
-    const { width, height } = views.heat;
-    if (width > 0) {
-      const heat = study._study_heat() >> 1;
-      const heatImage = heatContext.createImageData(width, height);
-      const heatPixels = new Uint32Array(heatImage.data.buffer);
-      const values = study.HEAP16;
-      for (let i = 0; i < width * height; ++i) {
-        const v = values[heat + i];
-        const level = Math.min(15, Math.max(0, v)) * 17;
-        heatPixels[i] = v > 15 ? 0xff40c0ff : 0xff000000 | ((level >> 1) << 8) | level;
-      }
-      heatContext.putImageData(heatImage, 0, 0);
-    }
-    laneContext.fillStyle = '#181818';
-    laneContext.fillRect(0, 0, 312, 20);
-    let x = 0;
-    views.music.waiting.forEach(([kind, duration, divisor], i) => {
-      const w = Math.max(1, Math.floor(duration / 4));
-      if (kind === 1 && divisor > 18) {
-        const hz = 1193182 / divisor;
-        const rise = Math.min(1, Math.max(0, Math.log2(hz / 65) / 5));
-        laneContext.fillStyle = i === 0 ? '#fc4' : '#ddd';
-        laneContext.fillRect(x, 18 - Math.round(rise * 16), Math.max(1, w - 1), 2);
-      }
-      x += w;
-    });
-    const music = views.music;
-    const lines = [
-      `pulse ${views.dimAmount}: entries ${views.pulsed.length ? views.pulsed.join(' ') : 'none'} changed`,
-      `virtual ${views.virtualSeconds.toFixed(3)} s  ticks ${views.sceneTicks}  next ${views.toNextTick.toFixed(2)} s`,
-      music.frequency > 0 ? `tone ${music.frequency.toFixed(1)} Hz  queue ${music.waiting.length}` : `tone off  queue ${music.waiting.length}`,
-      music.current >= 0 ? `score ${music.current + 1}/${music.score.length} ${music.score[music.current]}` : 'score not started',
-      `angles ${views.wire.angles.join(' ')}  points ${views.wire.points.length}`,
-    ];
-    const pixel = views.pixel;
-    if (pixel) {
-      lines.push(`x ${pixel.x} y ${pixel.y}  index ${pixel.index}  by ${pixel.layer ?? '-'}`);
-      lines.push(`6-bit ${pixel.rgb6.join(',')}  8-bit ${pixel.rgb8.join(',')}` +
-        (pixel.heat !== undefined ? `  heat ${pixel.heat}` : ''));
-    }
-    lines.push(views.command);
-    text.textContent = lines.join('\n');
   }
 
   // The shown frame as a 320x200 PNG, downloaded; its capture command in the status line.

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "apps/intro-capture/capture_stretch.h"
-#include "apps/intro-capture/output_file.h"
 #include "apps/intro-capture/progress_line.h"
-#include "apps/intro-capture/video_encoder.h"
+#include "capture/output_file.h"
+#include "capture/video_encoder.h"
 
 namespace intro {
 namespace {

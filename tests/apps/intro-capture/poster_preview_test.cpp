@@ -11,8 +11,8 @@
 
 #include "apps/intro-capture/capture_options.h"
 #include "apps/intro-capture/capture_run.h"
-#include "apps/intro-capture/frame_image.h"
-#include "apps/intro-capture/png_sequence.h"
+#include "capture/frame_image.h"
+#include "capture/png_sequence.h"
 #include "hosts/os/system_info.h"
 
 #if INTRO_TEST_WEBP

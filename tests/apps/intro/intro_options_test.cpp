@@ -3,7 +3,7 @@
 // among them), bad lines and their one-line errors, and --help listing the whole table.
 #include "apps/intro/intro_options.h"
 #include "apps/command-line/command_line.h"
-#include "study/study_time.h"
+#include "platform/time_of_day_text.h"
 
 #include <gtest/gtest.h>
 

@@ -72,7 +72,7 @@ open_study() {
         --no-sound >"$out" 2>"$err") &
     intro_pid=$!
     window=$(find_window "$intro_pid")
-    if [ -z "$window" ] || ! wait_for 'grep -q "^intro: study mode from" "$out"'; then
+    if [ -z "$window" ] || ! wait_for 'grep -q "^intro: study mode from" "$err"'; then
         fail "$name: study mode did not open: $(cat "$err")"
         kill -KILL "$intro_pid" 2>/dev/null
         intro_pid=
@@ -82,7 +82,7 @@ open_study() {
 
 # seeking NAME: waits until the seek to $far is under way and has said how long it takes.
 seeking() {
-    wait_for 'grep -q "^intro: going to frame $far takes" "$out"' ||
+    wait_for 'grep -q "^intro: going to frame $far takes" "$err"' ||
         fail "$1: the seek to frame $far said nothing of how long it takes"
 }
 
@@ -144,14 +144,14 @@ if open_study stop "$far"; then
 fi
 
 # --- A drag to the timeline's end and past it ---------------------------------------------
-# The canvas (636 x 240) is drawn centred at the largest whole scale the window allows; the
-# timeline is its rows 202 to 211, over the picture's 320 columns.
+# The canvas (636 x 400 with the panel) is drawn centred at the largest whole scale the window
+# allows; the timeline is its rows 202 to 211, over the picture's 320 columns.
 if open_study drag 1; then
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    scale=$((WIDTH / 636 < HEIGHT / 240 ? WIDTH / 636 : HEIGHT / 240))
+    scale=$((WIDTH / 636 < HEIGHT / 400 ? WIDTH / 636 : HEIGHT / 400))
     [ "$scale" -ge 1 ] || scale=1
     left=$(((WIDTH - 636 * scale) / 2))
-    top=$(((HEIGHT - 240 * scale) / 2))
+    top=$(((HEIGHT - 400 * scale) / 2))
     y=$((top + 207 * scale))
     at() { echo $((left + $1 * scale)); }
     xdotool mousemove --window "$window" "$(at 160)" "$y" mousedown 1

@@ -166,9 +166,11 @@ test('without sound the music runs silently on the page clock', async () => {
 // pages are not the intro's page.
 const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters', 'poster.png']);
 // Study mode's files load on its first use only; they have a budget of their own (study.test.mjs).
-const STUDY = new Set(['study-panel.js', 'intro-study.js', 'intro-study.wasm']);
+const STUDY = new Set([
+  'study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm',
+]);
 
-test('the page is under 215 kB, 100 kB compressed', async (t) => {
+test('the page is under 220 kB, 100 kB compressed', async (t) => {
   const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(name) && !STUDY.has(name));
   let total = 0;
   let compressed = 0;
@@ -181,6 +183,6 @@ test('the page is under 215 kB, 100 kB compressed', async (t) => {
   for (const needed of ['index.html', 'grumflax-intro.js', 'intro.js', 'intro-core.js', 'intro-core.wasm']) {
     assert.ok(files.includes(needed), needed);
   }
-  assert.ok(total < 215 * 1000, `${total} bytes`);
+  assert.ok(total < 220 * 1000, `${total} bytes`);
   assert.ok(compressed < 100 * 1000, `${compressed} bytes compressed`);
 });

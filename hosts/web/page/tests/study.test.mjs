@@ -169,7 +169,7 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 test('study mode\'s files are under 215 kB, 80 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
-  for (const name of ['study-panel.js', 'intro-study.js', 'intro-study.wasm']) {
+  for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
     const body = await readFile(path.join(siteDir, name));
     total += body.length;
     compressed += gzipSync(body, { level: 9 }).length;

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// Writing a frame as a PNG with its palette: 8-bit colour indices and the 256 colours the
+// display showed, which is exact and a third of the size of RGB.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "capture/frame_image.h"
+#include "capture/output_file.h"
+
+namespace intro {
+
+// Encodes `indices` (width * height bytes) with `palette` into `file`, which is open.
+// Throws OutputError.
+void write_png_indexed(OutputFile& file, int width, int height,
+                       const std::vector<std::uint8_t>& indices, const PaletteRgb& palette);
+
+}  // namespace intro
