@@ -42,7 +42,7 @@ std::string seek_progress_text(const StudySeek& seek, const SeekProgress& progre
                   static_cast<int>(progress.done * 100));
     std::string line = text;
     if (progress.seconds_left >= 0)
-        line += ", " + duration_text(progress.seconds_left) + " left";
+        line += "\n" + duration_text(progress.seconds_left) + " left";
     return line;
 }
 

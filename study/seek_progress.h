@@ -22,7 +22,7 @@ SeekProgress seek_progress(const StudySeek& seek, long frame, std::int64_t elaps
 // "under a second", "about 40 s", "about 3 min", "about 2 h 05 min".
 std::string duration_text(double seconds);
 
-// "to frame 100000000: 3 %, about 54 min left", or without the time while it is not known.
+// "to frame 100000000: 3 %", then on a line of its own "about 54 min left" once that is known.
 std::string seek_progress_text(const StudySeek& seek, const SeekProgress& progress);
 
 }  // namespace intro

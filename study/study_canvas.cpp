@@ -145,11 +145,23 @@ void draw_status(Painter& p, const StudySession& session, std::string_view progr
         if (session.layers.is_hidden(static_cast<Layer>(i)))
             hidden +=
                 (hidden.empty() ? "" : " ") + std::string(layer_names[static_cast<std::size_t>(i)]);
-    if (!progress.empty())
-        p.text(0, study_status_y + 12, std::string(progress), accent, p.canvas.width);
+    // A seek's progress: its first line in place of the hidden layers, the others (where the
+    // canvas has room) in place of the timeline's own lines.
+    std::vector<std::string> progress_lines;
+    for (std::size_t at = 0; at <= progress.size() && !progress.empty();) {
+        const std::size_t end = std::min(progress.find('\n', at), progress.size());
+        progress_lines.emplace_back(progress.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!progress_lines.empty())
+        p.text(0, study_status_y + 12, progress_lines[0], accent, screen_width);
     else if (!hidden.empty())
         p.text(0, study_status_y + 12, "hidden: " + hidden, accent, screen_width);
-    if (p.canvas.height > study_bare_canvas_height) {
+    if (p.canvas.height > study_bare_canvas_height && progress_lines.size() > 1) {
+        for (std::size_t i = 1; i < progress_lines.size() && i < 4; ++i)
+            p.text(0, study_status_y + 16 + 14 * static_cast<int>(i), progress_lines[i], accent,
+                   screen_width);
+    } else if (p.canvas.height > study_bare_canvas_height) {
         const long span = session.timeline_frames();
         p.text(0, study_status_y + 30,
                format("timeline: frames 1..%ld, %ld:%02ld min", span,

@@ -50,7 +50,8 @@ struct StudyCanvas {
 
 // Draws the session into `canvas` (resized to fit); playing on, the picture alone, 320x200.
 // `pointer`: the pointer's canvas point, when it is over the canvas. `progress`: a long
-// seek's, shown under the status line in place of the hidden layers' names.
+// seek's, in lines, shown under the status line in place of the hidden layers' names and the
+// timeline's own lines (only its first line where the panel is hidden).
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
                        StudyCanvas& canvas, std::string_view progress = {});
 

@@ -162,7 +162,7 @@ class StudyWindow {
         const StudySeek& seek = *session_.seek();
         const std::int64_t elapsed = monotonic_ns() - seek_began_ns_;
         const SeekProgress progress = seek_progress(seek, session_.machine().frame(), elapsed);
-        seek_note_ = seek_progress_text(seek, progress) + "  (Backspace stops)";
+        seek_note_ = seek_progress_text(seek, progress) + "\nBackspace stops it, ESC ends";
         if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
             pace_said_ = true;
             const double total = progress.seconds_spent + progress.seconds_left;

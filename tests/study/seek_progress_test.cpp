@@ -20,12 +20,12 @@ TEST(SeekProgress, SaysHowFarAndHowLongAtThePaceKept) {
         // Nothing run yet: no pace to go by.
         {1, 100'000'001, 1, 50'000'000, "to frame 100000001: 0 %"},
         // 30 000 frames a second: 3 333 s left.
-        {1, 100'000'001, 30'001, 1'000'000'000, "to frame 100000001: 0 %, about 56 min left"},
+        {1, 100'000'001, 30'001, 1'000'000'000, "to frame 100000001: 0 %\nabout 56 min left"},
         {1, 100'000'001, 1'000'001, 100'000'000'000,
-         "to frame 100000001: 1 %, about 2 h 45 min left"},
-        {1000, 3000, 2000, 500'000'000, "to frame 3000: 50 %, under a second left"},
-        {0, 40'000, 10'000, 1'000'000'000, "to frame 40000: 25 %, about 3 s left"},
-        {0, 40'000, 1'000, 1'000'000'000, "to frame 40000: 2 %, about 39 s left"},
+         "to frame 100000001: 1 %\nabout 2 h 45 min left"},
+        {1000, 3000, 2000, 500'000'000, "to frame 3000: 50 %\nunder a second left"},
+        {0, 40'000, 10'000, 1'000'000'000, "to frame 40000: 25 %\nabout 3 s left"},
+        {0, 40'000, 1'000, 1'000'000'000, "to frame 40000: 2 %\nabout 39 s left"},
     };
     for (const Case& c : cases) {
         StudySeek seek;
