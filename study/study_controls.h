@@ -37,6 +37,19 @@ enum class StudyAction {
     layer_pulse,
     // Added after the first table: the page numbers the actions in this order.
     help,
+    play_backwards,
+    play_forwards,
+    loop_start,
+    loop_end,
+    loop_clear,
+    bookmark,
+    next_bookmark,
+    previous_bookmark,
+    go_to_typed,
+    probe_left,
+    probe_right,
+    probe_up,
+    probe_down,
     stop_seek,
 };
 
@@ -47,10 +60,12 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 23> study_controls{{
+inline constexpr std::array<StudyControl, 36> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
-    {"Space", StudyAction::play_or_pause, "pause and play"},
+    {"Space", StudyAction::play_or_pause, "pause and play", "K"},
+    {"J", StudyAction::play_backwards, "play backwards"},
+    {"L", StudyAction::play_forwards, "play forwards"},
     {"Left", StudyAction::frame_back, "one frame back", ","},
     {"Right", StudyAction::frame_forward, "one frame forward", "."},
     {"Down", StudyAction::second_back, "one second back"},
@@ -58,8 +73,15 @@ inline constexpr std::array<StudyControl, 23> study_controls{{
     {"PageDown", StudyAction::ten_seconds_back, "ten seconds back"},
     {"PageUp", StudyAction::ten_seconds_forward, "ten seconds forward"},
     {"Home", StudyAction::to_start, "to the start"},
-    {"[", StudyAction::slower, "slower: 2, 1, 1/2, 1/4, 1/8"},
-    {"]", StudyAction::faster, "faster: 1/8, 1/4, 1/2, 1, 2"},
+    {"G", StudyAction::go_to_typed, "go to a frame or a time of day, typed (Enter goes)"},
+    {"[", StudyAction::slower, "slower: 8, 4, 2, 1, 1/2, 1/4, 1/8"},
+    {"]", StudyAction::faster, "faster: 1/8, 1/4, 1/2, 1, 2, 4, 8"},
+    {"A", StudyAction::loop_start, "the A-B loop starts at the frame shown"},
+    {"B", StudyAction::loop_end, "the A-B loop ends at the frame shown"},
+    {"X", StudyAction::loop_clear, "no A-B loop"},
+    {"M", StudyAction::bookmark, "bookmark the frame shown, or remove its bookmark"},
+    {"N", StudyAction::next_bookmark, "to the next bookmark"},
+    {"P", StudyAction::previous_bookmark, "to the previous bookmark"},
     {"Tab", StudyAction::panel, "show or hide the study panel"},
     {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
     {"0", StudyAction::show_every_layer, "show every layer again"},
@@ -70,6 +92,10 @@ inline constexpr std::array<StudyControl, 23> study_controls{{
     {"5", StudyAction::layer_logos, "hide or show the logos"},
     {"6", StudyAction::layer_scroller, "hide or show the scroller"},
     {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+    {"Shift+Left", StudyAction::probe_left, "the probe a pixel left (a click or a tap sets it)"},
+    {"Shift+Right", StudyAction::probe_right, "the probe a pixel right"},
+    {"Shift+Up", StudyAction::probe_up, "the probe a pixel up"},
+    {"Shift+Down", StudyAction::probe_down, "the probe a pixel down"},
     {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
     {"Backspace", StudyAction::stop_seek, "stop a long seek and stay at the frame shown before it"},
 }};

@@ -10,17 +10,11 @@
 #include <string_view>
 
 #include "demo/demo_state.h"
+#include "demo/face_places.h"
 #include "demo/scene_state.h"
 #include "platform/video_state.h"
 
 namespace intro {
-
-// Where the two copies of the face picture stand, 49 x 66 each.
-inline constexpr int face_width = 49;
-inline constexpr int face_height = 66;
-inline constexpr int face_left_x = 85;
-inline constexpr int face_right_x = 185;
-inline constexpr int face_y = 68;
 
 enum class Layer : std::uint8_t { cube, heat, faces, stars, logos, scroller, pulse };
 inline constexpr int layer_count = 7;

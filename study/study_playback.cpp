@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "study/study_playback.h"
 
+#include <algorithm>
+
 #include "study/study_machine.h"
 
 namespace intro {
@@ -30,8 +32,10 @@ long StudyPlayback::frames_after(std::int64_t elapsed_ns) {
     pending_ns += elapsed_ns * speed().numerator / speed().denominator;
     const long frames = static_cast<long>(pending_ns / frame_ns);
     pending_ns -= frames * frame_ns;
-    // A host that stalled for seconds does not make the scene race to catch up.
-    return frames > 4 ? 4 : frames;
+    // A host that stalled for seconds does not make the scene race to catch up: at most
+    // four frames' worth of the speed at once.
+    const long most = 4L * std::max(1, speed().numerator / speed().denominator);
+    return frames > most ? most : frames;
 }
 
 }  // namespace intro

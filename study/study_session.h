@@ -8,7 +8,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/time_of_day_text.h"
 #include "study/study_controls.h"
 #include "study/study_filler.h"
 #include "study/study_layers.h"
@@ -26,10 +30,22 @@ struct StudySeek {
     long target = 1;   // the frame it goes to
     long started = 1;  // the frame the machine ran on from (its nearest snapshot)
     bool widen = false;
+    // Once there: the first frame at or after this time of day is closed in on (a place typed
+    // as a time), and the note says where it went.
+    std::optional<TimeOfDay> then_time_of_day;
+    bool say_arrival = false;
 };
 
 // What is left to the host after an action.
 enum class StudyHostTask { none, leave, save_frame };
+
+// What `text` names as a place to go to: a frame (a whole number, 1 or more) or a time of day
+// of the run (HH:MM:SS.hh).
+struct GoToPlace {
+    std::optional<long> frame;
+    std::optional<TimeOfDay> time_of_day;
+};
+std::optional<GoToPlace> parse_go_to(std::string_view text);
 
 class StudySession {
   public:
@@ -56,11 +72,40 @@ class StudySession {
     // Back into study mode from playing on: paused at the frame reached.
     void back_to_study();
 
+    // The A-B loop: playing past B goes on from A (backwards, past A from B). It loops when
+    // both ends are set.
+    std::optional<long> loop_a;
+    std::optional<long> loop_b;
+    bool looping() const { return loop_a && loop_b; }
+    // The probe: the screen pixel whose colour the panel explains when the pointer is over
+    // none, set by a click or a tap and moved by keys.
+    std::optional<std::pair<int, int>> probe;
+    void set_probe(int x, int y);
+
+    // Counts the jumps playing makes (the loop going round), for the sound to start again.
+    long loop_jumps = 0;
+    // The bookmarked frames, in order.
+    std::vector<long> bookmarks;
+
+    // Going to a place typed: the text so far while the host lets the user type it (G opens
+    // it); Enter goes, Escape gives up.
+    std::optional<std::string> typing;
+    void type(std::string_view text);
+    void erase_typed();
+    void cancel_typed() { typing.reset(); }
+    // Goes to the place typed; false (with a note) when the text names none.
+    bool go_to_typed();
+    // The same as a seek the host runs in slices (begin_go_to).
+    bool begin_go_to_typed();
+
     StudyHostTask apply(StudyAction action);
     // Moves on by the frames due after `elapsed_ns` of real time while playing.
     void advance(std::int64_t elapsed_ns);
     // Goes to `frame` (1 or more), as the timeline does: the timeline's span stays as it is.
     void go_to(long frame);
+    // Goes to the first frame at or after `time` (the run's time of day), within a day of
+    // the start.
+    void go_to_time_of_day(TimeOfDay time);
 
     // A seek the host runs in slices between its events and redraws, so that a long one
     // shows how far it has come and stops at once when asked. Another begun meanwhile takes
@@ -90,6 +135,7 @@ class StudySession {
     const StudyFiller* filler() const { return filler_.get(); }
 
   private:
+    long frame_near_time_of_day(TimeOfDay time) const;
     // Goes to `frame` by a step or by playing, and widens the timeline to hold it.
     void move_to(long frame);
     void widen_timeline();

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "apps/intro-capture/capture_options.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
 
 #include "platform/time_of_day_text.h"
@@ -77,7 +79,7 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::dump_notes), "dump-notes", 0, OptionValue::required, "FILE",
                written, "one line per music entry taken: tick kind duration divisor"},
     OptionSpec{id(CaptureOption::dump_stream), "dump-stream", 0, OptionValue::required, "FILE",
-               written, "write the embedded data stream and exit"},
+               written, "write the embedded data stream and exit (given alone)"},
     OptionSpec{id(CaptureOption::scale), "scale", 0, OptionValue::required, "N", looks,
                "each pixel N x N (1..8, default 1)"},
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
@@ -156,8 +158,8 @@ std::string capture_usage() {
            "closing screen goes to standard error.\n"
            "Exit codes: 0 done, 1 an output (or this text, or the version) could not be\n"
            "written, also when the reader of standard output goes early, 2 a bad command\n"
-           "line (two outputs naming one file too) or ffmpeg missing, 128 + the signal when\n"
-           "stopped (Ctrl-C: 130).\n";
+           "line (two outputs naming one file, an option that would do nothing beside the\n"
+           "others) or ffmpeg missing, 128 + the signal when stopped (Ctrl-C: 130).\n";
 }
 
 std::string capture_version_text() {
@@ -184,10 +186,12 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool sound_given = false;
     bool volume_given = false;
     bool at_given = false;
+    std::bitset<option_table.size()> given_ids;
     const GivenOptions line = read_command_line(command_line, args);
     if (!line.ok)
         return fail(line.error);
     for (const GivenOption& given : line.given) {
+        given_ids.set(static_cast<std::size_t>(given.entry->id));
         const std::string_view v = given.value.value_or("");
         auto bad = [&](std::string_view what) {
             return fail(bad_value(command_line, given, what));
@@ -309,6 +313,20 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
 
     // What the options given together cannot mean.
     auto conflict = [&](const std::string& message) { return fail(see_help(message)); };
+    if (!o.dump_stream.empty()) {
+        // The stream is written and nothing runs: every option but --quiet (and the help and
+        // version, answered first) would do nothing.
+        constexpr CaptureOption alone_with[] = {CaptureOption::dump_stream, CaptureOption::quiet,
+                                                CaptureOption::help, CaptureOption::version};
+        for (const OptionSpec& option : option_table) {
+            const auto which = static_cast<CaptureOption>(option.id);
+            if (given_ids.test(static_cast<std::size_t>(option.id)) &&
+                std::find(std::begin(alone_with), std::end(alone_with), which) ==
+                    std::end(alone_with))
+                return conflict("--dump-stream writes the data stream and nothing else: --" +
+                                std::string(option.name) + " would do nothing beside it");
+        }
+    }
     if (frames_given && seconds_given)
         return conflict("--frames and --seconds say the same thing: give one of them");
     if (at_given && o.poster.empty())
@@ -322,6 +340,11 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     }
     if (!o.preview.empty() && o.frames == 0)
         return conflict("--preview needs at least one frame to write");
+    if (from_given && o.dump_frames.empty() && o.dump_notes.empty() && o.png_dir.empty() &&
+        o.wav.empty() && o.video.empty() && o.preview.empty())
+        return conflict(
+            "--from applies to --png, --video, --wav, --preview, --dump-frames and "
+            "--dump-notes");
     if (from_given && o.from > o.frames) {
         return conflict("--from " + std::to_string(o.from) + " is after the last frame (" +
                         std::to_string(o.frames) + ")");

@@ -8,10 +8,11 @@
 #include <utility>
 
 #include "apps/intro/study_frame_file.h"
-#include "apps/intro/study_sound.h"
+#include "apps/intro/study_window_sound.h"
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/picture/picture_rect.h"
 #include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
 #include "study/seek_progress.h"
@@ -45,6 +46,11 @@ class StudyWindow {
           sound_settings_(options.sound_settings),
           sound_(session.machine(), options.sound_settings, options.sound) {
         SDL_StartTextInput();
+        // The pieces are placed in the output's own pixels.
+        if (renderer_ != nullptr) {
+            SDL_RenderSetLogicalSize(renderer_, 0, 0);
+            SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+        }
     }
 
     ~StudyWindow() {
@@ -53,7 +59,6 @@ class StudyWindow {
         if (renderer_ != nullptr) {
             // The live run draws on the window's whole output again.
             SDL_RenderSetLogicalSize(renderer_, 0, 0);
-            SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
         }
     }
 
@@ -89,9 +94,10 @@ class StudyWindow {
                 sound_.update(session_.playback.sounding(), true);
             jumped_ = false;
             const std::int64_t now = monotonic_ns();
+            const long loop_jumps = session_.loop_jumps;
             session_.advance(now - last_ns);
             last_ns = now;
-            sound_.update(session_.playback.sounding(), false);
+            sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -115,20 +121,42 @@ class StudyWindow {
             case SDL_KEYDOWN:
                 return key_down(event.key);
             case SDL_TEXTINPUT:
+                if (session_.typing) {
+                    session_.type(event.text.text);
+                    break;
+                }
                 // Keys that are a character on some layouts only ("?" is shifted on most).
                 if (!session_.playing_on && std::string_view(event.text.text) == "?")
                     return act(StudyAction::help);
                 break;
+            case SDL_MOUSEWHEEL:
+                // One frame a notch over the picture or the timeline, away from you forwards.
+                if (!session_.playing_on && pointer_ && event.wheel.y != 0 &&
+                    ((pointer_->first < screen_width && pointer_->second < screen_height) ||
+                     on_timeline(pointer_->first, pointer_->second))) {
+                    const int notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                                            ? -event.wheel.y
+                                            : event.wheel.y;
+                    for (int i = 0; i < (notches < 0 ? -notches : notches); ++i)
+                        act(notches > 0 ? StudyAction::frame_forward : StudyAction::frame_back);
+                }
+                break;
             case SDL_MOUSEMOTION:
-                pointer_ = std::make_pair(event.motion.x, event.motion.y);
-                if (dragging_)
-                    seek_to_timeline(event.motion.x);
+                pointer_ = pointer_at(event.motion.x, event.motion.y);
+                if (dragging_ && pointer_)
+                    seek_to_timeline(pointer_->first);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !session_.playing_on &&
-                    on_timeline(event.button.x, event.button.y)) {
-                    dragging_ = true;
-                    seek_to_timeline(event.button.x);
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    pointer_ = pointer_at(event.button.x, event.button.y);
+                    if (pointer_ && on_timeline(pointer_->first, pointer_->second)) {
+                        dragging_ = true;
+                        seek_to_timeline(pointer_->first);
+                    } else if (pointer_ && pointer_->first < screen_width &&
+                               pointer_->second < screen_height) {
+                        // A click or a tap on the picture sets the probe there.
+                        session_.set_probe(pointer_->first, pointer_->second);
+                    }
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -147,6 +175,10 @@ class StudyWindow {
 
     void begin_seek(long frame, bool widen) {
         session_.begin_go_to(frame, widen);
+        seek_begun();
+    }
+
+    void seek_begun() {
         seek_began_ns_ = monotonic_ns();
         pace_said_ = false;
     }
@@ -176,6 +208,21 @@ class StudyWindow {
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
         const SDL_Keycode symbol = key.keysym.sym;
+        if (session_.typing) {
+            // The place to go to is being typed: its characters come as text; these keys
+            // finish it, and Escape gives it up rather than ending the scene.
+            if (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER) {
+                // As a seek in slices: a far frame shows its progress and can be stopped.
+                if (session_.begin_go_to_typed())
+                    seek_begun();
+                jumped_ = true;
+            } else if (symbol == SDLK_ESCAPE) {
+                session_.cancel_typed();
+            } else if (symbol == SDLK_BACKSPACE) {
+                session_.erase_typed();
+            }
+            return std::nullopt;
+        }
         if (symbol == SDLK_ESCAPE)
             return StudyWindowEnd::end;
         const bool alt = (key.keysym.mod & KMOD_ALT) != 0;
@@ -199,7 +246,10 @@ class StudyWindow {
                     break;
             }
         } else {
-            action = study_action_of_key(key_name(symbol));
+            const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+            const bool arrow = symbol == SDLK_LEFT || symbol == SDLK_RIGHT || symbol == SDLK_UP ||
+                               symbol == SDLK_DOWN;
+            action = study_action_of_key((shift && arrow ? "Shift+" : "") + key_name(symbol));
         }
         if (!action)
             return std::nullopt;
@@ -262,6 +312,31 @@ class StudyWindow {
         }
     }
 
+    // The output's size in device pixels, and the factor from the window's points (the
+    // mouse's) to them.
+    void measure_output() {
+        SDL_GetRendererOutputSize(renderer_, &output_width_, &output_height_);
+        int points_width = 0;
+        int points_height = 0;
+        SDL_GetWindowSize(window_, &points_width, &points_height);
+        points_to_pixels_ =
+            points_width > 0 ? static_cast<double>(output_width_) / points_width : 1.0;
+    }
+
+    // The canvas point under the mouse at window point (x, y).
+    std::optional<std::pair<int, int>> pointer_at(int x, int y) const {
+        if (session_.help_shown || session_.playing_on)
+            return std::nullopt;
+        return canvas_point(layout_, static_cast<int>(x * points_to_pixels_),
+                            static_cast<int>(y * points_to_pixels_));
+    }
+
+    void copy(int x, int y, int w, int h, const CanvasRect& to) {
+        const SDL_Rect source{x, y, w, h};
+        const SDL_Rect target{to.x, to.y, to.width, to.height};
+        SDL_RenderCopy(renderer_, texture_, &source, &target);
+    }
+
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_,
                           session_.seeking() ? seek_note_ : std::string());
@@ -274,20 +349,8 @@ class StudyWindow {
                                   canvas_.width, canvas_.height);
             texture_width_ = canvas_.width;
             texture_height_ = canvas_.height;
-            int width = 0;
-            int height = 0;
-            SDL_GetRendererOutputSize(renderer_, &width, &height);
-            if (session_.playing_on) {
-                // The picture alone at the 4:3 shape it was shown at, as large as fits.
-                SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
-                SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
-            } else {
-                SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
-                // Whole multiples when the window allows one; smaller windows still see it all.
-                SDL_RenderSetIntegerScale(
-                    renderer_,
-                    width >= canvas_.width && height >= canvas_.height ? SDL_TRUE : SDL_FALSE);
-            }
+            if (texture_ != nullptr)
+                SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         }
         if (texture_ == nullptr)
             return;
@@ -295,7 +358,28 @@ class StudyWindow {
                           canvas_.width * static_cast<int>(sizeof(std::uint32_t)));
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        measure_output();
+        layout_ = layout_study_window(output_width_, output_height_, session_.panel_shown);
+        if (session_.playing_on) {
+            // The picture alone at the 4:3 shape it was shown at, as large as fits, centred.
+            const PictureRect to = picture_rect(output_width_, output_height_);
+            copy(0, 0, screen_width, screen_height, {to.x, to.y, to.width, to.height});
+        } else if (session_.help_shown) {
+            // The list over everything: the whole canvas at the largest whole scale.
+            const int scale = std::max(
+                1, std::min(output_width_ / canvas_.width, output_height_ / canvas_.height));
+            copy(0, 0, canvas_.width, canvas_.height,
+                 {(output_width_ - canvas_.width * scale) / 2,
+                  (output_height_ - canvas_.height * scale) / 2, canvas_.width * scale,
+                  canvas_.height * scale});
+        } else {
+            copy(0, 0, screen_width, screen_height, layout_.picture);
+            copy(0, screen_height, screen_width, study_status_y - screen_height, layout_.timeline);
+            copy(0, study_status_y, screen_width, layout_.status.height / layout_.scale,
+                 layout_.status);
+            if (session_.panel_shown)
+                copy(study_panel_x, 0, study_panel_width, study_canvas_height, layout_.panel);
+        }
         SDL_RenderPresent(renderer_);
     }
 
@@ -304,10 +388,14 @@ class StudyWindow {
     StudySession& session_;
     StudyWindowOptions options_;
     SoundSettings sound_settings_;
-    StudySound sound_;
+    StudyWindowSound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
+    int output_width_ = 0;
+    int output_height_ = 0;
+    double points_to_pixels_ = 1.0;
+    StudyWindowLayout layout_;
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;

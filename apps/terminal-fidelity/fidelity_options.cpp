@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <optional>
+#include <string>
 
 #include "apps/command-line/command_line.h"
 
@@ -240,6 +241,17 @@ ReadOptions read_fidelity_options(const std::vector<std::string_view>& args) {
                 o.version = true;
                 break;
         }
+    }
+    // The picture's cells must be on the screen: off it there is nothing to measure.
+    if (run.box && (run.box->column + run.box->columns > run.columns ||
+                    run.box->row + run.box->rows > run.rows)) {
+        out.error = with_see_help(
+            command_line,
+            "--rect " + std::to_string(run.box->column + 1) + "," +
+                std::to_string(run.box->row + 1) + "," + std::to_string(run.box->columns) + "," +
+                std::to_string(run.box->rows) + " reaches beyond the screen of " +
+                std::to_string(run.columns) + "x" + std::to_string(run.rows) + " cells");
+        return out;
     }
     out.ok = true;
     return out;

@@ -89,7 +89,6 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
     ScreenModel screen(settings.run.columns, settings.run.rows, settings.run.cell_width,
                        settings.run.cell_height);
     RunFigures figures;
-    figures.bytes = static_cast<long>(bytes.size());
     if (frames.empty())
         return figures;
     // The exact frames scaled to the box's grid, made once each.
@@ -98,12 +97,20 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
     int exact_height = -1;
     long expected = 0;
     long drawings_seen = 0;
+    const long last = static_cast<long>(frames.size()) - 1;
+    // Every frame asked for was compared (or as many pictures as frames): the rest of the
+    // stream is not read.
+    const auto compared_all = [&] {
+        return expected > last || figures.frames.size() >= frames.size();
+    };
     const auto snapshot = [&] {
         // A mark with nothing drawn since the last one ends no frame.
         if (screen.counts.drawings == drawings_seen)
             return;
         drawings_seen = screen.counts.drawings;
         ++figures.pictures;
+        if (compared_all())
+            return;  // read (its bytes count), not compared
         const CellBox box = box_of(screen, settings.run);
         const ScreenReduction shown = reduce_screen(screen, box);
         if (shown.picture.width != exact_width || shown.picture.height != exact_height) {
@@ -111,9 +118,6 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
             exact_width = shown.picture.width;
             exact_height = shown.picture.height;
         }
-        const long last = static_cast<long>(frames.size()) - 1;
-        if (expected > last)
-            return;  // past the frames asked for: not compared
         const long from = std::clamp(expected - settings.window, 0L, last);
         const long to = std::clamp(expected + settings.window, 0L, last);
         FrameFigure best;
@@ -141,9 +145,18 @@ RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& fra
         if (mark == settings.mark)
             snapshot();
     };
-    feed(screen, bytes);
+    // In pieces, so that the reading stops soon after the last comparison.
+    constexpr std::size_t piece = 64 * 1024;
+    std::size_t read = 0;
+    while (read < bytes.size() && !compared_all()) {
+        const std::size_t length = std::min(piece, bytes.size() - read);
+        feed(screen, bytes.substr(read, length));
+        read += length;
+    }
     screen.on_mark = nullptr;
     snapshot();
+    // The bytes read, for the size a picture takes.
+    figures.bytes = static_cast<long>(read);
     figures.counts = screen.counts;
     sum_up(figures);
     return figures;

@@ -33,8 +33,8 @@ struct RunFigures {
     double mean_mse = 0;
     double mean_psnr = 0;
     long unknown_glyph_cells = 0;
-    long bytes = 0;
-    long pictures = 0;    // frames the bytes drew, compared or not
+    long bytes = 0;       // read: a stream is read until its frames are compared
+    long pictures = 0;    // frames the bytes read drew, compared or not
     ScreenCounts counts;  // of the screen model at the end
     // The last frame as shown and as it is, on the same grid.
     SubPixels last_shown;
@@ -66,7 +66,7 @@ struct StreamSettings {
 
 // A captured stream cut into frames at each mark (and its end); each picture is compared
 // with the best match among the exact frames within the window around the one after the
-// last picture's match.
+// last picture's match, until the last frame or as many pictures as frames were compared.
 RunFigures run_stream(std::string_view bytes, const std::vector<VideoState>& frames,
                       const StreamSettings& settings);
 

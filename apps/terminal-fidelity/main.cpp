@@ -2,10 +2,11 @@
 // terminal-fidelity: how close a terminal's picture of the intro is to the exact frames.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,23 @@ bool write_picture(const std::string& path, const SubPixels& shown, const SubPix
             }
         }
     }
-    return static_cast<bool>(out);
+    out.close();
+    return !out.fail();
+}
+
+// The whole file at `path`: 0, or why it cannot be read (a folder, no permission, a read
+// error) as an errno code.
+int read_whole_file(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return errno;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const int error = std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
+    std::fclose(file);
+    return error;
 }
 
 }  // namespace
@@ -99,14 +116,21 @@ int main(int argc, char** argv) {
             if (saved.is_open())
                 saved.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         });
+        if (saved.is_open()) {
+            // A full disk shows only here: the bytes saved are not all of them.
+            saved.close();
+            if (saved.fail()) {
+                std::fprintf(stderr, "terminal-fidelity: cannot write %s\n", o.save.c_str());
+                return 1;
+            }
+        }
     } else {
-        std::ifstream file(o.stream, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "terminal-fidelity: cannot read %s\n", o.stream.c_str());
+        std::string bytes;
+        if (const int error = read_whole_file(o.stream, bytes); error != 0) {
+            std::fprintf(stderr, "terminal-fidelity: cannot read %s: %s\n", o.stream.c_str(),
+                         std::strerror(error));
             return 1;
         }
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
         figures = run_stream(bytes, frames, o.settings);
     }
     if (!o.picture.empty() && !write_picture(o.picture, figures.last_shown, figures.last_exact)) {

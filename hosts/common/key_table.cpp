@@ -23,19 +23,6 @@ constexpr SoundKey sound[] = {
     {usage::f7 + 3, "F10", SoundControl::switch_voice},
 };
 
-// The length of the character that `lead` begins, 0 for a byte that begins none.
-std::size_t utf8_length(std::uint8_t lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
-
 }  // namespace
 
 std::span<const NamedKey> named_keys() {
@@ -76,6 +63,18 @@ std::optional<SoundControl> sound_control_of_scan_code(std::uint8_t scan) {
             return key.control;
     }
     return std::nullopt;
+}
+
+std::size_t utf8_length(std::uint8_t lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
 }
 
 Utf8Char next_utf8_char(std::string_view bytes) {

@@ -47,6 +47,10 @@ std::optional<SoundControl> sound_control_of_usb_usage(int usb_usage);
 // The same by the key's PC scan code (0: none).
 std::optional<SoundControl> sound_control_of_scan_code(std::uint8_t scan);
 
+// The length of the UTF-8 character that `lead` begins (1 to 4), 0 for a byte that begins
+// none (a continuation byte, C0, C1, F5..FF).
+std::size_t utf8_length(std::uint8_t lead);
+
 // One character of UTF-8 text: its code point and how many bytes it takes.
 struct Utf8Char {
     std::uint32_t code_point = 0;

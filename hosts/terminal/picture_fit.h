@@ -14,6 +14,18 @@ struct TerminalSize {
     friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// The largest cell believed, in pixels a side: a window size whose cells would be larger (a
+// 4x3 terminal that says it is 65535x65535 pixels) is no real report, and neither is such an
+// answer to the question of the cells' size. The pictures are made at the cells' size.
+inline constexpr int largest_cell_pixels = 1024;
+// The largest picture, whatever the terminal's size: in cells (what the symbol cells keep
+// and send grows with them) and in the pixels of those cells (what an image sends: the width
+// of an 8K screen, at 4:3). A larger terminal shows it centred.
+inline constexpr int largest_picture_columns = 1024;
+inline constexpr int largest_picture_rows = 512;
+inline constexpr int largest_picture_width = 7680;
+inline constexpr int largest_picture_height = 5760;
+
 // The picture's place in cells, 1-based as the terminal counts them.
 struct CellRect {
     int left = 1;
@@ -23,8 +35,9 @@ struct CellRect {
     friend bool operator==(const CellRect&, const CellRect&) = default;
 };
 
-// The largest 4:3 block of cells in `size`, centred; `rows_kept` rows at the bottom stay
-// free (a sixel image that touches the last row scrolls the screen).
+// The largest 4:3 block of cells in `size` (and within the largest picture), centred;
+// `rows_kept` rows at the bottom stay free (a sixel image that touches the last row scrolls
+// the screen).
 CellRect fit_picture(const TerminalSize& size, int rows_kept = 0);
 
 // One cell's size in pixels: as the terminal reports it, or 10x20 when it does not.
@@ -33,7 +46,8 @@ struct CellPixels {
     int height = 20;
 };
 CellPixels cell_pixels(const TerminalSize& size);
-// Whether the terminal reported its size in pixels, so that cell_pixels is its cells' own.
+// Whether the terminal reported its size in pixels, cells of 1 to largest_cell_pixels a
+// side, so that cell_pixels is its cells' own.
 bool pixels_reported(const TerminalSize& size);
 // `size` with its size in pixels from cells of `cell_width` x `cell_height` pixels where
 // the window's size left it out (cells of 0 leave it as it is).

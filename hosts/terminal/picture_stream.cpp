@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/picture_stream.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace intro {
@@ -20,6 +21,18 @@ void PictureStream::forget_drawn() {
     kitty_.forget_drawn();
 }
 
+void PictureStream::fit_memory_to(std::size_t cells) {
+    if (cells * 2 < held_cells_) {
+        // A new place is drawn whole in any case: nothing of what they knew is missed.
+        cells_ = SymbolCells{};
+        shown_cells_ = ShownCells{};
+        sixel_ = SixelPicture{};
+        held_cells_ = 0;
+    }
+    // What a picture keeps grows to the largest it was made at.
+    held_cells_ = std::max(held_cells_, cells);
+}
+
 std::string PictureStream::update(const VideoState& frame, const TerminalSize& size) {
     std::string out;
     if (choice_.synchronized_output)
@@ -27,6 +40,8 @@ std::string PictureStream::update(const VideoState& frame, const TerminalSize& s
     const std::size_t start = out.size();
     if (choice_.picture == TerminalPicture::symbols) {
         const CellRect place = fit_picture(size);
+        fit_memory_to(static_cast<std::size_t>(place.columns) *
+                      static_cast<std::size_t>(place.rows));
         update_symbol_cells(frame, place.columns, place.rows, choice_.colours, cells_);
         append_changed_cells(out, shown_cells_, place, cells_.cells,
                              CellStyle{choice_.colours, choice_.ascii_symbols});
@@ -34,6 +49,8 @@ std::string PictureStream::update(const VideoState& frame, const TerminalSize& s
         // A sixel image that reaches the last row scrolls the screen: that row stays free.
         const bool sixel = choice_.picture == TerminalPicture::sixel;
         const CellRect place = fit_picture(size, sixel ? 1 : 0);
+        fit_memory_to(static_cast<std::size_t>(place.columns) *
+                      static_cast<std::size_t>(place.rows));
         indexed_frame(frame, *indexed_);
         if (sixel)
             sixel_.append_update(out, *indexed_, place, cell_pixels(size), pixels_reported(size));

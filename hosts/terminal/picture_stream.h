@@ -7,6 +7,7 @@
 // run it on recorded frames.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -32,7 +33,12 @@ class PictureStream {
     void forget_drawn();
 
   private:
+    // A picture of `cells` cells is to be made: after one of more than twice as many, what
+    // the larger one kept is given back (a window made huge and then small again).
+    void fit_memory_to(std::size_t cells);
+
     OutputChoice choice_;
+    std::size_t held_cells_ = 0;
     SymbolCells cells_;
     ShownCells shown_cells_;
     std::unique_ptr<IndexedFrame> indexed_ = std::make_unique<IndexedFrame>();

@@ -96,10 +96,12 @@ void TerminalHost::enter_screen_again() {
 
 void TerminalHost::ask_terminal() {
     writer_.write_now(terminal_questions);
-    const std::int64_t give_up_ms = now_ms() + io_.answer_wait_ms;
+    const std::int64_t asked_ms = now_ms();
+    input_.reading_answers = true;
     char bytes[256];
-    while (!input_.answers.primary_attributes && !writer_.failed()) {
-        const std::int64_t left_ms = give_up_ms - now_ms();
+    while (!writer_.failed()) {
+        const std::int64_t left_ms =
+            answer_wait_left_ms(input_, asked_ms, now_ms(), io_.answer_wait_ms);
         if (left_ms <= 0)
             break;
         pollfd ready{io_.input_fd, POLLIN, 0};
@@ -111,6 +113,7 @@ void TerminalHost::ask_terminal() {
         read_terminal_bytes(input_, std::string_view(bytes, static_cast<std::size_t>(got)),
                             now_ms(), live_.keys());
     }
+    end_answers(input_);
 }
 
 void TerminalHost::leave_screen_for_now() {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/terminal_input.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
 #include <optional>
 
 #include "hosts/common/key_table.h"
+#include "hosts/terminal/picture_fit.h"
 
 namespace intro {
 
@@ -146,7 +148,7 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
             const std::size_t semicolon = sizes.find(';');
             // The answer comes from outside: a cell larger than any screen's (the pictures
             // are made at the cells' size in pixels) is taken as no answer.
-            constexpr int largest_cell = 1024;
+            constexpr int largest_cell = largest_cell_pixels;
             const int height = leading_number(sizes.substr(0, semicolon));
             const int width = semicolon == std::string_view::npos
                                   ? 0
@@ -236,7 +238,9 @@ std::size_t take_one(TerminalInput& input, std::string_view data, KeyBuffer& key
         return 0;
     const char kind = data[1];
     if (kind == escape) {  // ESC typed twice: the first one stands alone
-        keys.push(escape_key);
+        // Before an answer at the start it is a stray byte, and dropped.
+        if (!input.reading_answers)
+            keys.push(escape_key);
         return 1;
     }
     if (kind == '[') {
@@ -299,6 +303,8 @@ void read_terminal_bytes(TerminalInput& input, std::string_view bytes, std::int6
                          KeyBuffer& keys) {
     if (bytes.empty())
         return;
+    if (input.reading_answers)
+        input.answer_begun = true;
     const std::size_t old_pending = input.pending.size();
     std::string data = input.pending + std::string(bytes);
     std::size_t at = 0;
@@ -312,6 +318,20 @@ void read_terminal_bytes(TerminalInput& input, std::string_view bytes, std::int6
     if (at >= old_pending)
         input.pending_since_ms = now_ms;
     input.pending = data.substr(at);
+}
+
+std::int64_t answer_wait_left_ms(const TerminalInput& input, std::int64_t asked_ms,
+                                 std::int64_t now_ms, std::int64_t first_wait_ms) {
+    if (input.answers.primary_attributes)
+        return 0;
+    const std::int64_t wait =
+        input.answer_begun ? std::max(first_wait_ms, answer_finish_ms) : first_wait_ms;
+    return asked_ms + wait - now_ms;
+}
+
+void end_answers(TerminalInput& input) {
+    input.reading_answers = false;
+    input.pending.clear();
 }
 
 void expire_terminal_input(TerminalInput& input, std::int64_t now_ms, KeyBuffer& keys) {

@@ -23,6 +23,9 @@
 namespace intro {
 
 inline constexpr std::int64_t escape_timeout_ms = 100;
+// The start-up questions' answers: a terminal that has begun to answer (a slow link may
+// split the answer in pieces) is given this long in all, from the questions, to finish.
+inline constexpr std::int64_t answer_finish_ms = 2000;
 
 // What the terminal said about itself.
 struct TerminalAnswers {
@@ -37,6 +40,10 @@ struct TerminalAnswers {
 struct TerminalInput {
     std::string pending;  // an escape sequence begun and not yet complete
     std::int64_t pending_since_ms = 0;
+    // While the host waits for the answers at the start: an ESC there begins an answer or
+    // is a stray byte before one, never the ESC key.
+    bool reading_answers = false;
+    bool answer_begun = false;   // bytes came while reading answers
     bool end_requested = false;  // Ctrl-C came; the host ends the scene as for ESC
     // F7 to F10, the host's sound keys, in the order they came; the host takes them.
     std::vector<SoundControl> sound_controls;
@@ -53,6 +60,16 @@ void expire_terminal_input(TerminalInput& input, std::int64_t now_ms, KeyBuffer&
 
 // The milliseconds until the waiting ESC becomes a key, or -1 when none waits.
 std::int64_t terminal_input_wait_ms(const TerminalInput& input, std::int64_t now_ms);
+
+// How much longer the host waits for the start-up answers, asked at `asked_ms`: until the
+// device attributes' answer (the last) has come; `first_wait_ms` for the terminal to begin,
+// and once it has begun up to answer_finish_ms in all. 0 or less: no longer.
+std::int64_t answer_wait_left_ms(const TerminalInput& input, std::int64_t asked_ms,
+                                 std::int64_t now_ms, std::int64_t first_wait_ms);
+
+// The wait for the answers is over: an answer cut short is dropped, not read as keys (its
+// ESC would end the scene).
+void end_answers(TerminalInput& input);
 
 // The PC scan code of the key that types `character` on a US keyboard, 0 for none.
 std::uint8_t scan_code_of_character(std::uint8_t character);

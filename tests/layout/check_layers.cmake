@@ -1,9 +1,13 @@
 # SPDX-License-Identifier: MIT
 # The dependency rule of the tree, checked on its sources. The rule is the table of the
-# layers in HACKING.md: for each folder the project folders it may include (its third
-# column's `folder/` names; "anything" is not checked). A folder whose row allows the C++
-# standard library is core: its files include no header with a suffix or a folder in <...>,
-# which rules out the system's, SDL's and emscripten's.
+# layers in HACKING.md: for each room (a folder, or a folder within one such as hosts/sdl/)
+# the rooms it may include (its third column's `room/` names; "anything" is not checked).
+# A file belongs to the most particular room it is in; an include names the most particular
+# room its path is in. A name in the third column allows that room and every room within it
+# (`hosts/` allows hosts/os/, hosts/sdl/ ...). Where a folder has rooms of its own in the
+# table, each of its folders needs its row. A room whose row allows the C++ standard library
+# includes no header with a suffix or a folder in <...>, which rules out the system's,
+# SDL's and emscripten's.
 #   cmake -DROOT=<tree> [-DRULES=<HACKING.md>] -P check_layers.cmake
 # Prints every include that breaks the rule and fails when there is one.
 
@@ -15,56 +19,108 @@ if(NOT DEFINED RULES)
   set(RULES "${ROOT}/HACKING.md")
 endif()
 
-# The table's rows: | `folder/` | what it holds | may include |
-file(STRINGS "${RULES}" rows REGEX "^\\| `[a-z]+/` \\|")
-set(checked_folders "")
-set(core_folders "")
+# The table's rows: | `room/` | what it holds | may include |
+set(room_name "[a-z]+(/[a-z][a-z-]*)*")
+file(STRINGS "${RULES}" rows REGEX "^\\| `${room_name}/` \\|")
+set(rooms "")
+set(checked_rooms "")
+set(plain_rooms "")
 foreach(row ${rows})
-  string(REGEX MATCH "^\\| `([a-z]+)/` \\|" _ "${row}")
-  set(folder "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "^\\| `(${room_name})/` \\|" _ "${row}")
+  set(room "${CMAKE_MATCH_1}")
+  list(APPEND rooms ${room})
   string(REGEX REPLACE "^.*\\| ([^|]*) \\|$" "\\1" may_include "${row}")
   if(may_include MATCHES "^anything")
     continue()
   endif()
-  string(REGEX MATCHALL "`[a-z]+/`" allowed "${may_include}")
-  list(TRANSFORM allowed REPLACE "`([a-z]+)/`" "\\1")
-  set(may_use_${folder} ${allowed})
-  list(APPEND checked_folders ${folder})
+  string(REGEX MATCHALL "`${room_name}/`" allowed "${may_include}")
+  list(TRANSFORM allowed REPLACE "`(.*)/`" "\\1")
+  set(may_use_${room} ${allowed})
+  list(APPEND checked_rooms ${room})
   if(may_include MATCHES "C\\+\\+ standard library")
-    list(APPEND core_folders ${folder})
+    list(APPEND plain_rooms ${room})
   endif()
 endforeach()
-if(NOT "platform" IN_LIST core_folders OR NOT "hosts" IN_LIST checked_folders)
+if(NOT "platform" IN_LIST plain_rooms OR NOT "hosts" IN_LIST checked_rooms)
   message(FATAL_ERROR "no table of the layers in ${RULES}: the rule cannot be read")
 endif()
-set(project_folders ${checked_folders} apps tests bench fuzz tools)
+set(project_folders ${rooms} apps tests bench fuzz tools)
+
+# room_of(<path> <out>): the most particular room of the table that `path` is in, or its
+# first folder when no room holds it.
+function(room_of path out)
+  set(best "")
+  foreach(room ${rooms})
+    string(LENGTH "${room}" length)
+    string(LENGTH "${best}" best_length)
+    if(path MATCHES "^${room}/" AND length GREATER best_length)
+      set(best "${room}")
+    endif()
+  endforeach()
+  if(best STREQUAL "")
+    string(REGEX MATCH "^[^/]+" best "${path}")
+  endif()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
 
 set(broken "")
-foreach(folder ${checked_folders})
-  file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp"
+# A folder with rooms of its own in the table: each of its folders has a row.
+foreach(room ${rooms})
+  if(NOT room MATCHES "/")
+    continue()
+  endif()
+  string(REGEX MATCH "^[^/]+" parent "${room}")
+  if(parent IN_LIST parents_with_rooms)
+    continue()
+  endif()
+  list(APPEND parents_with_rooms ${parent})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/${parent}/*")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY "${ROOT}/${entry}" AND NOT entry IN_LIST rooms)
+      list(APPEND broken "${entry}/: a room with no row in the table")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(folder ${checked_rooms})
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp"
        "${ROOT}/${folder}/*.inc")
   list(FILTER sources EXCLUDE REGEX "/node_modules/")
-  foreach(source ${sources})
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
-    file(RELATIVE_PATH name "${ROOT}" "${source}")
+  foreach(name ${sources})
+    # Checked once, in its own room.
+    room_of("${name}" room)
+    if(NOT room STREQUAL folder)
+      continue()
+    endif()
+    file(STRINGS "${ROOT}/${name}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*" "\\1\\2"
              target "${line}")
       string(SUBSTRING "${target}" 0 1 quote)
       string(SUBSTRING "${target}" 1 -1 header)
       if(quote STREQUAL "<")
-        if(folder IN_LIST core_folders AND header MATCHES "[./]")
+        if(room IN_LIST plain_rooms AND header MATCHES "[./]")
           list(APPEND broken "${name}: <${header}> is not a C++ standard header")
         endif()
         continue()
       endif()
       string(REGEX MATCH "^[^/]+" top "${header}")
-      if(NOT top IN_LIST project_folders OR top STREQUAL folder)
+      if(NOT top IN_LIST project_folders)
         continue()
       endif()
-      if(NOT top IN_LIST may_use_${folder})
-        list(JOIN may_use_${folder} ", " allowed)
-        list(APPEND broken "${name}: \"${header}\" (${folder}/ may use: ${allowed})")
+      room_of("${header}" target_room)
+      if(target_room STREQUAL room)
+        continue()
+      endif()
+      set(allowed FALSE)
+      foreach(use ${may_use_${room}})
+        if(target_room STREQUAL use OR target_room MATCHES "^${use}/")
+          set(allowed TRUE)
+        endif()
+      endforeach()
+      if(NOT allowed)
+        list(JOIN may_use_${room} ", " may_use)
+        list(APPEND broken "${name}: \"${header}\" (${room}/ may use: ${may_use})")
       endif()
     endforeach()
   endforeach()

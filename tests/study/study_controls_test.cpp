@@ -43,7 +43,7 @@ TEST(StudyPlayback, PlaysTheScenesFramesAtEachSpeedWhateverTheSlicesOfRealTime) 
         long expected_frames;  // after 8 s of real time
     };
     const std::int64_t total = 8'000'000'000;
-    const Case cases[] = {{0, 35}, {1, 70}, {2, 140}, {3, 280}, {4, 560}};
+    const Case cases[] = {{0, 35}, {1, 70}, {2, 140}, {3, 280}, {4, 560}, {5, 1120}, {6, 2240}};
     for (const Case& c : cases) {
         for (std::int64_t slice_ns :
              {std::int64_t{16666667}, std::int64_t{7000000}, std::int64_t{40000000}}) {
@@ -57,6 +57,8 @@ TEST(StudyPlayback, PlaysTheScenesFramesAtEachSpeedWhateverTheSlicesOfRealTime) 
                 << study_speeds[static_cast<std::size_t>(c.speed_index)].name << " in slices of "
                 << slice_ns << " ns";
             EXPECT_EQ(playback.sounding(), c.speed_index == normal_speed_index);
+            playback.backwards = true;
+            EXPECT_FALSE(playback.sounding()) << "backwards is silent";
         }
     }
 }
@@ -73,7 +75,7 @@ TEST(StudyPlayback, PausedPlaysNothingSilentlyAndStallsDoNotRace) {
     EXPECT_EQ(playback.speed().name, "1/8");
     for (int i = 0; i < 10; ++i)
         playback.faster();
-    EXPECT_EQ(playback.speed().name, "2");
+    EXPECT_EQ(playback.speed().name, "8");
 }
 
 }  // namespace

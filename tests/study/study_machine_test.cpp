@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The study machine against the capture: whatever the way to a frame (playing, stepping
 // either way, seeking across snapshots, changing speed, hiding layers, leaving and coming
-// back, playing on out of study mode), the frame and palette are the capture's for that frame, and
+// back, playing on out of study mode, playing backwards, bookmarks, the A-B loop, a place
+// typed), the frame and palette are the capture's for that frame, and
 // the whole machine's state is that of a run that went straight there.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "platform/time_of_day_text.h"
 #include "study/study_session.h"
+#include "study/study_views.h"
 #include "tests/study/capture_reference.h"
 
 namespace intro {
@@ -122,6 +124,18 @@ Step leave_and_play_on(long ms) {
             }};
 }
 
+// Types `text` into the place to go to, or (empty) the time of day `seconds` after the start.
+Step go_to_typed(std::string text, int seconds = 0) {
+    return {"typed " + (text.empty() ? std::to_string(seconds) + " s after the start" : text),
+            [text, seconds](StudySession& s) {
+                s.apply(StudyAction::go_to_typed);
+                s.type(text.empty() ? time_of_day_text(time_of_day_after(
+                                          s.machine().settings().start, seconds * 100))
+                                    : text);
+                s.go_to_typed();
+            }};
+}
+
 struct Sequence {
     std::string name;
     long open_at;
@@ -174,6 +188,26 @@ std::vector<Sequence> sequences() {
          140,
          {leave_and_enter_again(), act(StudyAction::frame_back, "frame back"),
           leave_and_enter_again(), play_for_ms(300)}},
+        {"play backwards across snapshots and to the start",
+         130,
+         {act(StudyAction::play_backwards, "backwards"), play_for_ms(700),
+          act(StudyAction::faster, "faster"), act(StudyAction::faster, "faster"), play_for_ms(900),
+          act(StudyAction::play_forwards, "forwards"), play_for_ms(300),
+          act(StudyAction::play_backwards, "backwards"), play_for_ms(3000)}},
+        {"bookmarks set and jumped to",
+         40,
+         {act(StudyAction::bookmark, "bookmark"), go_to(260),
+          act(StudyAction::bookmark, "bookmark"), go_to(120),
+          act(StudyAction::bookmark, "bookmark"), act(StudyAction::next_bookmark, "next bookmark"),
+          act(StudyAction::previous_bookmark, "previous bookmark"),
+          act(StudyAction::previous_bookmark, "previous bookmark"),
+          act(StudyAction::next_bookmark, "next bookmark")}},
+        {"the A-B loop forwards and backwards",
+         90,
+         {act(StudyAction::loop_start, "A"), go_to(140), act(StudyAction::loop_end, "B"),
+          act(StudyAction::faster, "faster"), act(StudyAction::faster, "faster"), play_for_ms(1900),
+          act(StudyAction::play_backwards, "backwards"), play_for_ms(1300)}},
+        {"go to a place typed", 5, {go_to_typed("333"), go_to_typed("", 3), go_to_typed("17")}},
         {"leave, play on and come back",
          200,
          {act(StudyAction::slower, "slower"), act(StudyAction::frame_back, "frame back"),
@@ -246,6 +280,97 @@ TEST(StudyPlayOn, TheFramesAfterLeavingContinueTheStudyRunsFrames) {
     session.back_to_study();
     EXPECT_TRUE(session.playback.paused);
     EXPECT_FALSE(session.playing_on);
+}
+
+// The A-B loop keeps playing between its ends, whichever way; the bookmarks jump in order.
+TEST(StudyNavigation, TheLoopStaysBetweenItsEndsAndBookmarksGoInOrder) {
+    StudySession session(settings_from({12, 0, 0, 0}), 200);
+    session.apply(StudyAction::loop_end);  // B before A: the same loop once both are set
+    session.go_to(150);
+    session.apply(StudyAction::loop_start);
+    ASSERT_TRUE(session.looping());
+    EXPECT_EQ(*session.loop_a, 150);
+    EXPECT_EQ(*session.loop_b, 200);
+    for (const StudyAction direction : {StudyAction::play_forwards, StudyAction::play_backwards}) {
+        session.apply(direction);
+        session.apply(StudyAction::faster);
+        const long jumps = session.loop_jumps;
+        for (int i = 0; i < 300; ++i) {
+            session.advance(20'000'000);
+            ASSERT_GE(session.machine().frame(), 150);
+            ASSERT_LE(session.machine().frame(), 200);
+        }
+        EXPECT_GE(session.loop_jumps, jumps + 2) << "it went round";
+        session.apply(StudyAction::slower);
+    }
+    session.apply(StudyAction::loop_clear);
+    EXPECT_FALSE(session.looping());
+
+    for (const long frame : {300L, 100L, 250L}) {
+        session.go_to(frame);
+        session.apply(StudyAction::bookmark);
+    }
+    EXPECT_EQ(session.bookmarks, (std::vector<long>{100, 250, 300}));
+    session.go_to(250);
+    session.apply(StudyAction::bookmark);  // again on a bookmark: removed
+    EXPECT_EQ(session.bookmarks, (std::vector<long>{100, 300}));
+    session.apply(StudyAction::next_bookmark);
+    EXPECT_EQ(session.machine().frame(), 300);
+    session.apply(StudyAction::next_bookmark);  // none after: stays
+    EXPECT_EQ(session.machine().frame(), 300);
+    EXPECT_EQ(session.note, "no bookmark after this frame");
+    session.apply(StudyAction::previous_bookmark);
+    EXPECT_EQ(session.machine().frame(), 100);
+}
+
+// A place typed: a frame, or the first frame at or after a time of day of the run, also
+// across midnight; anything else is refused with a note and moves nothing.
+TEST(StudyNavigation, APlaceTypedIsAFrameOrTheFirstFrameAtATimeOfDay) {
+    struct Case {
+        TimeOfDay start;
+        const char* text;
+        long frame;  // 0: refused
+    };
+    const Case cases[] = {
+        {{12, 0, 0, 0}, "700", 700},
+        {{12, 0, 0, 0}, "1", 1},
+        {{12, 0, 0, 0}, "0", 0},
+        {{12, 0, 0, 0}, "12:00:05.00", -1},
+        {{23, 59, 55, 37}, "00:00:02.50", -1},
+        {{12, 0, 0, 0}, "12:00", 0},
+        {{12, 0, 0, 0}, "", 0},
+        {{12, 0, 0, 0}, "1234567890", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StudySession session(settings_from(c.start), 40);
+        session.apply(StudyAction::go_to_typed);
+        session.type(c.text);
+        const bool went = session.go_to_typed();
+        EXPECT_FALSE(session.typing);
+        EXPECT_EQ(went, c.frame != 0);
+        if (c.frame == 0) {
+            EXPECT_EQ(session.machine().frame(), 40);
+            EXPECT_TRUE(session.note.starts_with("not a frame or a time of day"));
+        } else if (c.frame > 0) {
+            EXPECT_EQ(session.machine().frame(), c.frame);
+        } else {
+            // The first frame whose time of day is the one typed or later.
+            const std::int64_t start = hundredths_since_midnight(c.start);
+            auto run = [&](const StudyMachine& m) {
+                return (hundredths_since_midnight(clock_view(m).time_of_day) - start +
+                        hundredths_per_day) %
+                       hundredths_per_day;
+            };
+            const std::int64_t want = (hundredths_since_midnight(*parse_time_of_day_text(c.text)) -
+                                       start + hundredths_per_day) %
+                                      hundredths_per_day;
+            const long frame = session.machine().frame();
+            EXPECT_GE(run(session.machine()), want);
+            session.go_to(frame - 1);
+            EXPECT_LT(run(session.machine()), want) << "frame " << frame << " is not the first";
+        }
+    }
 }
 
 TEST(StudyMachine, SnapshotsStayWithinTheirMemoryLimitAndSeeksStayExact) {

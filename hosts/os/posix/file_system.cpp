@@ -10,7 +10,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace intro {
 
@@ -144,8 +146,19 @@ bool names_same_file(const std::string& a, const std::string& b) {
         return false;
     const std::string dir_a = directory_of(target_a.path);
     const std::string dir_b = directory_of(target_b.path);
-    return stat((dir_a + ".").c_str(), &info_a) == 0 && stat((dir_b + ".").c_str(), &info_b) == 0 &&
-           info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+    const bool dir_a_exists = stat((dir_a + ".").c_str(), &info_a) == 0;
+    const bool dir_b_exists = stat((dir_b + ".").c_str(), &info_b) == 0;
+    if (dir_a_exists && dir_b_exists)
+        return info_a.st_dev == info_b.st_dev && info_a.st_ino == info_b.st_ino;
+    // A folder not made yet (`--png new` beside `--poster new/frame-000001.png`, the folder
+    // made by the first): the same names once the part that exists has its links followed.
+    std::error_code error_a;
+    std::error_code error_b;
+    const std::filesystem::path full_a =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(dir_a + ".", error_a), error_a);
+    const std::filesystem::path full_b =
+        std::filesystem::weakly_canonical(std::filesystem::absolute(dir_b + ".", error_b), error_b);
+    return !error_a && !error_b && full_a == full_b;
 }
 
 bool names_open_file(const std::string& path, int fd) {

@@ -29,17 +29,32 @@ export function parseFrame(text) {
   return frame >= 1 && frame <= MAX_FRAME ? frame : null;
 }
 
+// A part of an address with its % escapes undone, or null where one is broken ("%", "%zz",
+// half a UTF-8 character): a link cut short in a chat.
+function decoded(text) {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    return null;
+  }
+}
+
 // The moment an address names: { start, frame, paused, study, problems }, start and frame
-// null where not given. A value that is no start or frame is left out and said in problems,
-// so the page can warn and still open.
+// null where not given. A value that is no start or frame, or a part with a broken %
+// escape, is left out and said in problems, so the page can warn and still open: nothing
+// in an address can stop the player.
 export function parseMoment(address) {
   const text = String(address ?? '').replace(/^[#?]/, '');
   const moment = { start: null, frame: null, paused: false, study: false, problems: [] };
   for (const part of text.split('&')) {
     if (part === '') continue;
     const at = part.indexOf('=');
-    const name = decodeURIComponent(at < 0 ? part : part.slice(0, at));
-    const value = at < 0 ? null : decodeURIComponent(part.slice(at + 1));
+    const name = decoded(at < 0 ? part : part.slice(0, at));
+    const value = at < 0 ? null : decoded(part.slice(at + 1));
+    if (name === null || (at >= 0 && value === null)) {
+      moment.problems.push(`${JSON.stringify(part)} has a broken % escape`);
+      continue;
+    }
     if (name === 'start') {
       moment.start = parseStart(value);
       if (!moment.start) moment.problems.push(`start ${JSON.stringify(value)} is no HH:MM:SS.hh`);

@@ -39,18 +39,18 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
     };
     const Case cases[] = {
         {{"--frames", "0"}, 0, 1, 1, false, default_crf, false},
-        {{"--frames", "70", "--from", "70"}, 70, 70, 1, false, default_crf, false},
+        {{"--frames", "70", "--from", "70", "--wav", "w"}, 70, 70, 1, false, default_crf, false},
         {{"--seconds", "7"}, 245, 1, 1, false, default_crf, false},
         {{"--seconds", "2.5"}, 88, 1, 1, false, default_crf, false},  // 87.5 rounded up
-        {{"--seconds", "0.1", "--from", "4"}, 4, 4, 1, false, default_crf, false},
+        {{"--seconds", "0.1", "--from", "4", "--png", "d"}, 4, 4, 1, false, default_crf, false},
         {{"--seconds", "0"}, 0, 1, 1, false, default_crf, false},
         {{"--png", "d", "--scale", "4", "--aspect"}, 350, 1, 4, true, default_crf, false},
         {{"--video", "a.mp4", "--scale", "8", "--crf", "0"}, 350, 1, 8, false, 0, false},
         {{"--video", "A.MKV", "--lossless"}, 350, 1, 1, false, default_crf, true},
         {{"--video", "a.mkv", "--crf", "51", "--quiet"}, 350, 1, 1, false, 51, false},
         // The GNU forms intro takes too: --opt=value, a unique prefix, the short names, "--".
-        {{"--frames=70", "--from=7"}, 70, 7, 1, false, default_crf, false},
-        {{"--fra", "20", "--fro=2", "-q"}, 20, 2, 1, false, default_crf, false},
+        {{"--frames=70", "--from=7", "--dump-notes=n"}, 70, 7, 1, false, default_crf, false},
+        {{"--fra", "20", "--fro=2", "-q", "--dump-f", "f"}, 20, 2, 1, false, default_crf, false},
         {{"--png=d", "--sc=3", "--asp"}, 350, 1, 3, true, default_crf, false},
         {{"--seconds=2.5", "--"}, 88, 1, 1, false, default_crf, false},
         {{"--frames", "5", "--frames", "9"}, 9, 1, 1, false, default_crf, false},  // the last
@@ -58,6 +58,14 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
         {{"--poster", "p.png", "--at", "5", "--frames", "10"}, 10, 1, 1, false, default_crf, false},
         {{"--poster", "p.png"}, 350, 1, 1, false, default_crf, false},
         {{"--preview", "v.webp", "--seconds", "3"}, 105, 1, 1, false, default_crf, false},
+        {{"--preview", "v.webp", "--from", "3", "--frames", "5"},
+         5,
+         3,
+         1,
+         false,
+         default_crf,
+         false},
+        {{"--dump-stream", "s", "-q"}, 350, 1, 1, false, default_crf, false},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -149,7 +157,14 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--seconds", "9999999"}, "not a number of seconds"},  // more than the frame limit
         {{"--frames", "10", "--seconds", "1"}, "give one of them"},
         {{"--from", "0"}, "not a frame number"},
-        {{"--frames", "10", "--from", "11"}, "--from 11 is after the last frame (10)"},
+        {{"--frames", "10", "--from", "11", "--wav", "w"},
+         "--from 11 is after the last frame (10)"},
+        // An option that would do nothing beside the others is no less a mistake.
+        {{"--from", "3"}, "--from applies to --png, --video, --wav, --preview, --dump-frames"},
+        {{"--poster", "p.png", "--from", "2"}, "--from applies to"},
+        {{"--dump-stream", "s", "--wav", "w"}, "--wav would do nothing beside it"},
+        {{"--dump-stream", "s", "--frames", "3"}, "--frames would do nothing beside it"},
+        {{"--start", "01:00:00.00", "--dump-stream", "s"}, "--start would do nothing"},
         {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..8"},
         {{"--png", "d", "--scale", "9"}, "not a factor 1..8"},
         {{"--scale", "2"}, "--scale applies to --png and --video"},

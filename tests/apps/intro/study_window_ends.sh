@@ -18,7 +18,7 @@ intro=$(realpath "$1")
 probe=${2:+$(realpath "$2")}
 source "$(dirname "$0")/../../support/virtual_display.sh"
 
-for tool in Xvfb xdotool mkfifo; do
+for tool in Xvfb xdotool mkfifo import convert; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -144,28 +144,34 @@ if open_study stop "$far"; then
 fi
 
 # --- A drag to the timeline's end and past it ---------------------------------------------
-# The canvas (636 x 400 with the panel) is drawn centred at the largest whole scale the window
-# allows; the timeline is its rows 202 to 211, over the picture's 320 columns.
+# The timeline is found on the window's picture, by its own grey (no colour of the scene's
+# palette has it): its rows in the column a quarter of the way across, then its end along
+# the middle one.
+timeline_grey='#404040|#606060'
 if open_study drag 1; then
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    scale=$((WIDTH / 636 < HEIGHT / 400 ? WIDTH / 636 : HEIGHT / 400))
-    [ "$scale" -ge 1 ] || scale=1
-    left=$(((WIDTH - 636 * scale) / 2))
-    top=$(((HEIGHT - 400 * scale) / 2))
-    y=$((top + 207 * scale))
-    at() { echo $((left + $1 * scale)); }
-    xdotool mousemove --window "$window" "$(at 160)" "$y" mousedown 1
-    for column in 200 240 280 300 310 315 319; do
-        xdotool mousemove --window "$window" "$(at "$column")" "$y"
-    done
-    # On at the end: every motion event there, the last ones just past the bar's end.
-    for step in $(seq 0 $((scale > 1 ? scale - 1 : 0))) $(seq 1 12); do
-        xdotool mousemove --window "$window" $(($(at 319) + step)) "$y"
-    done
-    xdotool mouseup 1
-    xdotool key --window "$window" s
-    # The bar spans the first ten minutes: its last column is frame 21000.
-    saved drag 21000
+    import -window "$window" "$dir/window.png"
+    rows=$(convert "$dir/window.png" -crop "1x$HEIGHT+$((WIDTH / 4))+0" +repage -depth 8 txt:- |
+        grep -E "$timeline_grey" | sed 's/^0,\([0-9]*\):.*/\1/')
+    if [ -z "$rows" ]; then
+        fail "drag: no timeline on the window's picture"
+    else
+        y=$((($(echo "$rows" | head -n1) + $(echo "$rows" | tail -n1)) / 2))
+        end=$(convert "$dir/window.png" -crop "${WIDTH}x1+0+$y" +repage -depth 8 txt:- |
+            grep -E "$timeline_grey" | tail -n1 | sed 's/^\([0-9]*\),.*/\1/')
+        xdotool mousemove --window "$window" $((end / 2)) "$y" mousedown 1
+        for step in 8 4 2 1; do
+            xdotool mousemove --window "$window" $((end - end / (2 * step))) "$y"
+        done
+        # On at the end, every motion an event there, the last ones just past the bar's end.
+        for step in $(seq 0 12); do
+            xdotool mousemove --window "$window" $((end - 3 + step)) "$y"
+        done
+        xdotool mouseup 1
+        xdotool key --window "$window" s
+        # The bar spans the first ten minutes: its last column is frame 21000.
+        saved drag 21000
+    fi
     end_by escape
     ended drag
 fi

@@ -91,13 +91,20 @@ press Right Right Right Left s
 saved 202
 press Left Left Left Left s
 saved 198
+# A frame typed after G, then the video players' keys for one frame each way.
+press g 3 0 0 Return s
+saved 300
+press period period comma s
+saved 301
 # Play, pause, then one frame back from wherever it stopped: still a capture's frame.
 press space
 sleep 0.3
 press space Left
 press s
-if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 4 ]"; then
-    latest=$(ls "$work/saved" | sort | grep -v -e frame-000198 -e frame-000200 -e frame-000202 | head -n1)
+if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 6 ]"; then
+    latest=$(ls "$work/saved" | sort |
+        grep -v -e frame-000198 -e frame-000200 -e frame-000202 -e frame-000300 -e frame-000301 |
+        head -n1)
     frame=$(echo "$latest" | sed 's/frame-0*\([0-9]*\)\.png/\1/')
     [ -n "$frame" ] && saved "$frame"
 else

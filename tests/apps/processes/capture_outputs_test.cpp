@@ -314,7 +314,10 @@ TEST(CaptureErrors, UnwritableAndFullOutputsNameTheFileAndTheReason) {
                          "/nonexistent-dir/v.mp4: No such file or directory"});
     }
     for (const Case& c : cases) {
-        std::vector<std::string> args = {"--frames", "40"};
+        // The stream is written alone: a run's length would do nothing beside it.
+        std::vector<std::string> args;
+        if (c.args[0] != "--dump-stream")
+            args = {"--frames", "40"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const ProcessResult r = run_capture(args);
         EXPECT_EQ(r.exit_code, 1) << c.args[1];

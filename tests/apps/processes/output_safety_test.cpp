@@ -5,6 +5,7 @@
 // output, and every output that cannot be written whole is a failure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -126,7 +127,125 @@ TEST(OutputSafety, TwoOutputsNamingOneFileAreABadCommandLine) {
     EXPECT_EQ(fs::file_size(dir / "file"), 0u);
 }
 
+TEST(OutputSafety, EveryPairOfOutputsOnOneFileIsABadCommandLine) {
+    // Each output against each other, a frame's file in the --png folder being an output too:
+    // whichever were written last would replace the other.
+    const std::vector<std::string> outputs = {"--dump-frames", "--dump-notes", "--wav", "--video",
+                                              "--poster",      "--preview",    "--png"};
+    struct Case {
+        std::string first, second;  // options
+        std::string first_path, second_path;
+        std::string link{};  // made first: "dd/frame-000001.png" leading to "../x.mkv"
+        bool make_folder = false;
+    };
+    std::vector<Case> cases;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            const std::string& a = outputs[i];
+            const std::string& b = outputs[j];
+            if (b != "--png") {
+                cases.push_back({a, b, "same.mkv", "same.mkv"});
+                continue;
+            }
+            // A video's name ends in .mp4 or .mkv, so it meets a frame's file through a link.
+            if (a != "--video") {
+                cases.push_back({a, b, "dd/frame-000002.png", "dd", "", true});
+                cases.push_back({a, b, "new/./frame-000001.png", "new"});
+            }
 #ifndef _WIN32
+            cases.push_back({a, b, "x.mkv", "dd", "dd/frame-000001.png", true});
+#endif
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first + " " + c.first_path + " " + c.second + " " + c.second_path);
+        const ScratchDirectory dir;
+        if (c.make_folder)
+            fs::create_directory(dir / "dd");
+#ifndef _WIN32
+        if (!c.link.empty())
+            fs::create_symlink("../x.mkv", dir / c.link);
+#endif
+        const std::vector<std::string> before = directory_names(dir / "dd");
+        const ProcessResult r = run_capture(
+            {"-q", "--frames", "2", c.first, dir / c.first_path, c.second, dir / c.second_path});
+        EXPECT_EQ(r.exit_code, 2) << r.err;
+        EXPECT_TRUE(r.err.starts_with("intro-capture: ")) << r.err;
+        EXPECT_NE(r.err.find("name the same file"), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(has_closing_screen(r.out)) << "nothing ran";
+        EXPECT_EQ(dir.names(),
+                  c.make_folder ? std::vector<std::string>{"dd"} : std::vector<std::string>{});
+        EXPECT_EQ(directory_names(dir / "dd"), before);
+    }
+}
+
+TEST(OutputSafety, FramesTheRunDoesNotWriteLeaveTheirNamesFree) {
+    // Only the frames F..N get files: a name of another frame in the folder is another file.
+    const ScratchDirectory dir;
+    const struct {
+        std::vector<std::string> args;
+        std::string wav;
+    } cases[] = {
+        {{"--frames", "2"}, "dd/frame-000003.png"},
+        {{"--frames", "2", "--from", "2"}, "dd/frame-000001.png"},
+        {{"--frames", "2"}, "dd/frame-0000001.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wav);
+        fs::create_directory(dir / "dd");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"-q", "--png", dir / "dd", "--wav", dir / c.wav});
+        const ProcessResult r = run_capture(args);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_GT(fs::file_size(dir / c.wav), 44u);
+        fs::remove_all(dir / "dd");
+    }
+}
+
+#ifndef _WIN32
+
+TEST(OutputSafety, EveryOutputOnStandardOutputSendsTheClosingScreenToStandardError) {
+    // Whatever names standard output, /dev/stdout or a link to it where a frame's file goes,
+    // gets its bytes alone; the closing screen goes to standard error.
+    struct Case {
+        std::vector<std::string> args;
+        std::string begins;  // the output's first bytes
+        bool closing_screen = true;
+    };
+    const std::string out = "/proc/self/fd/1";
+    const Case cases[] = {
+        {{"--dump-frames", out}, std::string(4, '\0')},
+        {{"--dump-notes", out}, "17 1 16 "},
+        {{"--wav", out}, "RIFF"},
+        {{"--poster", out}, "\x89PNG"},
+        {{"--preview", out}, "RIFF"},
+        {{"--png", "dd"}, "\x89PNG"},
+        {{"--dump-stream", out}, "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        const ScratchDirectory dir;
+        fs::create_directory(dir / "dd");
+        fs::create_symlink(out, dir / "dd/frame-000001.png");
+        std::vector<std::string> args = {"-q"};
+        if (c.args.front() != "--dump-stream")
+            args.insert(args.end(), {"--frames", "1"});
+        for (const std::string& arg : c.args)
+            args.push_back(arg == "dd" ? dir / arg : arg);
+        const ProcessResult r = run_capture(args);
+        if (r.exit_code == 2 && r.err.find("without libwebp") != std::string::npos)
+            continue;  // a build with no preview
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_FALSE(r.out.empty());
+        EXPECT_TRUE(r.out.starts_with(c.begins)) << r.out.substr(0, 8);
+        EXPECT_EQ(has_closing_screen(r.err), c.closing_screen) << r.err;
+        if (c.closing_screen) {
+            EXPECT_FALSE(has_closing_screen(r.out));
+        }
+        EXPECT_TRUE(fs::is_symlink(dir / "dd/frame-000001.png"));
+    }
+}
 
 // intro-capture with its standard output redirected to `file`, as `> file` in a shell.
 ProcessResult run_capture_into(const std::string& file, const std::vector<std::string>& args) {

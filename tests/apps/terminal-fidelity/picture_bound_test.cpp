@@ -85,5 +85,25 @@ TEST(PictureBound, AStreamCutAtItsFramesMeasuresAsTheRunItWasSavedFrom) {
     }
 }
 
+// A stream is read only until its frames are compared: as many pictures as frames at most,
+// and the rest of the stream not read.
+TEST(PictureBound, AStreamIsReadOnlyAsFarAsTheFramesAskedFor) {
+    OutputChoice choice = choice_of(TerminalPicture::symbols, TerminalColours::full);
+    choice.synchronized_output = true;
+    std::string saved;
+    run_ours(choice, scene(), {}, [&](std::string_view bytes) { saved += bytes; });
+    const std::vector<VideoState> asked(scene().begin(), scene().begin() + 2);
+    for (const int window : {0, 2}) {
+        SCOPED_TRACE(window);
+        StreamSettings settings;
+        settings.mark = ScreenMark::synchronized_end;
+        settings.window = window;
+        const RunFigures stream = run_stream(saved, asked, settings);
+        EXPECT_EQ(stream.frames.size(), asked.size());
+        EXPECT_LT(stream.pictures, static_cast<long>(scene().size()) / 2);
+        EXPECT_LT(stream.bytes, static_cast<long>(saved.size()) / 2);
+    }
+}
+
 }  // namespace
 }  // namespace intro::fidelity

@@ -271,6 +271,10 @@ TEST_F(SafePublishTest, NamesOfOneFileAreKnownForTheSame) {
         {"dangling", "missing", true},
         {"file", "other", false},
         {"missing", "sub/missing", false},
+        {"new/missing", "new/./missing", true},
+        {"new/missing", path("new/missing"), true},
+        {"new/missing", "sub/new/missing", false},
+        {"new/missing", "other/missing", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(names_same_file(c.a, c.b), c.same) << c.a << " and " << c.b;

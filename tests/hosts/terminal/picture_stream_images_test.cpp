@@ -4,6 +4,7 @@
 // resize or a cleared screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -72,6 +73,41 @@ TEST(PictureStreamImages, OnlyWhatChangedAndTheWholePictureWhereTheScreenWasClea
         stream.forget_drawn();
         EXPECT_TRUE(has(stream.update(*video, TerminalSize{100, 30, 0, 0}), "\x1b[2J"))
             << "after the screen was cleared";
+    }
+}
+
+TEST(PictureStreamImages, ATerminalThatClaimsHugeCellsGetsAPictureOfAScreensSize) {
+    // A 4x3 terminal that says it is 65535x65535 pixels, and a huge one that is believed:
+    // the image stays within the largest picture, 7680x5760 pixels.
+    const struct {
+        const char* name;
+        TerminalSize size;
+    } cases[] = {
+        {"cells no screen has", {4, 3, 65535, 65535}},
+        {"1000x500 cells of 16x32 pixels", {1000, 500, 16000, 16000}},
+    };
+    auto video = std::make_unique<VideoState>();
+    for (std::size_t i = 0; i < video->screen.size(); ++i)
+        video->screen[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    for (std::size_t i = 0; i < video->palette.size(); ++i)
+        video->palette[i] = static_cast<std::uint8_t>(i % 64);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OutputChoice choice;
+        choice.picture = TerminalPicture::sixel;
+        PictureStream stream(choice);
+        const std::string sent = stream.update(*video, c.size);
+        // A 7680x5760 sixel image of this frame is 4.6 MB; 4x3 cells of 65535x65535 pixels
+        // made one of 36 MB.
+        EXPECT_LT(sent.size(), std::size_t{32} << 20);
+        const std::size_t raster = sent.find('"');
+        ASSERT_NE(raster, std::string::npos);
+        int aspect_v = 0, aspect_h = 0, width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(sent.c_str() + raster, "\"%d;%d;%d;%d", &aspect_v, &aspect_h, &width,
+                              &height),
+                  4);
+        EXPECT_LE(width, largest_picture_width);
+        EXPECT_LE(height, largest_picture_height);
     }
 }
 

@@ -7,6 +7,10 @@
 
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "hosts/terminal/picture_stream.h"
 #include "tests/hosts/terminal/cell_screen.h"
 
@@ -99,6 +103,34 @@ TEST(PictureStreamSymbols, CellsAreAsciiOnlyWhenAskedAndStillInColour) {
         EXPECT_NE(out.find("8;2;0;130;0"), std::string::npos);
     }
 }
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The bytes this process has taken from the allocator and not given back.
+std::size_t bytes_in_use() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+TEST(PictureStreamSymbols, AHugeWindowMadeSmallAgainGivesItsMemoryBack) {
+    // tmux resize-window -x 10000 -y 10000, then back to 80x24.
+    OutputChoice choice;
+    choice.picture = TerminalPicture::symbols;
+    choice.colours = TerminalColours::full;
+    auto frame = two_colour_frame();
+    PictureStream stream(choice);
+    const std::size_t before = bytes_in_use();
+    stream.update(*frame, TerminalSize{80, 24, 0, 0});
+    const std::size_t small = bytes_in_use() - before;
+    const std::string huge = stream.update(*frame, TerminalSize{10000, 10000, 0, 0});
+    const std::size_t at_huge = bytes_in_use() - before;
+    EXPECT_LT(at_huge, std::size_t{64} << 20) << "the largest picture's cells";
+    EXPECT_LT(huge.size(), std::size_t{16} << 20);
+    EXPECT_GT(at_huge, 4 * small) << "the measure sees the larger picture";
+    stream.update(*frame, TerminalSize{80, 24, 0, 0});
+    EXPECT_LT(bytes_in_use() - before, 2 * small + (std::size_t{1} << 20))
+        << "what the huge window took is given back";
+}
+#endif
 
 }  // namespace
 }  // namespace intro

@@ -178,5 +178,80 @@ TEST(TerminalInput, TheTerminalsAnswersAreReadAndTypeNothing) {
     }
 }
 
+// The host's start-up wait on a terminal whose answer comes in pieces, at the times given
+// (ms after the questions): what the wait reads is an answer, what comes after it is read
+// in the scene. No piece of it, and no stray ESC, may end the scene.
+TEST(TerminalInput, AnAnswerInPiecesOrAfterAStrayEscIsAnAnswerAndNoKey) {
+    struct Piece {
+        std::int64_t at_ms;
+        std::string bytes;
+    };
+    const std::string whole = "\x1b_Gi=31;OK\x1b\\\x1b[?2026;2$y\x1b[6;20;10t\x1b[?62;4c";
+    const struct {
+        const char* name;
+        std::vector<Piece> pieces;
+        bool answered;  // the device attributes' answer came within the wait
+        std::int64_t wait_ended_ms;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"all at once", {{5, whole}}, true, 5, {}},
+        {"split after an ESC, past the first wait",
+         {{250, whole.substr(0, whole.size() - 7)}, {450, whole.substr(whole.size() - 7)}},
+         true,
+         450,
+         {}},
+        {"split inside the last answer, over the first wait",
+         {{290, whole.substr(0, whole.size() - 2)}, {1900, "4c"}},
+         true,
+         1900,
+         {}},
+        {"a stray ESC before the answer", {{10, "\x1b"}, {20, whole}}, true, 20, {}},
+        {"a stray ESC alone, and nothing more", {{10, "\x1b"}}, false, answer_finish_ms, {}},
+        // Past the longest wait the piece cut short is dropped; what follows is typed.
+        {"the rest after the longest wait",
+         {{100, whole.substr(0, whole.size() - 2)}, {2500, "4c"}},
+         false,
+         answer_finish_ms,
+         {{'4', 0x05}, {'c', 0x2e}}},
+        {"nothing answers", {}, false, 300, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalInput input;
+        KeyBuffer keys;
+        input.reading_answers = true;
+        std::size_t next = 0;
+        std::int64_t now = 0;
+        // As the host waits: until the answer has come or the wait is over.
+        for (;;) {
+            const std::int64_t left = answer_wait_left_ms(input, 0, now, 300);
+            if (left <= 0)
+                break;
+            if (next == c.pieces.size() || c.pieces[next].at_ms > now + left) {
+                now += left;
+                break;
+            }
+            now = c.pieces[next].at_ms;
+            read_terminal_bytes(input, c.pieces[next++].bytes, now, keys);
+        }
+        end_answers(input);
+        EXPECT_EQ(input.answers.primary_attributes, c.answered);
+        EXPECT_EQ(now, c.wait_ended_ms);
+        if (c.answered) {
+            EXPECT_TRUE(input.answers.sixel && input.answers.kitty_graphics &&
+                        input.answers.synchronized_output);
+            EXPECT_EQ(input.answers.cell_width, 10);
+        }
+        // Then the scene, with its own waits for a lone ESC.
+        for (; next < c.pieces.size(); ++next) {
+            read_terminal_bytes(input, c.pieces[next].bytes, c.pieces[next].at_ms, keys);
+            expire_terminal_input(input, c.pieces[next].at_ms + 500, keys);
+        }
+        expire_terminal_input(input, now + 500, keys);
+        const std::vector<Key> taken = drain(keys);
+        EXPECT_EQ(describe(taken), describe(c.keys));
+    }
+}
+
 }  // namespace
 }  // namespace intro

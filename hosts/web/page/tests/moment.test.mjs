@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The moment an address names, without a browser: what is read, what is left out and said,
-// and that the page's links read back as they were written.
+// that the page's links read back as they were written, and that no address, however
+// broken, stops the parser.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { parseMoment, formatMoment, MAX_FRAME } from '../moment.js';
+import { parseMoment, formatMoment, formatStart, MAX_FRAME } from '../moment.js';
 
 const NOON = { hours: 12, minutes: 0, seconds: 0, hundredths: 0 };
 
@@ -24,6 +25,15 @@ test('an address gives its frame, start and flags; bad values are left out and s
     ['#start=1:00:00.00', {}, 1], // two digits a field
     ['#start', {}, 1],
     ['#frame=7&colour=red', { frame: 7 }, 0], // what the page does not know is ignored
+    // A broken % escape (a link cut short) leaves its part out, with a word, and the rest in.
+    ['#start=%', {}, 1],
+    ['#frame=35&start=12:00:00.0%', { frame: 35 }, 1],
+    ['#frame=3%3', {}, 1],
+    ['#frame=%zz&start=12:00:00.00', { start: NOON }, 1],
+    ['#frame=%E0%A4%A&paused', { paused: true }, 1], // half a character
+    ['#frame=%ED%A0%80', {}, 1], // a lone surrogate
+    ['#%&study', { study: true }, 1],
+    ['#paus%65d&frame=%31%32', { paused: true, frame: 12 }, 0], // escapes that are whole
   ];
   for (const [address, expected, problems] of cases) {
     const m = parseMoment(address);
@@ -49,4 +59,42 @@ test('a link the page writes reads back as the moment it was written from', () =
     assert.deepEqual({ ...back, problems: undefined }, { ...moment, problems: undefined }, link);
   }
   assert.equal(formatMoment({ frame: 1234, start: NOON }), 'frame=1234&start=12:00:00.00');
+});
+
+// The same random strings every run (a fixed seed): what is found once is found again.
+function randomAddresses(count, seed) {
+  let state = seed;
+  const next = () => {
+    state = (state * 1103515245 + 12345) % 2 ** 31;
+    return state;
+  };
+  const pieces = [
+    '%', '%2', '%zz', '%41', '%E0', '%A4', '%ED%A0%80', '%F0%9F%98%80', '&', '=', '#', '?',
+    'frame', 'start', 'paused', 'study', '12:00:00.00', '35', '0', '9', ':', '.', 'é', '\uD800',
+    ' ', '+',
+  ];
+  const addresses = [];
+  for (let i = 0; i < count; ++i) {
+    let address = '';
+    for (let n = next() % 12; n > 0; --n) address += pieces[next() % pieces.length];
+    addresses.push(address);
+  }
+  return addresses;
+}
+
+test('no address stops the parser: what it reads is a moment, and a good part after any other is read', () => {
+  for (const address of randomAddresses(20000, 30)) {
+    for (const text of [address, `#${address}`, `${address}&frame=35&start=01:02:03.04`]) {
+      const m = parseMoment(text);
+      assert.ok(m.frame === null || (Number.isInteger(m.frame) && m.frame >= 1 && m.frame <= MAX_FRAME), text);
+      assert.ok(m.start === null || /^\d\d:\d\d:\d\d\.\d\d$/.test(formatStart(m.start)), text);
+      assert.equal(typeof m.paused, 'boolean', text);
+      assert.equal(typeof m.study, 'boolean', text);
+      assert.ok(m.problems.every((p) => typeof p === 'string'), text);
+      if (text.endsWith('&frame=35&start=01:02:03.04')) {
+        assert.equal(m.frame, 35, text);
+        assert.equal(formatStart(m.start), '01:02:03.04', text);
+      }
+    }
+  }
 });

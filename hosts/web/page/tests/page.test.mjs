@@ -162,6 +162,30 @@ test('without sound the music runs silently on the page clock', async () => {
   await page.close();
 });
 
+test('a link cut short opens the player all the same, with a warning for what it left out', async () => {
+  const { page, problems } = await openPage(browser, `${site.url}#frame=35&paused&start=12:00:00.0%`, {
+    beforeLoad: () => {
+      window.warnings = [];
+      const warn = console.warn.bind(console);
+      console.warn = (...words) => {
+        window.warnings.push(words.join(' '));
+        warn(...words);
+      };
+    },
+  });
+  await page.click('#overlay');
+  await page.waitForFunction(
+    () => window.introStatus.framesFinished === 35 && window.introStatus.paused,
+    null,
+    { timeout: 15000 },
+  );
+  assert.deepEqual(await page.evaluate(() => window.warnings), [
+    'intro: "start=12:00:00.0%" has a broken % escape; left out',
+  ]);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 // The examples beside the player (the gallery, the embed) and the stills of players on other
 // pages are not the intro's page.
 const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters', 'poster.png']);
