@@ -6,11 +6,11 @@
 // its store) and running on from there, so a step back costs no more than a seek.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "demo/demo_state.h"
 #include "demo/scene_state.h"
@@ -29,10 +29,10 @@ struct StudySettings {
     // ... and never more than this in all: past it every other snapshot is dropped and the
     // interval doubles.
     std::size_t snapshot_memory_limit = std::size_t{64} << 20;
-    // Snapshots the machine keeps for itself near the frame it shows, outside the shared
-    // store, at `snapshot_interval` apart however far the store has thinned: the ones
-    // furthest from the frame go first. A step back far into a run then costs no more than
-    // one near its start. 0: none (a machine nobody looks at, such as the one filling ahead).
+    // Snapshots the machine keeps for itself, outside the shared store, at
+    // `snapshot_interval` apart however far the store has thinned: the last this many it ran
+    // through, either way. A step back far into a run then costs no more than one near its
+    // start. 0: none (a machine nobody looks at, such as the one filling ahead); at most 64.
     std::size_t nearby_snapshots = 64;
     // Frames a second machine runs through on a thread of its own as soon as the session
     // opens, taking the snapshots ahead of the one shown (0: none; a build without threads
@@ -87,7 +87,7 @@ class StudyMachine {
     void run_one_frame();
     void keep_snapshot();
     void keep_nearby(std::shared_ptr<const MachineSnapshot> snapshot);
-    std::shared_ptr<const MachineSnapshot> nearby_at_or_before(long frame) const;
+    std::shared_ptr<const MachineSnapshot>* nearby_place(long frame);
 
     StudySettings settings_;
     HeadlessHost host_;
@@ -98,7 +98,7 @@ class StudyMachine {
     bool stopped_ = false;
     bool replaying_ = false;
     std::shared_ptr<SnapshotStore> store_;
-    std::vector<std::shared_ptr<const MachineSnapshot>> nearby_;  // in no order
+    std::array<std::shared_ptr<const MachineSnapshot>, 64> nearby_;  // a ring by frame
 };
 
 }  // namespace intro

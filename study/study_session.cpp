@@ -232,20 +232,25 @@ StudyHostTask StudySession::apply(StudyAction action) {
     // leaving, saving (the host saves the frame it arrives at) and the keys that change no
     // frame act.
     if (seek_) {
-        if (action == StudyAction::stop_seek)
-            stop_seek();
-        if (action == StudyAction::enter_or_leave)
-            return StudyHostTask::leave;
-        if (action == StudyAction::save_frame)
-            return StudyHostTask::save_frame;
-        const bool frame_stays =
-            action == StudyAction::panel || action == StudyAction::help ||
-            layer_of_action(action) || action == StudyAction::show_every_layer ||
-            action == StudyAction::go_to_typed || action == StudyAction::probe_left ||
-            action == StudyAction::probe_right || action == StudyAction::probe_up ||
-            action == StudyAction::probe_down;
-        if (!frame_stays)
-            return StudyHostTask::none;
+        switch (action) {
+            case StudyAction::stop_seek:
+                stop_seek();
+                return StudyHostTask::none;
+            case StudyAction::enter_or_leave:
+            case StudyAction::save_frame:
+            case StudyAction::panel:
+            case StudyAction::help:
+            case StudyAction::show_every_layer:
+            case StudyAction::go_to_typed:
+            case StudyAction::probe_left:
+            case StudyAction::probe_right:
+            case StudyAction::probe_up:
+            case StudyAction::probe_down:
+                break;
+            default:
+                if (!layer_of_action(action))
+                    return StudyHostTask::none;
+        }
     }
     if (const std::optional<Layer> layer = layer_of_action(action)) {
         layers.toggle(*layer);

@@ -165,8 +165,9 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 });
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
-// holds the whole program, the study machine and the speaker's synth for its sound.
-test('study mode\'s files are under 215 kB, 80 kB compressed', async (t) => {
+// holds the whole program, the study machine (with the snapshots it keeps near the frame
+// shown) and the speaker's synth for its sound.
+test('study mode\'s files are under 215 kB, 81 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -176,5 +177,5 @@ test('study mode\'s files are under 215 kB, 80 kB compressed', async (t) => {
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
   assert.ok(total < 215 * 1000, `${total} bytes`);
-  assert.ok(compressed < 80 * 1000, `${compressed} bytes compressed`);
+  assert.ok(compressed < 81 * 1000, `${compressed} bytes compressed`);
 });
