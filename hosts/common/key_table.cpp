@@ -10,17 +10,17 @@ namespace {
 namespace usage = usb_keys;
 
 constexpr NamedKey named[] = {
-    {usage::escape, "Escape", 27, 27, 27},
-    {usage::enter, "Enter", 13, 10, 13},
-    {usage::backspace, "Backspace", 8, 127, 8},
-    {usage::tab, "Tab", 9, 9, 0},
+    {usage::escape, 27, 27, 27},
+    {usage::enter, 13, 10, 13},
+    {usage::backspace, 8, 127, 8},
+    {usage::tab, 9, 9, 0},
 };
 
 constexpr SoundKey sound[] = {
-    {usage::f7, "F7", SoundControl::mute},
-    {usage::f7 + 1, "F8", SoundControl::volume_down},
-    {usage::f7 + 2, "F9", SoundControl::volume_up},
-    {usage::f7 + 3, "F10", SoundControl::switch_voice},
+    {usage::f7, SoundControl::mute},
+    {usage::f7 + 1, SoundControl::volume_down},
+    {usage::f7 + 2, SoundControl::volume_up},
+    {usage::f7 + 3, SoundControl::switch_voice},
 };
 
 }  // namespace

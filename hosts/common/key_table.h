@@ -21,7 +21,6 @@ namespace intro {
 // buffer held for it, with Ctrl and with Shift.
 struct NamedKey {
     std::uint16_t usb_usage = 0;
-    std::string_view web_key;  // its KeyboardEvent.key
     std::uint8_t code = 0;
     std::uint8_t ctrl_code = 0;
     std::uint8_t shift_code = 0;
@@ -39,7 +38,6 @@ std::uint8_t named_key_code(const NamedKey& key, bool ctrl, bool shift);
 // program acts on ESC alone, so it misses nothing).
 struct SoundKey {
     std::uint16_t usb_usage = 0;
-    std::string_view web_key;  // its KeyboardEvent.key
     SoundControl control;
 };
 std::span<const SoundKey> sound_keys();
