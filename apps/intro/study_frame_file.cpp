@@ -18,7 +18,7 @@ std::string save_shown_frame(const StudySession& session, const std::string& fol
     scale_indices(layout, shown.screen.data(), indices);
     // Only to a file: the window waits for the save, and a pipe could keep it waiting.
     OutputFile file(path, OutputKinds::files_only);
-    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(shown));
+    write_png_indexed(file, layout, indices, display_palette_rgb(shown));
     file.publish();
     return path;
 }
