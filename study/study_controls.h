@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key.h"
 #include "study/study_layers.h"
 
 namespace intro {
@@ -103,6 +104,12 @@ std::string study_keys_text(const StudyControl& control);
 
 // The action of the key named `key` (letters in either case), if it has one.
 std::optional<StudyAction> study_action_of_key(std::string_view key);
+
+// The table's name of a key as the keyboard buffer holds it (a character, or a scan code
+// for the keys without one), for a host that reads keys so (the terminal): "Left", "F5",
+// "Space", "S", "?" ... None for a key the table has no name for. Enter, Backspace and
+// Escape are named too, for typing a place.
+std::optional<std::string> study_key_name(const Key& key);
 
 // The layer an action hides or shows, if it is one of the layer keys.
 std::optional<Layer> layer_of_action(StudyAction action);

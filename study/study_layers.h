@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "demo/demo_state.h"
@@ -51,5 +52,10 @@ std::optional<Layer> pixel_owner(const Demo& demo, const SceneState& scene, int 
 // palette pulse's entries at the master palette's values when the pulse is hidden. With
 // every layer shown it is the frame itself.
 VideoState shown_frame(const Demo& demo, const SceneState& scene, const LayerSet& layers);
+
+// The name the shown frame is saved under, in the window and the page alike: frame-NNNNNN.png
+// as a capture names its frames, with the hidden layers' names when some are hidden
+// ("frame-000700-without-cube-stars.png"), since that picture is no capture's.
+std::string shown_frame_file_name(long frame, const LayerSet& layers);
 
 }  // namespace intro

@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "hosts/common/code_page.h"
@@ -47,6 +48,9 @@ EM_JS(int, page_open_display, (const void* screen, const void* palette, const vo
 });
 EM_JS(void, page_set_code_page, (const std::uint16_t* characters), {
     Module.introPage.setCodePage(characters);
+});
+EM_JS(void, page_set_text_colours, (const std::uint8_t* rgb), {
+    Module.introPage.setTextColours(rgb);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
@@ -125,8 +129,15 @@ std::string_view key_text_row(int row) {
 
 WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
     keys_host = this;
-    // The text screen's characters, by code.
+    // The text screen's characters, by code, and its colours, by attribute, as 8-bit red,
+    // green and blue.
     page_set_code_page(code_page_characters().data());
+    std::array<std::uint8_t, 3 * 16> colours{};
+    for (std::size_t k = 0; k < text_colours.size(); ++k) {
+        for (std::size_t c = 0; c < 3; ++c)
+            colours[3 * k + c] = six_bit_to_eight(text_colours[k][c]);
+    }
+    page_set_text_colours(colours.data());
     std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
     page_moment(moment);
     start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();

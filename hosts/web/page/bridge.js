@@ -4,7 +4,7 @@
 // handed to the player's display or sound; and the sound strip's rules, which are the
 // program's (apps/intro-web/page_sound_rules.cpp). The keys go the other way (keys.js).
 import { addSoundKey, SOUND_KEYS } from './keys.js';
-import { setCodePage, TEXT_COLUMNS, TEXT_ROWS } from './display.js';
+import { setCodePage, setTextColours, TEXT_COLUMNS, TEXT_ROWS } from './display.js';
 
 const KEYS_SHOWN = 16;
 
@@ -70,6 +70,12 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
     setCodePage(characters) {
       const units = program().HEAPU16.subarray(characters >> 1, (characters >> 1) + 256);
       setCodePage(String.fromCharCode(...units));
+    },
+    // The text mode's 16 colours, by attribute: 48 bytes of 8-bit red, green and blue.
+    setTextColours(rgb) {
+      const bytes = program().HEAPU8.subarray(rgb, rgb + 48);
+      const hex = (k) => [0, 1, 2].map((c) => bytes[3 * k + c].toString(16).padStart(2, '0'));
+      setTextColours(Array.from({ length: 16 }, (_, k) => `#${hex(k).join('')}`));
     },
     setDisplayMode(graphics) {
       display.setGraphics(graphics);
