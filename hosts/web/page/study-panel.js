@@ -173,7 +173,8 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
       study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1, entry)));
     view.classList.toggle('playing-on', views.playingOn);
     help.hidden = !views.help;
-    timeline.max = String(Math.max(TEN_MINUTES, Math.floor(views.frame * 1.25)));
+    // The session's span: a move by the timeline itself never widens it (study/study_session.h).
+    timeline.max = String(views.timeline);
     timeline.value = String(views.frame);
     const state = views.playingOn ? 'playing on (F5: study mode)'
       : views.paused ? 'paused' : views.backwards ? 'backwards' : 'playing';
