@@ -172,6 +172,8 @@ class StudyWindow {
                 case HostKeyKind::study:
                     action = StudyAction::enter_or_leave;
                     break;
+                case HostKeyKind::scaling:  // the live window's picture
+                    return std::nullopt;
             }
         } else {
             action = study_action_of_key(key_name(symbol));
