@@ -55,7 +55,11 @@ PaletteRgb display_palette_rgb(const VideoState& video) {
 }
 
 void frame_rgb(const FrameLayout& layout, const VideoState& video, std::vector<std::uint8_t>& out) {
-    const PaletteRgb palette = display_palette_rgb(video);
+    frame_rgb(layout, video.screen.data(), display_palette_rgb(video), out);
+}
+
+void frame_rgb(const FrameLayout& layout, const std::uint8_t* screen, const PaletteRgb& palette,
+               std::vector<std::uint8_t>& out) {
     const int width = layout.width();
     const int height = layout.height();
     out.resize(static_cast<std::size_t>(width) * height * 3);
@@ -71,8 +75,7 @@ void frame_rgb(const FrameLayout& layout, const VideoState& video, std::vector<s
             continue;
         }
         last_source = source;
-        const std::uint8_t* from =
-            video.screen.data() + static_cast<std::size_t>(source) * screen_width;
+        const std::uint8_t* from = screen + static_cast<std::size_t>(source) * screen_width;
         std::uint8_t* p = row;
         for (int x = 0; x < screen_width; ++x) {
             const std::uint8_t* colour = &palette[static_cast<std::size_t>(from[x]) * 3];

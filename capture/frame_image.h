@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "hosts/picture/look_choice.h"
 #include "platform/video_state.h"
 
 namespace intro {
@@ -21,6 +22,7 @@ namespace intro {
 struct FrameLayout {
     int scale = 1;  // 1..8
     bool aspect = false;
+    LookChoice look = LookChoice::crisp;  // the CRT look: capture/frame_painter.h
 
     int width() const { return screen_width * scale; }
     int height() const { return (aspect ? 240 : screen_height) * scale; }
@@ -41,5 +43,7 @@ PaletteRgb display_palette_rgb(const VideoState& video);
 
 // The frame at the output size as RGB bytes (rgb24), row by row.
 void frame_rgb(const FrameLayout& layout, const VideoState& video, std::vector<std::uint8_t>& out);
+void frame_rgb(const FrameLayout& layout, const std::uint8_t* screen, const PaletteRgb& palette,
+               std::vector<std::uint8_t>& out);
 
 }  // namespace intro

@@ -62,6 +62,7 @@ void PngSequence::throw_if_failed() {
 }
 
 void PngSequence::work() {
+    FramePainter painter(layout_);  // each thread its own: it keeps its working rows
     std::vector<std::uint8_t> indices;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -70,7 +71,7 @@ void PngSequence::work() {
             return;
         Job& job = *jobs_[next_to_encode_++];
         lock.unlock();
-        encode(job, indices);
+        encode(job, painter, indices);
         lock.lock();
         job.done = true;
         name_in_order();
@@ -78,12 +79,17 @@ void PngSequence::work() {
     }
 }
 
-void PngSequence::encode(Job& job, std::vector<std::uint8_t>& indices) {
+void PngSequence::encode(Job& job, FramePainter& painter, std::vector<std::uint8_t>& pixels) {
     // Failures are kept with the job: the frames before it may still be named.
     try {
-        scale_indices(layout_, job.screen.data(), indices);
         auto file = std::make_unique<OutputFile>(png_frame_path(dir_, job.frame));
-        write_png_indexed(*file, layout_.width(), layout_.height(), indices, job.palette);
+        if (painter.indexed()) {
+            scale_indices(layout_, job.screen.data(), pixels);
+            write_png_indexed(*file, layout_.width(), layout_.height(), pixels, job.palette);
+        } else {
+            painter.rgb(job.screen.data(), job.palette, pixels);
+            write_png_rgb(*file, layout_.width(), layout_.height(), pixels);
+        }
         file->close();
         job.file = std::move(file);
     } catch (const OutputError& error) {

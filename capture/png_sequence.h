@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/output_file.h"
 
 namespace intro {
@@ -50,7 +51,7 @@ class PngSequence {
     };
 
     void work();
-    void encode(Job& job, std::vector<std::uint8_t>& indices);
+    void encode(Job& job, FramePainter& painter, std::vector<std::uint8_t>& pixels);
     // Names the finished files at the front of the queue, in order. With the lock held.
     void name_in_order();
     void throw_if_failed();

@@ -15,5 +15,8 @@ namespace intro {
 // Throws OutputError.
 void write_png_indexed(OutputFile& file, int width, int height,
                        const std::vector<std::uint8_t>& indices, const PaletteRgb& palette);
+// Encodes `rgb` (width * height * 3 bytes) as a truecolour PNG: a picture with more colours
+// than the palette's, such as the CRT look's.
+void write_png_rgb(OutputFile& file, int width, int height, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace intro

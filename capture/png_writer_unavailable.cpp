@@ -10,4 +10,8 @@ void write_png_indexed(OutputFile& file, int, int, const std::vector<std::uint8_
     throw OutputError(file.path(), "this build of intro-capture has no PNG encoder");
 }
 
+void write_png_rgb(OutputFile& file, int, int, const std::vector<std::uint8_t>&) {
+    throw OutputError(file.path(), "this build of intro-capture has no PNG encoder");
+}
+
 }  // namespace intro

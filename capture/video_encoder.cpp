@@ -69,7 +69,7 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
 
 VideoEncoder::VideoEncoder(const std::string& ffmpeg, VideoSettings settings,
                            const std::string& sound_path)
-    : settings_(std::move(settings)) {
+    : settings_(std::move(settings)), painter_(settings_.layout) {
     try {
         start(ffmpeg, sound_path);
     } catch (...) {
@@ -133,7 +133,7 @@ std::string VideoEncoder::ffmpeg_message() const {
 }
 
 void VideoEncoder::add_frame(const VideoState& video) {
-    frame_rgb(settings_.layout, video, rgb_);
+    painter_.rgb(video, rgb_);
     const int error = ffmpeg_.write(rgb_.data(), rgb_.size());
     if (error != 0) {
         wait_for_ffmpeg();

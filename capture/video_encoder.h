@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/output_file.h"
 #include "hosts/os/child_process.h"
 
@@ -68,6 +69,7 @@ class VideoEncoder {
     SafePublish publication_;   // ffmpeg's file, removed unless published
     std::FILE* log_ = nullptr;  // ffmpeg's standard error
     ChildProcess ffmpeg_;
+    FramePainter painter_;
     std::vector<std::uint8_t> rgb_;
 };
 

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "data/data_stream.h"
+#include "demo/face_places.h"
 #include "graphics/graphics_kit.h"
 #include "platform/platform.h"
 #include "runtime/byte_strings.h"
@@ -44,7 +45,7 @@ struct Demo {
 
     // Module-level state: loaded once at start-up, only read afterwards.
     FixedString<palette_bytes> master_palette;
-    std::array<std::uint8_t, block_bytes(49, 66)> face_sprite{};
+    std::array<std::uint8_t, block_bytes(face_width, face_height)> face_sprite{};
     std::array<std::uint8_t, block_bytes(131, 17)> logo_question{};
     std::array<std::uint8_t, block_bytes(143, 33)> logo_name{};
     // Owned by the starfield; outlives the scene.

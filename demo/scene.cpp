@@ -20,9 +20,6 @@ namespace intro {
 
 namespace {
 
-inline constexpr int face_left_x = 85;
-inline constexpr int face_right_x = 185;
-inline constexpr int face_y = 68;
 inline constexpr int sprite_transparent = 255;
 
 void release_string(std::string& text) {

@@ -38,4 +38,20 @@ inline constexpr std::array<std::uint8_t, 64> six_bit_levels = [] {
     return levels;
 }();
 
+// The 16 colours a text-mode attribute names (0 black, 1 blue, 2 green, 3 cyan, 4 red,
+// 5 magenta, 6 brown, 7 grey, and 8..15 their bright forms), as the display's DAC holds them
+// in text mode: 6-bit red, green and blue, two thirds for a colour, a third more for the
+// bright ones, and brown's green at a third.
+inline constexpr std::array<std::array<std::uint8_t, 3>, 16> text_colours = [] {
+    std::array<std::array<std::uint8_t, 3>, 16> colours{};
+    for (std::size_t k = 0; k < colours.size(); ++k) {
+        const auto level = [k](std::size_t bit) {
+            return static_cast<std::uint8_t>(((k >> bit) & 1) * 42 + (k >> 3) * 21);
+        };
+        colours[k] = {level(2), level(1), level(0)};
+    }
+    colours[6][1] = 21;
+    return colours;
+}();
+
 }  // namespace intro

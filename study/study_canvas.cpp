@@ -9,6 +9,7 @@
 #include <string>
 
 #include "graphics/font_8x14.h"
+#include "hosts/picture/picture_shape.h"
 #include "study/colour_trace.h"
 #include "study/study_views.h"
 
@@ -254,10 +255,13 @@ struct PointedAt {
     std::optional<int> entry;
 };
 
-PointedAt pointed_at(const StudyMachine& machine, std::optional<std::pair<int, int>> pointer) {
+PointedAt pointed_at(const StudySession& session, std::optional<std::pair<int, int>> pointer) {
+    const StudyMachine& machine = session.machine();
     PointedAt at;
-    if (!pointer)
+    if (!pointer) {
+        at.pixel = session.probe;  // the probe, when the pointer points at nothing
         return at;
+    }
     const auto [px, py] = *pointer;
     if (px >= 0 && px < screen_width && py >= 0 && py < screen_height) {
         at.pixel = *pointer;
@@ -271,6 +275,8 @@ PointedAt pointed_at(const StudyMachine& machine, std::optional<std::pair<int, i
         return at;
     }
     at.entry = palette_entry_at(px, py);
+    if (!at.entry)
+        at.pixel = session.probe;
     return at;
 }
 
@@ -367,6 +373,55 @@ long timeline_frame_at(const StudyMachine& machine, int x) {
     return std::max(1L, clamped * span / (screen_width - 1));
 }
 
+StudyWindowLayout layout_study_window(int width, int height, bool panel_shown) {
+    StudyWindowLayout layout;
+    layout.canvas_height = panel_shown ? study_canvas_height : study_bare_canvas_height;
+    // The panel's text as large as fits the height, and at most two fifths of the width.
+    const int under = layout.canvas_height - study_timeline_y + 1;  // rows under the picture
+    int scale = panel_shown
+                    ? std::min(height / study_canvas_height, width * 2 / 5 / study_panel_width)
+                    : height / (2 * (screen_height + under));
+    scale = std::max(1, scale);
+    layout.scale = scale;
+    const int panel_width = panel_shown ? study_panel_width * scale : 0;
+    const int gap = panel_shown ? (study_panel_x - screen_width) * scale : 0;
+    const int left_width = std::max(screen_width, width - panel_width - gap);
+    const int status_rows = std::min(study_status_rows, layout.canvas_height - study_status_y);
+    const int status_height = status_rows * scale;
+    const int timeline_height = (study_status_y - screen_height) * scale;
+    const int picture_room = std::max(screen_height, height - timeline_height - status_height);
+    // The largest 4:3 rectangle of the room, at its top left.
+    int picture_width = left_width;
+    int picture_height = picture_width * shown_aspect_height / shown_aspect_width;
+    if (picture_height > picture_room) {
+        picture_height = picture_room;
+        picture_width = picture_height * shown_aspect_width / shown_aspect_height;
+    }
+    layout.picture = {0, 0, picture_width, picture_height};
+    layout.timeline = {0, picture_height, picture_width, timeline_height};
+    layout.status = {0, picture_height + timeline_height, screen_width * scale, status_height};
+    if (panel_shown)
+        layout.panel = {std::max(picture_width, width - panel_width - gap) + gap, 0, panel_width,
+                        study_canvas_height * scale};
+    return layout;
+}
+
+std::optional<std::pair<int, int>> canvas_point(const StudyWindowLayout& layout, int x, int y) {
+    const StudyWindowLayout& l = layout;
+    if (l.picture.contains(x, y))
+        return std::make_pair((x - l.picture.x) * screen_width / l.picture.width,
+                              (y - l.picture.y) * screen_height / l.picture.height);
+    if (l.timeline.contains(x, y))
+        return std::make_pair((x - l.timeline.x) * screen_width / l.timeline.width,
+                              screen_height + (y - l.timeline.y) / l.scale);
+    if (l.status.contains(x, y))
+        return std::make_pair((x - l.status.x) / l.scale,
+                              study_status_y + (y - l.status.y) / l.scale);
+    if (l.panel.contains(x, y))
+        return std::make_pair(study_panel_x + (x - l.panel.x) / l.scale, (y - l.panel.y) / l.scale);
+    return std::nullopt;
+}
+
 std::optional<int> palette_entry_at(int x, int y) {
     const int column = (x - study_panel_x) / study_palette_cell;
     const int row = (y - study_palette_y) / study_palette_cell;
@@ -392,10 +447,17 @@ void draw_study_canvas(const StudySession& session, std::optional<std::pair<int,
     canvas.height = panel ? study_canvas_height : study_bare_canvas_height;
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
     Painter p{canvas};
-    const PointedAt at = session.panel_shown ? pointed_at(session.machine(), pointer) : PointedAt{};
+    const PointedAt at = session.panel_shown ? pointed_at(session, pointer) : PointedAt{};
     draw_picture(p, session.shown(), at.entry);
     if (session.panel_shown)
         draw_wire(p, session.machine());
+    if (session.panel_shown && session.probe) {
+        // The probe's pixel framed, itself left as it is.
+        const auto [x, y] = *session.probe;
+        p.outline(x - 2, y - 2, 5, 5, 0xFFFFFFFFu);
+        p.pixel(x, y - 2, black);
+        p.pixel(x, y + 2, black);
+    }
     draw_timeline(p, session);
     draw_status(p, session);
     if (session.panel_shown)

@@ -19,6 +19,7 @@ inline constexpr int study_picture_x = 0;
 inline constexpr int study_timeline_y = 202;
 inline constexpr int study_timeline_height = 10;
 inline constexpr int study_status_y = 214;
+inline constexpr int study_status_rows = 126;  // the status lines, the notes and the prompt
 inline constexpr int study_panel_x = 324;
 inline constexpr int study_panel_width = 312;
 inline constexpr int study_canvas_height = 400;
@@ -43,6 +44,27 @@ inline bool on_timeline(int x, int y) {
     return x >= 0 && x < screen_width && y >= study_timeline_y - 1 &&
            y < study_timeline_y + study_timeline_height + 1;
 }
+
+// Where the canvas's pieces go in a window's output of `width` x `height` device pixels: the
+// picture at its 4:3 shape as large as fits beside the panel (or alone), the timeline under
+// it as wide as it, the status lines and the panel at a whole scale of the canvas.
+struct CanvasRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool contains(int px, int py) const {
+        return px >= x && px < x + width && py >= y && py < y + height;
+    }
+};
+struct StudyWindowLayout {
+    int scale = 1;          // device pixels a canvas pixel, for the text
+    CanvasRect picture;     // the screen's 320x200
+    CanvasRect timeline;    // the canvas's timeline rows, stretched to the picture's width
+    CanvasRect status;      // the canvas's rows under the timeline, at the scale
+    CanvasRect panel;       // the canvas's panel, at the scale (empty when hidden)
+    int canvas_height = 0;  // of the canvas laid out
+};
+StudyWindowLayout layout_study_window(int width, int height, bool panel_shown);
+// The canvas point under device point (x, y), where it is over one of the pieces.
+std::optional<std::pair<int, int>> canvas_point(const StudyWindowLayout& layout, int x, int y);
 
 struct StudyCanvas {
     int width = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key.h"
 #include "study/study_layers.h"
 
 namespace intro {
@@ -46,6 +47,10 @@ enum class StudyAction {
     next_bookmark,
     previous_bookmark,
     go_to_typed,
+    probe_left,
+    probe_right,
+    probe_up,
+    probe_down,
 };
 
 struct StudyControl {
@@ -55,7 +60,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 31> study_controls{{
+inline constexpr std::array<StudyControl, 35> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -87,6 +92,10 @@ inline constexpr std::array<StudyControl, 31> study_controls{{
     {"5", StudyAction::layer_logos, "hide or show the logos"},
     {"6", StudyAction::layer_scroller, "hide or show the scroller"},
     {"7", StudyAction::layer_pulse, "hide or show the palette pulse"},
+    {"Shift+Left", StudyAction::probe_left, "the probe a pixel left (a click or a tap sets it)"},
+    {"Shift+Right", StudyAction::probe_right, "the probe a pixel right"},
+    {"Shift+Up", StudyAction::probe_up, "the probe a pixel up"},
+    {"Shift+Down", StudyAction::probe_down, "the probe a pixel down"},
     {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
 }};
 
@@ -95,6 +104,12 @@ std::string study_keys_text(const StudyControl& control);
 
 // The action of the key named `key` (letters in either case), if it has one.
 std::optional<StudyAction> study_action_of_key(std::string_view key);
+
+// The table's name of a key as the keyboard buffer holds it (a character, or a scan code
+// for the keys without one), for a host that reads keys so (the terminal): "Left", "F5",
+// "Space", "S", "?" ... None for a key the table has no name for. Enter, Backspace and
+// Escape are named too, for typing a place.
+std::optional<std::string> study_key_name(const Key& key);
 
 // The layer an action hides or shows, if it is one of the layer keys.
 std::optional<Layer> layer_of_action(StudyAction action);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "study/study_layers.h"
 
+#include <cstdio>
+
 #include "demo/burn_edges.h"
 #include "demo/fire_setup.h"
 #include "demo/logo_slider.h"
@@ -136,6 +138,19 @@ VideoState shown_frame(const Demo& demo, const SceneState& scene, const LayerSet
             }
     }
     return shown;
+}
+
+std::string shown_frame_file_name(long frame, const LayerSet& layers) {
+    char number[24];
+    std::snprintf(number, sizeof number, "%06ld", frame);
+    std::string name = std::string("frame-") + number;
+    if (!layers.all_shown()) {
+        name += "-without";
+        for (int i = 0; i < layer_count; ++i)
+            if (layers.is_hidden(static_cast<Layer>(i)))
+                name += "-" + std::string(layer_names[static_cast<std::size_t>(i)]);
+    }
+    return name + ".png";
 }
 
 }  // namespace intro

@@ -7,20 +7,15 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "demo/demo_state.h"
+#include "demo/face_places.h"
 #include "demo/scene_state.h"
 #include "platform/video_state.h"
 
 namespace intro {
-
-// Where the two copies of the face picture stand, 49 x 66 each.
-inline constexpr int face_width = 49;
-inline constexpr int face_height = 66;
-inline constexpr int face_left_x = 85;
-inline constexpr int face_right_x = 185;
-inline constexpr int face_y = 68;
 
 enum class Layer : std::uint8_t { cube, heat, faces, stars, logos, scroller, pulse };
 inline constexpr int layer_count = 7;
@@ -57,5 +52,10 @@ std::optional<Layer> pixel_owner(const Demo& demo, const SceneState& scene, int 
 // palette pulse's entries at the master palette's values when the pulse is hidden. With
 // every layer shown it is the frame itself.
 VideoState shown_frame(const Demo& demo, const SceneState& scene, const LayerSet& layers);
+
+// The name the shown frame is saved under, in the window and the page alike: frame-NNNNNN.png
+// as a capture names its frames, with the hidden layers' names when some are hidden
+// ("frame-000700-without-cube-stars.png"), since that picture is no capture's.
+std::string shown_frame_file_name(long frame, const LayerSet& layers);
 
 }  // namespace intro

@@ -40,6 +40,7 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     loop_a = other.loop_a;
     loop_b = other.loop_b;
     loop_jumps = other.loop_jumps;
+    probe = other.probe;
     bookmarks = std::move(other.bookmarks);
     typing = std::move(other.typing);
     machine_ = std::move(other.machine_);
@@ -142,6 +143,10 @@ bool StudySession::go_to_typed() {
         go_to_time_of_day(*place->time_of_day);
     note = "went to frame " + frame_text(machine_->frame());
     return true;
+}
+
+void StudySession::set_probe(int x, int y) {
+    probe = std::make_pair(std::clamp(x, 0, screen_width - 1), std::clamp(y, 0, screen_height - 1));
 }
 
 void StudySession::play_on() {
@@ -255,6 +260,21 @@ StudyHostTask StudySession::apply(StudyAction action) {
         case StudyAction::go_to_typed:
             typing = std::string();
             break;
+        case StudyAction::probe_left:
+        case StudyAction::probe_right:
+        case StudyAction::probe_up:
+        case StudyAction::probe_down: {
+            // From the middle of the screen the first time.
+            const auto [x, y] = probe.value_or(std::make_pair(160, 100));
+            const int dx = action == StudyAction::probe_left    ? -1
+                           : action == StudyAction::probe_right ? 1
+                                                                : 0;
+            const int dy = action == StudyAction::probe_up     ? -1
+                           : action == StudyAction::probe_down ? 1
+                                                               : 0;
+            set_probe(probe ? x + dx : x, probe ? y + dy : y);
+            break;
+        }
         default:
             break;
     }

@@ -9,14 +9,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "platform/time_of_day_text.h"
 #include "study/study_controls.h"
 #include "study/study_filler.h"
 #include "study/study_layers.h"
 #include "study/study_machine.h"
 #include "study/study_playback.h"
-#include "platform/time_of_day_text.h"
 
 namespace intro {
 
@@ -61,6 +62,11 @@ class StudySession {
     std::optional<long> loop_a;
     std::optional<long> loop_b;
     bool looping() const { return loop_a && loop_b; }
+    // The probe: the screen pixel whose colour the panel explains when the pointer is over
+    // none, set by a click or a tap and moved by keys.
+    std::optional<std::pair<int, int>> probe;
+    void set_probe(int x, int y);
+
     // Counts the jumps playing makes (the loop going round), for the sound to start again.
     long loop_jumps = 0;
     // The bookmarked frames, in order.

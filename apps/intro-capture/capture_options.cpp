@@ -6,6 +6,7 @@
 #include <bitset>
 #include <optional>
 
+#include "hosts/picture/look_choice.h"
 #include "platform/time_of_day_text.h"
 #include "platform/whole_number.h"
 
@@ -31,8 +32,10 @@ enum class CaptureOption {
     dump_frames,
     dump_notes,
     dump_stream,
+    dump_rgb,
     scale,
     aspect,
+    look,
     crf,
     lossless,
     sound,
@@ -80,10 +83,18 @@ constexpr std::array option_table{
                written, "one line per music entry taken: tick kind duration divisor"},
     OptionSpec{id(CaptureOption::dump_stream), "dump-stream", 0, OptionValue::required, "FILE",
                written, "write the embedded data stream and exit (given alone)"},
+    OptionSpec{id(CaptureOption::dump_rgb), "dump-rgb", 0, OptionValue::required, "FILE", written,
+               "per frame: the picture as the PNGs show it, RGB bytes\n"
+               "row by row at their size and look"},
     OptionSpec{id(CaptureOption::scale), "scale", 0, OptionValue::required, "N", looks,
                "each pixel N x N (1..8, default 1)"},
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
                "4:3 as the monitors showed it: 320x240 at scale 1"},
+    OptionSpec{id(CaptureOption::look), "look", 0, OptionValue::required, "LOOK", looks,
+               "crisp (default): square screen pixels; sharp: even\n"
+               "pixels, edges blended (--aspect); crt: the VGA monitor,\n"
+               "400 scanlines, shadow mask and glow (--scale 4 or more;\n"
+               "lighter below 1200 rows)"},
     OptionSpec{id(CaptureOption::crf), "crf", 0, OptionValue::required, "N", looks,
                "H.264 quality, 0 (lossless, 4:4:4, not for every player)\n"
                ".. 51 (default 10, 4:2:0)"},
@@ -186,6 +197,7 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     bool sound_given = false;
     bool volume_given = false;
     bool at_given = false;
+    bool look_given = false;
     std::bitset<option_table.size()> given_ids;
     const GivenOptions line = read_command_line(command_line, args);
     if (!line.ok)
@@ -242,6 +254,13 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                     return bad("a factor 1..8");
                 scale_given = true;
                 break;
+            case CaptureOption::look:
+                if (const auto look = parse_look_choice(v))
+                    o.look = *look;
+                else
+                    return bad("a look (crisp, sharp or crt)");
+                look_given = true;
+                break;
             case CaptureOption::crf:
                 if (const auto crf = whole_number_in(v, 0, 51))
                     o.crf = *crf;
@@ -279,6 +298,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 break;
             case CaptureOption::dump_stream:
                 if (!path(o.dump_stream))
+                    return bad("a path");
+                break;
+            case CaptureOption::dump_rgb:
+                if (!path(o.dump_rgb))
                     return bad("a path");
                 break;
             case CaptureOption::png:
@@ -341,9 +364,9 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     if (!o.preview.empty() && o.frames == 0)
         return conflict("--preview needs at least one frame to write");
     if (from_given && o.dump_frames.empty() && o.dump_notes.empty() && o.png_dir.empty() &&
-        o.wav.empty() && o.video.empty() && o.preview.empty())
+        o.wav.empty() && o.video.empty() && o.preview.empty() && o.dump_rgb.empty())
         return conflict(
-            "--from applies to --png, --video, --wav, --preview, --dump-frames and "
+            "--from applies to --png, --video, --wav, --preview, --dump-frames, --dump-rgb and "
             "--dump-notes");
     if (from_given && o.from > o.frames) {
         return conflict("--from " + std::to_string(o.from) + " is after the last frame (" +
@@ -354,9 +377,17 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
         return conflict("--video: the file name must end in .mp4 or .mkv: " + o.video);
     if (!o.video.empty() && o.frames == 0)
         return conflict("--video needs at least one frame to write");
-    if ((scale_given || o.aspect) && o.png_dir.empty() && o.video.empty())
-        return conflict(std::string(scale_given ? "--scale" : "--aspect") +
-                        " applies to --png and --video");
+    const bool pictures = !o.png_dir.empty() || !o.video.empty() || !o.dump_rgb.empty();
+    if ((scale_given || o.aspect || look_given) && !pictures)
+        return conflict(std::string(scale_given ? "--scale"
+                                    : o.aspect  ? "--aspect"
+                                                : "--look") +
+                        " applies to --png, --video and --dump-rgb");
+    if (o.look == LookChoice::crt &&
+        shown_look(o.look, (o.aspect ? 240 : screen_height) * o.scale) == ShownLook::sharp)
+        return conflict(
+            "--look crt draws 400 scanlines, 2 device pixels or more each: "
+            "give --scale 4 or more");
     if ((sound_given || volume_given) && o.wav.empty() && o.video.empty())
         return conflict(std::string(sound_given ? "--sound" : "--volume") +
                         " applies to --wav and --video");

@@ -10,6 +10,7 @@
 
 #include "apps/command-line/command_line.h"
 #include "capture/video_encoder.h"
+#include "hosts/picture/look_choice.h"
 #include "platform/platform.h"
 #include "sound/sound_settings.h"
 
@@ -21,27 +22,30 @@ struct CaptureOptions {
     long frames = 350;  // frames of the scene run (ten seconds)
     long from = 1;      // the first frame written; the frames before it run unwritten
     TimeOfDay start{12, 0, 0, 0};
-    std::string dump_frames;  // raw screen + palette per frame
-    std::string dump_notes;   // one line per queue entry taken
-    std::string dump_stream;  // the embedded stream, then exit
-    std::string png_dir;      // one PNG per frame
-    std::string wav;          // the speaker's sound
-    std::string video;        // .mp4 or .mkv through ffmpeg
-    std::string poster;       // one frame as a PNG, 320x200: a player's still
-    long poster_frame = 1;    // the poster's frame (--at)
-    std::string preview;      // frames F..N as an animated WebP
-    SoundSettings sound;      // WAV and video: the speaker's voice and volume
-    int scale = 1;            // PNG and video: each pixel as scale x scale
-    bool aspect = false;      // PNG and video: 4:3, 240 rows for the screen's 200
-    int crf = default_crf;    // H.264 quality
-    bool lossless = false;    // FFV1 in .mkv
-    bool quiet = false;       // no progress line
+    std::string dump_frames;              // raw screen + palette per frame
+    std::string dump_notes;               // one line per queue entry taken
+    std::string dump_stream;              // the embedded stream, then exit
+    std::string dump_rgb;                 // the pictures as RGB, at their size and look
+    std::string png_dir;                  // one PNG per frame
+    std::string wav;                      // the speaker's sound
+    std::string video;                    // .mp4 or .mkv through ffmpeg
+    std::string poster;                   // one frame as a PNG, 320x200: a player's still
+    long poster_frame = 1;                // the poster's frame (--at)
+    std::string preview;                  // frames F..N as an animated WebP
+    SoundSettings sound;                  // WAV and video: the speaker's voice and volume
+    int scale = 1;                        // PNG and video: each pixel as scale x scale
+    bool aspect = false;                  // PNG and video: 4:3, 240 rows for the screen's 200
+    LookChoice look = LookChoice::crisp;  // PNG and video: the screen's pixels or a CRT's
+    int crf = default_crf;                // H.264 quality
+    bool lossless = false;                // FFV1 in .mkv
+    bool quiet = false;                   // no progress line
     bool help = false;
     bool version = false;
 
     bool writes_files() const {
-        return !dump_frames.empty() || !dump_notes.empty() || !png_dir.empty() || !wav.empty() ||
-               !video.empty() || !poster.empty() || !preview.empty();
+        return !dump_frames.empty() || !dump_rgb.empty() || !dump_notes.empty() ||
+               !png_dir.empty() || !wav.empty() || !video.empty() || !poster.empty() ||
+               !preview.empty();
     }
 };
 

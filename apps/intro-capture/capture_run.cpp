@@ -14,6 +14,7 @@
 #include "apps/intro-capture/poster_capture.h"
 #include "apps/intro-capture/progress_line.h"
 #include "apps/intro-capture/sound_capture.h"
+#include "capture/frame_painter.h"
 #include "capture/output_file.h"
 #include "capture/png_sequence.h"
 #include "capture/video_encoder.h"
@@ -116,7 +117,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         return dump_stream(options.dump_stream);
 
     const CaptureStretch stretch = stretch_of(options);
-    const FrameLayout layout{options.scale, options.aspect};
+    const FrameLayout layout{options.scale, options.aspect, options.look};
 
     TemporaryPath video_sound;
     std::optional<VideoSettings> video_settings;
@@ -141,6 +142,13 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
     OutputFile frames;
     if (!options.dump_frames.empty())
         frames.open(options.dump_frames);
+    OutputFile pictures;
+    std::optional<FramePainter> painter;
+    std::vector<std::uint8_t> picture;
+    if (!options.dump_rgb.empty()) {
+        pictures.open(options.dump_rgb);
+        painter.emplace(layout);
+    }
     std::unique_ptr<NotesCapture> notes;
     if (!options.dump_notes.empty())
         notes = std::make_unique<NotesCapture>(options.dump_notes, stretch);
@@ -168,6 +176,10 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
             if (frames.is_open()) {
                 frames.write(state.screen.data(), state.screen.size());
                 frames.write(state.palette.data(), state.palette.size());
+            }
+            if (pictures.is_open()) {
+                painter->rgb(state, picture);
+                pictures.write(picture.data(), picture.size());
             }
             if (pngs)
                 pngs->add(frame, state);
@@ -199,6 +211,8 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
 
     if (frames.is_open())
         frames.publish();
+    if (pictures.is_open())
+        pictures.publish();
     if (notes)
         notes->finish();
     if (sound)

@@ -23,6 +23,7 @@ struct NamedOutput {
 std::vector<NamedOutput> outputs_of(const CaptureOptions& o) {
     const NamedOutput all[] = {
         {"--dump-frames", &o.dump_frames},
+        {"--dump-rgb", &o.dump_rgb},
         {"--dump-notes", &o.dump_notes},
         {"--dump-stream", &o.dump_stream},
         {"--png", &o.png_dir},

@@ -13,9 +13,8 @@
 #include "sound/sound_controls.h"
 
 // clang-format off
-EM_JS(void, page_add_sound_key, (const char* web_key, int control, const char* name,
-                                int acts_while_held), {
-    Module.introPage.addSoundKey(web_key, control, name, acts_while_held !== 0);
+EM_JS(void, page_add_sound_key, (int control, const char* name, int acts_while_held), {
+    Module.introPage.addSoundKey(control, name, acts_while_held !== 0);
 });
 // clang-format on
 
@@ -49,13 +48,13 @@ bool known_control(int control) {
 
 extern "C" {
 
-// The sound keys, each by its KeyboardEvent.key with its control (a SoundControl's number,
-// as the calls below take it), the strip's name of it and whether a held key goes on
-// acting, given to introPage.addSoundKey.
+// The sound keys' controls (a SoundControl's number, as the calls below and page_host_key
+// give it), each with the strip's name of it and whether a held key goes on acting, given
+// to introPage.addSoundKey.
 EMSCRIPTEN_KEEPALIVE void page_sound_keys() {
     for (const intro::SoundKey& key : intro::sound_keys())
-        page_add_sound_key(std::string(key.web_key).c_str(), static_cast<int>(key.control),
-                           strip_name(key.control), intro::acts_while_held(key.control) ? 1 : 0);
+        page_add_sound_key(static_cast<int>(key.control), strip_name(key.control),
+                           intro::acts_while_held(key.control) ? 1 : 0);
 }
 
 // The settings after the control, as voice (0 speaker, 1 clean) + 2 * muted + 4 * volume;

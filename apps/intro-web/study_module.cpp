@@ -12,6 +12,7 @@
 
 #include "apps/intro-web/page_sound_settings.h"
 #include "study/study_controls.h"
+#include "study/study_layers.h"
 #include "study/study_session.h"
 #include "study/study_sound.h"
 #include "study/study_views.h"
@@ -49,6 +50,84 @@ void append_string(std::string& out, std::string_view text) {
         out += c;
     }
     out += '"';
+}
+
+// The page's name of an action (its buttons are named so): the enumerator's own; null past
+// the last action.
+const char* action_name(StudyAction action) {
+    switch (action) {
+        case StudyAction::enter_or_leave:
+            return "enter_or_leave";
+        case StudyAction::play_or_pause:
+            return "play_or_pause";
+        case StudyAction::frame_back:
+            return "frame_back";
+        case StudyAction::frame_forward:
+            return "frame_forward";
+        case StudyAction::second_back:
+            return "second_back";
+        case StudyAction::second_forward:
+            return "second_forward";
+        case StudyAction::ten_seconds_back:
+            return "ten_seconds_back";
+        case StudyAction::ten_seconds_forward:
+            return "ten_seconds_forward";
+        case StudyAction::to_start:
+            return "to_start";
+        case StudyAction::slower:
+            return "slower";
+        case StudyAction::faster:
+            return "faster";
+        case StudyAction::panel:
+            return "panel";
+        case StudyAction::save_frame:
+            return "save_frame";
+        case StudyAction::show_every_layer:
+            return "show_every_layer";
+        case StudyAction::layer_cube:
+            return "layer_cube";
+        case StudyAction::layer_heat:
+            return "layer_heat";
+        case StudyAction::layer_faces:
+            return "layer_faces";
+        case StudyAction::layer_stars:
+            return "layer_stars";
+        case StudyAction::layer_logos:
+            return "layer_logos";
+        case StudyAction::layer_scroller:
+            return "layer_scroller";
+        case StudyAction::layer_pulse:
+            return "layer_pulse";
+        case StudyAction::help:
+            return "help";
+        case StudyAction::play_backwards:
+            return "play_backwards";
+        case StudyAction::play_forwards:
+            return "play_forwards";
+        case StudyAction::loop_start:
+            return "loop_start";
+        case StudyAction::loop_end:
+            return "loop_end";
+        case StudyAction::loop_clear:
+            return "loop_clear";
+        case StudyAction::bookmark:
+            return "bookmark";
+        case StudyAction::next_bookmark:
+            return "next_bookmark";
+        case StudyAction::previous_bookmark:
+            return "previous_bookmark";
+        case StudyAction::go_to_typed:
+            return "go_to_typed";
+        case StudyAction::probe_left:
+            return "probe_left";
+        case StudyAction::probe_right:
+            return "probe_right";
+        case StudyAction::probe_up:
+            return "probe_up";
+        case StudyAction::probe_down:
+            return "probe_down";
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -237,6 +316,27 @@ EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y) {
     append_string(out, capture_command_for(machine, "."));
     out += "}";
     return out.c_str();
+}
+
+// The actions' names in the order of their numbers, as JSON: the numbers study_apply and the
+// control table use.
+EMSCRIPTEN_KEEPALIVE const char* study_action_names() {
+    std::string& out = study.text;
+    out = "[";
+    for (int number = 0; const char* name = action_name(static_cast<StudyAction>(number));
+         ++number) {
+        if (number > 0)
+            out += ',';
+        append_string(out, name);
+    }
+    out += ']';
+    return out.c_str();
+}
+
+// The name the shown frame is saved under, as the window saves it.
+EMSCRIPTEN_KEEPALIVE const char* study_shown_frame_name() {
+    study.text = shown_frame_file_name(study.session->machine().frame(), study.session->layers);
+    return study.text.c_str();
 }
 
 }  // extern "C"

@@ -54,7 +54,8 @@ constexpr std::array option_table{
                "(default: what the terminal says it has)"},
     OptionSpec{id(OptionId::study), "study", 0, OptionValue::none, "", "Study mode:",
                "open paused in study mode: step, seek, look inside\n"
-               "the frame (F5 leaves it for the live run)"},
+               "the frame (F5 leaves it, playing on); in the window\n"
+               "or, with --terminal, in the terminal"},
     OptionSpec{id(OptionId::start), "start", 0, OptionValue::required, "HH:MM:SS.hh", "Study mode:",
                "the time of day study mode's run starts at, as\n"
                "intro-capture --start (default: now)"},
@@ -102,8 +103,6 @@ std::string conflict_of(const IntroOptions& o) {
         return "--colors applies to --terminal";
     if ((o.start || o.frame) && !o.study)
         return o.start ? "--start applies to --study" : "--frame applies to --study";
-    if (o.study && o.terminal)
-        return "--study opens in the window, not in --terminal";
     if (o.terminal) {
         if (o.fullscreen)
             return *o.fullscreen ? "--fullscreen applies to the window, not to --terminal"

@@ -5,20 +5,13 @@
 
 #include "capture/frame_image.h"
 #include "capture/output_file.h"
-#include "capture/png_sequence.h"
 #include "capture/png_writer.h"
 
 namespace intro {
 
 std::string save_shown_frame(const StudySession& session, const std::string& folder) {
-    std::string path = png_frame_path(folder, session.machine().frame());
-    if (!session.layers.all_shown()) {
-        std::string without;
-        for (int i = 0; i < layer_count; ++i)
-            if (session.layers.is_hidden(static_cast<Layer>(i)))
-                without += "-" + std::string(layer_names[static_cast<std::size_t>(i)]);
-        path.insert(path.size() - 4, "-without" + without);
-    }
+    const std::string path =
+        folder + "/" + shown_frame_file_name(session.machine().frame(), session.layers);
     const VideoState shown = session.shown();
     const FrameLayout layout{1, false};
     std::vector<std::uint8_t> indices;

@@ -7,10 +7,11 @@
 #include <utility>
 
 #include "apps/intro/study_frame_file.h"
-#include "apps/intro/study_sound.h"
+#include "apps/intro/study_window_sound.h"
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/picture/picture_rect.h"
 #include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
 #include "study/study_canvas.h"
@@ -36,6 +37,11 @@ class StudyWindow {
           sound_settings_(options.sound_settings),
           sound_(session.machine(), options.sound_settings, options.sound) {
         SDL_StartTextInput();
+        // The pieces are placed in the output's own pixels.
+        if (renderer_ != nullptr) {
+            SDL_RenderSetLogicalSize(renderer_, 0, 0);
+            SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
+        }
     }
 
     ~StudyWindow() {
@@ -44,7 +50,6 @@ class StudyWindow {
         if (renderer_ != nullptr) {
             // The live run draws on the window's whole output again.
             SDL_RenderSetLogicalSize(renderer_, 0, 0);
-            SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
         }
     }
 
@@ -111,15 +116,21 @@ class StudyWindow {
                 }
                 break;
             case SDL_MOUSEMOTION:
-                pointer_ = std::make_pair(event.motion.x, event.motion.y);
-                if (dragging_)
-                    seek_to_timeline(event.motion.x);
+                pointer_ = pointer_at(event.motion.x, event.motion.y);
+                if (dragging_ && pointer_)
+                    seek_to_timeline(pointer_->first);
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT && !session_.playing_on &&
-                    on_timeline(event.button.x, event.button.y)) {
-                    dragging_ = true;
-                    seek_to_timeline(event.button.x);
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    pointer_ = pointer_at(event.button.x, event.button.y);
+                    if (pointer_ && on_timeline(pointer_->first, pointer_->second)) {
+                        dragging_ = true;
+                        seek_to_timeline(pointer_->first);
+                    } else if (pointer_ && pointer_->first < screen_width &&
+                               pointer_->second < screen_height) {
+                        // A click or a tap on the picture sets the probe there.
+                        session_.set_probe(pointer_->first, pointer_->second);
+                    }
                 }
                 break;
             case SDL_MOUSEBUTTONUP:
@@ -176,7 +187,10 @@ class StudyWindow {
                     return std::nullopt;
             }
         } else {
-            action = study_action_of_key(key_name(symbol));
+            const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+            const bool arrow = symbol == SDLK_LEFT || symbol == SDLK_RIGHT || symbol == SDLK_UP ||
+                               symbol == SDLK_DOWN;
+            action = study_action_of_key((shift && arrow ? "Shift+" : "") + key_name(symbol));
         }
         if (!action)
             return std::nullopt;
@@ -233,6 +247,31 @@ class StudyWindow {
         }
     }
 
+    // The output's size in device pixels, and the factor from the window's points (the
+    // mouse's) to them.
+    void measure_output() {
+        SDL_GetRendererOutputSize(renderer_, &output_width_, &output_height_);
+        int points_width = 0;
+        int points_height = 0;
+        SDL_GetWindowSize(window_, &points_width, &points_height);
+        points_to_pixels_ =
+            points_width > 0 ? static_cast<double>(output_width_) / points_width : 1.0;
+    }
+
+    // The canvas point under the mouse at window point (x, y).
+    std::optional<std::pair<int, int>> pointer_at(int x, int y) const {
+        if (session_.help_shown || session_.playing_on)
+            return std::nullopt;
+        return canvas_point(layout_, static_cast<int>(x * points_to_pixels_),
+                            static_cast<int>(y * points_to_pixels_));
+    }
+
+    void copy(int x, int y, int w, int h, const CanvasRect& to) {
+        const SDL_Rect source{x, y, w, h};
+        const SDL_Rect target{to.x, to.y, to.width, to.height};
+        SDL_RenderCopy(renderer_, texture_, &source, &target);
+    }
+
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_);
         if (texture_ == nullptr || texture_width_ != canvas_.width ||
@@ -244,20 +283,8 @@ class StudyWindow {
                                   canvas_.width, canvas_.height);
             texture_width_ = canvas_.width;
             texture_height_ = canvas_.height;
-            int width = 0;
-            int height = 0;
-            SDL_GetRendererOutputSize(renderer_, &width, &height);
-            if (session_.playing_on) {
-                // The picture alone at the 4:3 shape it was shown at, as large as fits.
-                SDL_RenderSetLogicalSize(renderer_, shown_width, shown_height);
-                SDL_RenderSetIntegerScale(renderer_, SDL_FALSE);
-            } else {
-                SDL_RenderSetLogicalSize(renderer_, canvas_.width, canvas_.height);
-                // Whole multiples when the window allows one; smaller windows still see it all.
-                SDL_RenderSetIntegerScale(
-                    renderer_,
-                    width >= canvas_.width && height >= canvas_.height ? SDL_TRUE : SDL_FALSE);
-            }
+            if (texture_ != nullptr)
+                SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
         }
         if (texture_ == nullptr)
             return;
@@ -265,7 +292,28 @@ class StudyWindow {
                           canvas_.width * static_cast<int>(sizeof(std::uint32_t)));
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        measure_output();
+        layout_ = layout_study_window(output_width_, output_height_, session_.panel_shown);
+        if (session_.playing_on) {
+            // The picture alone at the 4:3 shape it was shown at, as large as fits, centred.
+            const PictureRect to = picture_rect(output_width_, output_height_);
+            copy(0, 0, screen_width, screen_height, {to.x, to.y, to.width, to.height});
+        } else if (session_.help_shown) {
+            // The list over everything: the whole canvas at the largest whole scale.
+            const int scale = std::max(
+                1, std::min(output_width_ / canvas_.width, output_height_ / canvas_.height));
+            copy(0, 0, canvas_.width, canvas_.height,
+                 {(output_width_ - canvas_.width * scale) / 2,
+                  (output_height_ - canvas_.height * scale) / 2, canvas_.width * scale,
+                  canvas_.height * scale});
+        } else {
+            copy(0, 0, screen_width, screen_height, layout_.picture);
+            copy(0, screen_height, screen_width, study_status_y - screen_height, layout_.timeline);
+            copy(0, study_status_y, screen_width, layout_.status.height / layout_.scale,
+                 layout_.status);
+            if (session_.panel_shown)
+                copy(study_panel_x, 0, study_panel_width, study_canvas_height, layout_.panel);
+        }
         SDL_RenderPresent(renderer_);
     }
 
@@ -274,10 +322,14 @@ class StudyWindow {
     StudySession& session_;
     StudyWindowOptions options_;
     SoundSettings sound_settings_;
-    StudySound sound_;
+    StudyWindowSound sound_;
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
+    int output_width_ = 0;
+    int output_height_ = 0;
+    double points_to_pixels_ = 1.0;
+    StudyWindowLayout layout_;
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;

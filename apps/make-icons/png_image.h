@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
-// A paletted PNG image, written without a library: the picture's colour indices through a
-// palette of at most 256 colours, with one of them transparent, compressed by a small
-// deflate coder of its own (fixed Huffman codes, matches found by plain search).
+// A paletted PNG image in memory, written with libpng: the picture's colour indices through
+// a palette of at most 256 colours, with one of them transparent.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +23,7 @@ struct PngPicture {
     std::optional<std::uint8_t> transparent;
 };
 
-// The PNG file's bytes.
+// The PNG file's bytes. Throws std::runtime_error when libpng cannot write it.
 std::vector<std::uint8_t> png_file(const PngPicture& picture);
-
-// The zlib stream (RFC 1950) of `bytes`, as png_file writes its image data.
-std::vector<std::uint8_t> zlib_stream(const std::vector<std::uint8_t>& bytes);
 
 }  // namespace intro

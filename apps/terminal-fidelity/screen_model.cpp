@@ -5,8 +5,9 @@
 
 #include "apps/terminal-fidelity/kitty_graphics.h"
 #include "apps/terminal-fidelity/screen_edits.h"
-#include "apps/terminal-fidelity/sixel_image.h"
+#include "apps/terminal-fidelity/sixel_decoder.h"
 #include "apps/terminal-fidelity/terminal_colours.h"
+#include "hosts/common/key_table.h"
 
 namespace intro::fidelity {
 
@@ -197,19 +198,6 @@ void application_command(ScreenModel& s, std::string_view body) {
         ++s.counts.skipped_sequences;
 }
 
-// The length of the UTF-8 sequence that starts with `lead`, 0 when it starts none.
-int utf8_length(unsigned char lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xc2 && lead <= 0xdf)
-        return 2;
-    if (lead >= 0xe0 && lead <= 0xef)
-        return 3;
-    if (lead >= 0xf0 && lead <= 0xf4)
-        return 4;
-    return 0;
-}
-
 // Where a string ended by ST (ESC \) or, for OSC, by BEL ends: the index past its end, or
 // npos when it has not ended yet.
 std::size_t string_end(std::string_view bytes, std::size_t from, bool bell_ends) {
@@ -309,7 +297,7 @@ std::size_t read_item(ScreenModel& s, std::string_view bytes, std::size_t at) {
         }
         return 1;
     }
-    const int length = utf8_length(c);
+    const int length = static_cast<int>(utf8_length(c));
     if (length == 0) {
         ++s.counts.bad_bytes;
         write_glyph(s, U'\uFFFD');

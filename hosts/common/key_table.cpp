@@ -10,31 +10,18 @@ namespace {
 namespace usage = usb_keys;
 
 constexpr NamedKey named[] = {
-    {usage::escape, "Escape", 27, 27, 27},
-    {usage::enter, "Enter", 13, 10, 13},
-    {usage::backspace, "Backspace", 8, 127, 8},
-    {usage::tab, "Tab", 9, 9, 0},
+    {usage::escape, 27, 27, 27},
+    {usage::enter, 13, 10, 13},
+    {usage::backspace, 8, 127, 8},
+    {usage::tab, 9, 9, 0},
 };
 
 constexpr SoundKey sound[] = {
-    {usage::f7, "F7", SoundControl::mute},
-    {usage::f7 + 1, "F8", SoundControl::volume_down},
-    {usage::f7 + 2, "F9", SoundControl::volume_up},
-    {usage::f7 + 3, "F10", SoundControl::switch_voice},
+    {usage::f7, SoundControl::mute},
+    {usage::f7 + 1, SoundControl::volume_down},
+    {usage::f7 + 2, SoundControl::volume_up},
+    {usage::f7 + 3, SoundControl::switch_voice},
 };
-
-// The length of the character that `lead` begins, 0 for a byte that begins none.
-std::size_t utf8_length(std::uint8_t lead) {
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xC2 && lead <= 0xDF)
-        return 2;
-    if (lead >= 0xE0 && lead <= 0xEF)
-        return 3;
-    if (lead >= 0xF0 && lead <= 0xF4)
-        return 4;
-    return 0;
-}
 
 }  // namespace
 
@@ -76,6 +63,18 @@ std::optional<SoundControl> sound_control_of_scan_code(std::uint8_t scan) {
             return key.control;
     }
     return std::nullopt;
+}
+
+std::size_t utf8_length(std::uint8_t lead) {
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
 }
 
 Utf8Char next_utf8_char(std::string_view bytes) {

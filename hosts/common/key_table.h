@@ -21,7 +21,6 @@ namespace intro {
 // buffer held for it, with Ctrl and with Shift.
 struct NamedKey {
     std::uint16_t usb_usage = 0;
-    std::string_view web_key;  // its KeyboardEvent.key
     std::uint8_t code = 0;
     std::uint8_t ctrl_code = 0;
     std::uint8_t shift_code = 0;
@@ -39,13 +38,16 @@ std::uint8_t named_key_code(const NamedKey& key, bool ctrl, bool shift);
 // program acts on ESC alone, so it misses nothing).
 struct SoundKey {
     std::uint16_t usb_usage = 0;
-    std::string_view web_key;  // its KeyboardEvent.key
     SoundControl control;
 };
 std::span<const SoundKey> sound_keys();
 std::optional<SoundControl> sound_control_of_usb_usage(int usb_usage);
 // The same by the key's PC scan code (0: none).
 std::optional<SoundControl> sound_control_of_scan_code(std::uint8_t scan);
+
+// The length of the UTF-8 character that `lead` begins (1 to 4), 0 for a byte that begins
+// none (a continuation byte, C0, C1, F5..FF).
+std::size_t utf8_length(std::uint8_t lead);
 
 // One character of UTF-8 text: its code point and how many bytes it takes.
 struct Utf8Char {

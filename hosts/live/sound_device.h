@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A sound card as the live machine asks for one: its callback runs the music timer's ticks
 // on the card's sample clock and renders the speaker (sound/ticked_speaker.h), and its lock
-// is the timer lock. The desktop's SDL audio device is one (hosts/sdl-audio/).
+// is the timer lock. The SDL audio device the desktop and the terminal play through is one
+// (hosts/sdl-audio/).
 #pragma once
 
 #include <cstdint>

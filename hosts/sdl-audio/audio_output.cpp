@@ -8,7 +8,6 @@
 #include <ctime>
 
 #include "hosts/live/live_clock.h"
-#include "hosts/os/quiet_stderr.h"
 
 namespace intro {
 
@@ -31,52 +30,28 @@ bool AudioOutput::open(MusicPlayer& player, const SoundSettings& sound) {
     stats_ = {};
     last_callback_ns_ = 0;
 
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!device_.open(&AudioOutput::callback, this))
         return false;
-    subsystem_started_ = true;
-    SDL_AudioSpec wanted{};
-    wanted.freq = audio_rate_hz;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = audio_buffer_samples;
-    wanted.callback = &AudioOutput::callback;
-    wanted.userdata = this;
-    SDL_AudioSpec obtained{};
-    // No changes allowed: SDL converts to whatever the device takes.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
-    if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_started_ = false;
-        return false;
-    }
-    SDL_PauseAudioDevice(device_, 0);
+    SDL_PauseAudioDevice(device_.id(), 0);
     return true;
 }
 
 void AudioOutput::close() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    }
-    if (subsystem_started_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        subsystem_started_ = false;
-    }
+    device_.close();
 }
 
 void AudioOutput::lock() {
-    if (device_ != 0)
-        SDL_LockAudioDevice(device_);
+    if (device_.is_open())
+        SDL_LockAudioDevice(device_.id());
 }
 
 void AudioOutput::unlock() {
-    if (device_ != 0)
-        SDL_UnlockAudioDevice(device_);
+    if (device_.is_open())
+        SDL_UnlockAudioDevice(device_.id());
 }
 
 void AudioOutput::set_sound(const SoundSettings& sound) {
-    if (device_ == 0)
+    if (!device_.is_open())
         return;
     lock();
     speaker_->set_sound(sound);

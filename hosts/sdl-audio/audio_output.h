@@ -12,14 +12,12 @@
 #include <memory>
 
 #include "hosts/live/sound_device.h"
+#include "hosts/sdl-audio/sdl_audio_device.h"
 #include "runtime/music_player.h"
 #include "sound/sound_settings.h"
 #include "sound/ticked_speaker.h"
 
 namespace intro {
-
-inline constexpr int audio_rate_hz = 48000;
-inline constexpr int audio_buffer_samples = 512;  // about 10.7 ms
 
 // How the callback kept up, for measurements.
 struct AudioStats {
@@ -42,15 +40,15 @@ class AudioOutput : public SoundDevice {
     // machine has no sound (the driver's complaints are kept off the terminal).
     bool open(MusicPlayer& player, const SoundSettings& sound) override;
     void close() override;
-    bool is_open() const override { return device_ != 0; }
-    bool is_device(SDL_AudioDeviceID id) const { return device_ != 0 && id == device_; }
+    bool is_open() const override { return device_.is_open(); }
+    bool is_device(SDL_AudioDeviceID id) const { return device_.is_open() && id == device_.id(); }
 
     void lock() override;
     void unlock() override;
     // The device stopped (its callback, and so the ticks, wait) or playing again.
     void pause(bool paused) override {
-        if (device_ != 0)
-            SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+        if (device_.is_open())
+            SDL_PauseAudioDevice(device_.id(), paused ? 1 : 0);
     }
 
     // The voice, volume and mute from the next callback on (ramped there, no click).
@@ -63,8 +61,7 @@ class AudioOutput : public SoundDevice {
     static void SDLCALL callback(void* self, Uint8* stream, int bytes);
     void fill(std::int16_t* out, int count);
 
-    SDL_AudioDeviceID device_ = 0;
-    bool subsystem_started_ = false;
+    SdlAudioDevice device_;
     MusicPlayer* player_ = nullptr;
     std::unique_ptr<TickedSpeaker> speaker_;
     std::atomic<std::int64_t> ticks_run_{0};

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The frames made and written to the terminal by a thread of their own, so the scene never
-// waits for the converter or the terminal: a frame is handed over only while no other is
-// being made or written, and a frame that comes while the one before is still in hand is
-// dropped. The scene keeps its pace however slow the link or the conversion is.
+// waits for the picture's encoding or the terminal: a frame is handed over only while no
+// other is being made or written, and a frame that comes while the one before is still in
+// hand is dropped. The scene keeps its pace however slow the link or the encoding is.
 //
 // A failed write (a full disk, a terminal gone) stops the writing for good and is reported,
 // so the host can end the scene. So does the gate closed (by a fatal signal's handler): the

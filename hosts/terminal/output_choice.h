@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The terminal's best form of picture and colours, from what it answered, what its
-// environment says (COLORTERM, TERM), what the converter's terminal database knows of it,
+// environment says (COLORTERM, TERM), what libchafa's terminal database knows of it,
 // and what the user forced.
 //
 // The answers count first: a terminal that answered the device attributes question has

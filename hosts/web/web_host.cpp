@@ -5,10 +5,12 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "hosts/common/code_page.h"
-#include "hosts/common/key_table.h"
+#include "hosts/common/host_keys.h"
+#include "hosts/common/program_keys.h"
 #include "timing/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/bridge.js when the
@@ -44,14 +46,11 @@ EM_JS(int, page_open_display, (const void* screen, const void* palette, const vo
                                const void* levels, double origin_ms), {
     return Module.introPage.openDisplay(screen, palette, blanked, levels, origin_ms) ? 1 : 0;
 });
-EM_JS(void, page_add_key, (const char* web_code, int scan), {
-    Module.introPage.addKey(web_code, scan);
-});
-EM_JS(void, page_add_named_key, (const char* web_key, int code, int shift_code), {
-    Module.introPage.addNamedKey(web_key, code, shift_code);
-});
 EM_JS(void, page_set_code_page, (const std::uint16_t* characters), {
     Module.introPage.setCodePage(characters);
+});
+EM_JS(void, page_set_text_colours, (const std::uint8_t* rgb), {
+    Module.introPage.setTextColours(rgb);
 });
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
@@ -62,8 +61,8 @@ EM_JS(void, page_frame_finished, (), {
 EM_JS(void, page_show_text, (const void* cells, int cursor_row, int cursor_column), {
     Module.introPage.showText(cells, cursor_row, cursor_column);
 });
-EM_JS(int, page_next_key, (), {
-    return Module.introPage.nextKey();
+EM_JS(void, page_key_taken, (int code, int scan), {
+    Module.introPage.keyTaken(code, scan);
 });
 EM_JS(int, page_sound_available, (), {
     return Module.introPage.soundAvailable() ? 1 : 0;
@@ -109,20 +108,36 @@ TimeOfDay local_time() {
                                static_cast<std::int64_t>(fields[3]) * 1'000'000);
 }
 
+// The host of this module's run, which the page's keydowns go to (page_key_down): the page
+// calls in with no way to name it, and a module runs one program.
+WebHost* keys_host = nullptr;
+
+// A keydown's KeyboardEvent.code and KeyboardEvent.key as the page writes them (UTF-8, each
+// zero-ended within its row; page_key_text).
+constexpr std::size_t key_text_size = 64;
+char key_text[2][key_text_size];
+
+std::string_view key_text_row(int row) {
+    const char* text = key_text[row];
+    std::size_t length = 0;
+    while (length < key_text_size && text[length] != '\0')
+        ++length;
+    return {text, length};
+}
+
 }  // namespace
 
 WebHost::WebHost() : clock_origin_ms_(page_now_ms()) {
-    // The page knows a key by its KeyboardEvent.code; the scan codes are the shared table's.
-    for (const PcKey& key : pc_keys()) {
-        if (!key.web_code.empty())
-            page_add_key(std::string(key.web_code).c_str(), key.scan);
-    }
-    // ESC, Enter, Backspace and Tab by their KeyboardEvent.key, with the table's codes (the
-    // page keeps Ctrl's keys for the browser).
-    for (const NamedKey& key : named_keys())
-        page_add_named_key(std::string(key.web_key).c_str(), key.code, key.shift_code);
-    // The text screen's characters, by code.
+    keys_host = this;
+    // The text screen's characters, by code, and its colours, by attribute, as 8-bit red,
+    // green and blue.
     page_set_code_page(code_page_characters().data());
+    std::array<std::uint8_t, 3 * 16> colours{};
+    for (std::size_t k = 0; k < text_colours.size(); ++k) {
+        for (std::size_t c = 0; c < 3; ++c)
+            colours[3 * k + c] = six_bit_to_eight(text_colours[k][c]);
+    }
+    page_set_text_colours(colours.data());
     std::int32_t moment[2] = {-1, 0};  // start in hundredths (-1: now), frame (0: none)
     page_moment(moment);
     start_ = moment[0] >= 0 ? time_of_day_from_hundredths(moment[0]) : local_time();
@@ -211,11 +226,22 @@ TimeOfDay WebHost::time_of_day() {
                              elapsed_ns() / (nanoseconds_per_second / hundredths_per_second));
 }
 
+WebHost::~WebHost() {
+    if (keys_host == this)
+        keys_host = nullptr;
+}
+
+void WebHost::press(Key key) {
+    keys_.push(key);
+}
+
 bool WebHost::take_key(Key& key) {
-    take_page_keys();
     if (seeking())
         return false;  // keys made while seeking wait for the moment
-    return keys_.pop(key);
+    if (!keys_.pop(key))
+        return false;
+    page_key_taken(key.code, key.scan);
+    return true;
 }
 
 void WebHost::attach_music_player(MusicPlayer& player) {
@@ -258,7 +284,6 @@ void WebHost::show_text_console(const TextConsole& console) {
 
 void WebHost::wait_for_key_if_interactive() {
     yield_for(key_pause_ms);
-    take_page_keys();
     keys_ = KeyBuffer{};
     Key key;
     while (!keys_.pop(key))
@@ -275,14 +300,7 @@ void WebHost::shutdown() {
 
 void WebHost::yield_for(double ms) {
     page_sleep_ms(ms);
-    take_page_keys();
     follow_music();
-}
-
-void WebHost::take_page_keys() {
-    for (int packed = page_next_key(); packed >= 0; packed = page_next_key())
-        keys_.push(Key{static_cast<std::uint8_t>(packed & 0xFF),
-                       static_cast<std::uint8_t>((packed >> 8) & 0xFF)});
 }
 
 void WebHost::follow_music() {
@@ -337,3 +355,45 @@ void WebHost::send_queued_entries() {
 }
 
 }  // namespace intro
+
+extern "C" {
+
+// Where the page writes a keydown's KeyboardEvent.code (the first row) and KeyboardEvent.key
+// (the second), each zero-ended, before it calls page_key_down.
+EMSCRIPTEN_KEEPALIVE char* page_key_text() {
+    return &intro::key_text[0][0];
+}
+
+// A keydown for the program, its code and key written at page_key_text, with its modifiers
+// (1 Ctrl, 2 Shift, 4 Alt without AltGraph, 8 Num Lock): the shared key rule makes it the
+// program's key, kept in the keyboard buffer. 1 when it made a key, 0 when it made none.
+EMSCRIPTEN_KEEPALIVE int page_key_down(int modifiers) {
+    intro::WebKeyDown down;
+    down.code = intro::key_text_row(0);
+    down.key = intro::key_text_row(1);
+    down.ctrl = (modifiers & 1) != 0;
+    down.shift = (modifiers & 2) != 0;
+    down.alt = (modifiers & 4) != 0;
+    down.num_lock = (modifiers & 8) != 0;
+    const std::optional<intro::Key> key = intro::key_of_web_key_down(down);
+    if (!key)
+        return 0;
+    if (intro::keys_host != nullptr)
+        intro::keys_host->press(*key);
+    return 1;
+}
+
+// The host's key a keydown is (its code written at page_key_text; modifiers as
+// page_key_down's), by the rule of every host (hosts/common/host_keys.h): -1 for none, else
+// its kind (0 fullscreen, 1 study mode, 2 a sound key) + 4 * the sound key's control
+// + 64 when the press acts (a held key's repeat acts for the volume keys only).
+EMSCRIPTEN_KEEPALIVE int page_host_key(int modifiers, int repeat) {
+    const std::optional<intro::HostKey> key =
+        intro::host_key_of_web_code(intro::key_text_row(0), (modifiers & 4) != 0);
+    if (!key)
+        return -1;
+    return static_cast<int>(key->kind) + 4 * static_cast<int>(key->control) +
+           (intro::host_key_acts(*key, repeat != 0) ? 64 : 0);
+}
+
+}  // extern "C"

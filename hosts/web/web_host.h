@@ -6,8 +6,10 @@
 // The page (its bridge, hosts/web/page/bridge.js) does the rest through a small set of calls:
 //   - it draws the screen through the display palette at every emulated retrace, 70 a
 //     second counted from the host's clock origin, and the text screen in text mode; the
-//     palette's levels and the keys' scan codes it takes from here, written once for all
-//     hosts (platform/video_state.h, hosts/common/pc_scan_codes.h);
+//     palette's levels and the text mode's code page it takes from here, written once for
+//     all hosts (platform/video_state.h, hosts/common/code_page.h);
+//   - it hands each keydown to page_key_down, where the shared key rule
+//     (hosts/common/program_keys.h) makes it the program's key, as the window's are;
 //   - its AudioWorklet runs the music player's timer on the audio clock and sounds the
 //     speaker; the program's player is kept as the mirror of that one (music_mirror.h).
 //     When no sound can be had, or while the audio clock stands still, the host runs the
@@ -36,6 +38,12 @@ namespace intro {
 class WebHost : public Platform {
   public:
     WebHost();
+    ~WebHost();
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+
+    // A key the page's keydown made (page_key_down), for the program's keyboard buffer.
+    void press(Key key);
 
     // Platform.
     bool open_display(const VideoState& video) override;
@@ -58,7 +66,6 @@ class WebHost : public Platform {
     std::int64_t elapsed_ns() const;
     // Gives the browser its turn for `ms`, then catches up with what happened meanwhile.
     void yield_for(double ms);
-    void take_page_keys();
     void follow_music();
     void take_speaker_report();
     void hand_music_back();

@@ -8,7 +8,7 @@
 # portable core's tests under its emulator (the fire's tables against their committed
 # values, the golden hashes); then every build captures 700 frames from noon and 300 across
 # midnight, and its frames, notes, sound and standard output must equal the reference's to
-# the byte. One line per build, run and output; fails on any difference.
+# the byte, and so must three frames in the CRT look at two sizes. One line per build, run and output; fails on any difference.
 #
 # A build is three lines below: its name in `builds`, build_<name> and run_<name> (the
 # command that runs its intro-capture with the options given).
@@ -67,11 +67,16 @@ for name in "${builds[@]}"; do
     fi
 done
 
-# The two runs: a name and intro-capture's options.
-runs=(noon midnight)
+# The runs: a name and intro-capture's options. The crt runs write the CRT look's pictures
+# (--dump-rgb: the PNGs' bytes, which the cross builds cannot encode) for a few frames of
+# fire, stars and faces, in the full look at 1920x1440 and the lighter one at 1280x960.
+runs=(noon midnight crt crt-light)
 options_noon=(--frames 700)
 options_midnight=(--start 23:59:58.00 --frames 300)
+options_crt=(--frames 302 --from 300 --look crt --scale 6 --aspect)
+options_crt_light=(--frames 302 --from 300 --look crt --scale 4 --aspect)
 outputs=(frames notes wav stdout)
+outputs_crt=(rgb)
 
 out=build/same-bytes
 rm -rf "$out"
@@ -81,10 +86,14 @@ capture() {
     local name=$1
     for run in "${runs[@]}"; do
         local dir=$out/$name/$run
-        local -n options=options_$run
+        local -n options=options_${run//-/_}
         mkdir -p "$dir"
-        "run_$name" "${options[@]}" --quiet --dump-frames "$dir/frames" \
-            --dump-notes "$dir/notes" --wav "$dir/wav" >"$dir/stdout"
+        if [[ $run == crt* ]]; then
+            "run_$name" "${options[@]}" --quiet --dump-rgb "$dir/rgb" >/dev/null
+        else
+            "run_$name" "${options[@]}" --quiet --dump-frames "$dir/frames" \
+                --dump-notes "$dir/notes" --wav "$dir/wav" >"$dir/stdout"
+        fi
     done
 }
 
@@ -97,7 +106,12 @@ for name in "${builds[@]}"; do
     "build_$name"
     capture "$name"
     for run in "${runs[@]}"; do
-        for output in "${outputs[@]}"; do
+        if [[ $run == crt* ]]; then
+            run_outputs=("${outputs_crt[@]}")
+        else
+            run_outputs=("${outputs[@]}")
+        fi
+        for output in "${run_outputs[@]}"; do
             reference=$out/linux/$run/$output
             file=$out/$name/$run/$output
             bytes=$(stat -c %s "$reference")

@@ -55,3 +55,75 @@ TEST(StudyCanvas, TheTimelineRunsFromTheFirstFrameToItsEndInOrder) {
 
 }  // namespace
 }  // namespace intro
+
+namespace intro {
+namespace {
+
+// The window's pieces at sizes people's windows have: the picture at 4:3 as large as fits
+// beside the panel, nothing overlapping or outside, and every piece's corners mapping back
+// onto the canvas point they show.
+TEST(StudyWindowLayout, ThePictureIsAsLargeAsFitsAtFourToThreeBesideThePanel) {
+    struct Case {
+        int width, height;
+        bool panel;
+        int picture_width;  // expected
+        int scale;
+    };
+    const Case cases[] = {
+        {1280, 960, true, 964, 1},   {1920, 1080, true, 1066, 2}, {640, 400, true, 324, 1},
+        {1280, 960, false, 1173, 2}, {3840, 2160, true, 2133, 4}, {800, 600, false, 746, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) +
+                     (c.panel ? " with the panel" : ""));
+        const StudyWindowLayout l = layout_study_window(c.width, c.height, c.panel);
+        EXPECT_EQ(l.picture.width, c.picture_width);
+        EXPECT_EQ(l.scale, c.scale);
+        EXPECT_NEAR(l.picture.width * 3.0, l.picture.height * 4.0, 4.0);
+        EXPECT_GE(l.picture.width, screen_width);
+        EXPECT_EQ(l.timeline.width, l.picture.width);
+        EXPECT_EQ(l.timeline.y, l.picture.y + l.picture.height);
+        EXPECT_EQ(l.status.y, l.timeline.y + l.timeline.height);
+        if (c.width >= 640 && c.height >= 400)
+            EXPECT_LE(l.status.y + l.status.height, c.height);
+        if (c.panel) {
+            EXPECT_GT(l.panel.x, l.picture.x + l.picture.width - 1) << "the panel overlaps";
+            EXPECT_LE(l.panel.x + l.panel.width, std::max(c.width, 636));
+        } else {
+            EXPECT_EQ(l.panel.width, 0);
+        }
+        using Point = std::pair<int, int>;
+        const CanvasRect& p = l.picture;
+        EXPECT_EQ(canvas_point(l, p.x, p.y), (Point{0, 0}));
+        EXPECT_EQ(canvas_point(l, p.x + p.width - 1, p.y + p.height - 1), (Point{319, 199}));
+        const auto on_line = canvas_point(l, l.timeline.x + l.timeline.width - 1,
+                                          l.timeline.y + l.timeline.height / 2);
+        ASSERT_TRUE(on_line);
+        EXPECT_TRUE(on_timeline(on_line->first, on_line->second));
+        EXPECT_EQ(on_line->first, screen_width - 1);
+        if (c.panel)
+            EXPECT_EQ(canvas_point(l, l.panel.x, l.panel.y), (Point{study_panel_x, 0}));
+    }
+}
+
+// The probe without a mouse: the keys start it in the middle, move it a pixel and stop at
+// the screen's edges; a click sets it anywhere on the screen, clamped.
+TEST(StudyProbe, KeysMoveItAPixelAndTheScreensEdgesHoldIt) {
+    StudySession session(StudySettings{}, 10);
+    EXPECT_FALSE(session.probe);
+    session.apply(StudyAction::probe_left);
+    EXPECT_EQ(session.probe, std::make_pair(160, 100));
+    session.apply(StudyAction::probe_left);
+    session.apply(StudyAction::probe_down);
+    EXPECT_EQ(session.probe, std::make_pair(159, 101));
+    session.set_probe(0, 199);
+    session.apply(StudyAction::probe_left);
+    session.apply(StudyAction::probe_down);
+    EXPECT_EQ(session.probe, std::make_pair(0, 199));
+    session.set_probe(500, -3);
+    EXPECT_EQ(session.probe, std::make_pair(319, 0));
+    EXPECT_EQ(study_action_of_key("Shift+Up"), StudyAction::probe_up);
+}
+
+}  // namespace
+}  // namespace intro

@@ -125,5 +125,29 @@ TEST_F(StudyLayers, HidingThePulseShowsTheMasterColoursOfItsEntriesOnly) {
     EXPECT_TRUE(palette.pulsed[17]);
 }
 
+// The saved frame's name: a capture's with every layer shown, the hidden ones named after it.
+TEST(ShownFrameFileName, IsACapturesNameOrNamesTheHiddenLayers) {
+    LayerSet some;
+    some.toggle(Layer::stars);
+    some.toggle(Layer::cube);
+    LayerSet all_hidden;
+    for (int i = 0; i < layer_count; ++i)
+        all_hidden.toggle(static_cast<Layer>(i));
+    const struct {
+        long frame;
+        LayerSet layers;
+        const char* name;
+    } cases[] = {
+        {700, LayerSet{}, "frame-000700.png"},
+        {1, LayerSet{}, "frame-000001.png"},
+        {12345678, LayerSet{}, "frame-12345678.png"},
+        {700, some, "frame-000700-without-cube-stars.png"},
+        {42, all_hidden, "frame-000042-without-cube-heat-faces-stars-logos-scroller-pulse.png"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shown_frame_file_name(c.frame, c.layers), c.name);
+    }
+}
+
 }  // namespace
 }  // namespace intro

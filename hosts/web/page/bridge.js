@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The bridge between a player and its program (intro-core.wasm, run on this thread by the
 // web host, hosts/web/web_host.cpp): the functions of `host` are those the host calls, each
-// handed to the player's display, keys or sound; and the sound strip's rules, which are the
-// program's (apps/intro-web/page_sound_rules.cpp).
-import { addKey, addNamedKey, addSoundKey, SOUND_KEYS } from './keys.js';
-import { setCodePage, TEXT_COLUMNS, TEXT_ROWS } from './display.js';
+// handed to the player's display or sound; and the sound strip's rules, which are the
+// program's (apps/intro-web/page_sound_rules.cpp). The keys go the other way (keys.js).
+import { addSoundKey, SOUND_KEYS } from './keys.js';
+import { setCodePage, setTextColours, TEXT_COLUMNS, TEXT_ROWS } from './display.js';
+
+const KEYS_SHOWN = 16;
 
 // A zero-ended ASCII string in the module's memory.
 export function asciiAt(program, at) {
@@ -15,10 +17,10 @@ export function asciiAt(program, at) {
 }
 
 // The host's side of one player: `program()` the module of its run, `moment` where it
-// opens, `status` the player's, `display`, `keys` (its queue) and `sound` its parts, `mark`
+// opens, `status` the player's, `display` and `sound` its parts, `mark`
 // its timings, `programEnded()` the player's part of the end. Returns { host, playOn }:
 // `host` for the module, `playOn()` ends the hold of the program, while it is held.
-export function createBridge({ program, moment, status, display, keys, sound, mark, programEnded }) {
+export function createBridge({ program, moment, status, display, sound, mark, programEnded }) {
   let release = null;
   const host = {
     // The host's waits: the browser's turn, for about `ms`.
@@ -59,25 +61,21 @@ export function createBridge({ program, moment, status, display, keys, sound, ma
     openDisplay(screen, palette, blanked, levels, origin) {
       return display.open(screen, palette, blanked, levels, origin);
     },
-    // One key of the host's table: its KeyboardEvent.code (a zero-ended ASCII string in the
-    // module's memory) and its scan code.
-    addKey(code, scan) {
-      addKey(asciiAt(program(), code), scan);
-    },
-    // One key with a code of its own: its KeyboardEvent.key (as addKey's name), its code and
-    // its code with Shift.
-    addNamedKey(key, code, shift) {
-      addNamedKey(asciiAt(program(), key), code, shift);
-    },
-    // One sound key: its KeyboardEvent.key (as addKey's name), its control's number, the
-    // strip's name of it and whether it acts again while held.
-    addSoundKey(key, id, name, actsWhileHeld) {
-      addSoundKey(asciiAt(program(), key), id, asciiAt(program(), name), actsWhileHeld);
+    // One sound key: its control's number, the strip's name of it (a zero-ended ASCII string
+    // in the module's memory) and whether it acts again while held.
+    addSoundKey(id, name, actsWhileHeld) {
+      addSoundKey(id, asciiAt(program(), name), actsWhileHeld);
     },
     // The text screen's 256 characters, as UTF-16 code units.
     setCodePage(characters) {
       const units = program().HEAPU16.subarray(characters >> 1, (characters >> 1) + 256);
       setCodePage(String.fromCharCode(...units));
+    },
+    // The text mode's 16 colours, by attribute: 48 bytes of 8-bit red, green and blue.
+    setTextColours(rgb) {
+      const bytes = program().HEAPU8.subarray(rgb, rgb + 48);
+      const hex = (k) => [0, 1, 2].map((c) => bytes[3 * k + c].toString(16).padStart(2, '0'));
+      setTextColours(Array.from({ length: 16 }, (_, k) => `#${hex(k).join('')}`));
     },
     setDisplayMode(graphics) {
       display.setGraphics(graphics);
@@ -90,8 +88,9 @@ export function createBridge({ program, moment, status, display, keys, sound, ma
       const bytes = program().HEAPU8.slice(cells, cells + TEXT_COLUMNS * TEXT_ROWS * 2);
       display.showText(bytes, cursorRow, cursorColumn);
     },
-    nextKey() {
-      return keys.next();
+    // A key the program took from its keyboard buffer: the last ones are in the status.
+    keyTaken(code, scan) {
+      status.keysTaken = [...status.keysTaken.slice(-(KEYS_SHOWN - 1)), [code, scan]];
     },
     soundAvailable() {
       return sound.available();
@@ -134,8 +133,8 @@ export function soundRulesOf(program) {
     control.id,
   ];
   return {
-    controlOfKey: (key) => SOUND_KEYS.get(key),
-    control: (name) => [...SOUND_KEYS.values()].find((control) => control.name === name),
+    control: (which) =>
+      SOUND_KEYS.get(which) ?? [...SOUND_KEYS.values()].find((control) => control.name === which),
     controlled(settings, control) {
       const after = program()._page_sound_controlled(...ruleArguments(settings, control));
       return { voice: after & 1 ? 'clean' : 'speaker', volume: after >> 2, muted: (after & 2) !== 0 };

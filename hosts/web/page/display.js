@@ -9,18 +9,23 @@ export const TEXT_COLUMNS = 80;
 export const TEXT_ROWS = 25;
 const RETRACE_MS = 1000 / 70;
 
-// The 16 colours of the text mode.
-const TEXT_COLOURS = [
-  '#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
-  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff',
-];
-
-// The text mode's characters 0..255 (code page 437) as a string: the program's, given as it
-// starts (setCodePage); the same for every player.
+// The text mode's characters 0..255 (code page 437) as a string and its 16 colours by
+// attribute ('#rrggbb'): the program's, given as it starts (setCodePage, setTextColours);
+// the same for every player.
 let CHARACTERS = '';
+let TEXT_COLOURS = [];
 
 export function setCodePage(characters) {
   CHARACTERS = characters;
+}
+
+export function setTextColours(colours) {
+  TEXT_COLOURS = colours;
+}
+
+// The facts of the text mode the page has from the program, as it has them.
+export function textModeFacts() {
+  return { characters: CHARACTERS, colours: [...TEXT_COLOURS] };
 }
 
 // The display of one player: `canvas` the graphics, `textScreen` and `textRows` the text

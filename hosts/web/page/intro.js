@@ -13,7 +13,7 @@ import createIntro from './intro-core.js';
 import { createSoundStrip } from './sound-strip.js';
 import { parseMoment, parseStart, parseFrame, formatMoment } from './moment.js';
 import { createDisplay } from './display.js';
-import { createKeyQueue, routeKey, SOUND_KEYS } from './keys.js';
+import { pressKey, hostKeyOf, routeKey, SOUND_KEYS } from './keys.js';
 import { createSound } from './sound.js';
 import { createBridge, soundRulesOf } from './bridge.js';
 import { addPlayerParts } from './player-markup.js';
@@ -112,8 +112,6 @@ export async function createPlayer(element, shell) {
     },
   });
 
-  const keys = createKeyQueue(status);
-
   // Fullscreen: the element itself. Where the browser has no fullscreen for it (iPhones),
   // the element fills the window instead (`fullwindow`), and the button brings it back.
   function toggleFullscreen() {
@@ -137,15 +135,16 @@ export async function createPlayer(element, shell) {
   // made while it has the focus.
   (fill ? window : element).addEventListener('keydown', (event) =>
     routeKey(event, {
+      hostKey: (key) => hostKeyOf(intro, key),
       toggleFullscreen,
       wakeSound: () => sound.wake(),
-      soundKey: (key) => soundStrip.handleKey(key),
+      soundKey: (control) => soundStrip.soundKey(control),
       studyMode: () => studyMode,
       waiting: () => !running() || status.paused,
       startsFrom: (key) => shell.isStartKey(key) && (fill || key.composedPath()[0] !== overlay),
       start,
       enterStudy,
-      queue: (key) => keys.queue(key),
+      press: (key) => pressKey(intro, key),
     }),
   );
 
@@ -171,13 +170,12 @@ export async function createPlayer(element, shell) {
   // --- The program -----------------------------------------------------------------------
 
   const bridge = createBridge({
-    program: () => intro, moment, status, display, keys, sound, mark,
+    program: () => intro, moment, status, display, sound, mark,
     programEnded() {
       status.ended = true;
       status.paused = false;
       mark('ended');
       sound.release();
-      keys.clear();
       endButton.hidden = true;
       box.classList.remove('idle');
       againButton.hidden = false;
@@ -255,7 +253,6 @@ export async function createPlayer(element, shell) {
     displayBox.hidden = false;
     againButton.hidden = true;
     endButton.hidden = false;
-    keys.clear();
     sound.start();
     if (status.paused) {
       sound.hold(true);
@@ -324,7 +321,7 @@ export async function createPlayer(element, shell) {
           if (fill) history.replaceState(null, '', location.pathname + location.search);
           if (why === 'end' && running()) {
             start();
-            keys.queue({ key: 'Escape', code: 'Escape' });
+            pressKey(intro, { key: 'Escape', code: 'Escape' });
           } else if (wasPlaying) {
             start();
           }
@@ -345,7 +342,7 @@ export async function createPlayer(element, shell) {
   });
   // The end for those without a keyboard: the program sees ESC.
   endButton.addEventListener('click', () => {
-    if (running()) keys.queue({ key: 'Escape', code: 'Escape' });
+    if (running()) pressKey(intro, { key: 'Escape', code: 'Escape' });
     displayBox.focus();
   });
   fullscreenButton.addEventListener('click', () => {

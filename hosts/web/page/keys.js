@@ -1,85 +1,84 @@
 // SPDX-License-Identifier: MIT
-// The player's keys: the host's key table, given by the program as it starts, the keys
-// waiting for the program, and where each key the browser gives goes (the host's keys, the
-// sound keys, study mode, the start, the program).
+// The player's keys: each keydown asked of the program, whose rules, the window's too, say
+// whether it is a key of the host (hosts/common/host_keys.h: fullscreen, study mode, the
+// sound keys) or make it the program's key from its KeyboardEvent.code, KeyboardEvent.key
+// and modifiers (hosts/common/program_keys.h); and where each key goes (the host's keys,
+// study mode, the start, the program).
 
-const PENDING_KEYS = 16;
-
-// Scan codes of the keyboard, by KeyboardEvent.code, and the codes of the keys that have one
-// of their own (ESC, Enter, Backspace, Tab), by KeyboardEvent.key: the host's key table,
-// given by the program as it starts (addKey, addNamedKey); the same for every player.
-const SCAN_CODES = new Map();
-const NAMED_KEYS = new Map();
-// The sound keys by KeyboardEvent.key, each as the sound strip takes a control:
+// The sound keys' controls by their number, each as the sound strip takes a control:
 // { id, name, actsWhileHeld }, given by the program's module once it is created
-// (addSoundKey).
+// (addSoundKey); the same for every player.
 export const SOUND_KEYS = new Map();
 
-export function addKey(code, scan) {
-  SCAN_CODES.set(code, scan);
+export function addSoundKey(id, name, actsWhileHeld) {
+  SOUND_KEYS.set(id, { id, name, actsWhileHeld });
 }
 
-export function addNamedKey(key, code, shift) {
-  NAMED_KEYS.set(key, { code, shift });
+// The bytes of each of the two texts the program reads (web_host.cpp's page_key_text).
+const KEY_TEXT_ROW = 64;
+const encoder = new TextEncoder();
+
+function writeKeyText(heap, at, text) {
+  const { written } = encoder.encodeInto(text, heap.subarray(at, at + KEY_TEXT_ROW - 1));
+  heap[at + written] = 0;
 }
 
-export function addSoundKey(key, id, name, actsWhileHeld) {
-  SOUND_KEYS.set(key, { id, name, actsWhileHeld });
+// Writes the keydown's code and key where `program` reads them; returns its modifiers as
+// the program takes them.
+function writeKey(program, event) {
+  const at = program._page_key_text();
+  writeKeyText(program.HEAPU8, at, event.code ?? '');
+  writeKeyText(program.HEAPU8, at + KEY_TEXT_ROW, event.key ?? '');
+  const modifier = (name) => event.getModifierState?.(name) ?? false;
+  const altGraph = modifier('AltGraph');
+  return (
+    (event.ctrlKey && !altGraph ? 1 : 0) | (event.shiftKey ? 2 : 0) |
+    (event.altKey && !altGraph ? 4 : 0) | (modifier('NumLock') ? 8 : 0)
+  );
 }
 
-// The program's key of a KeyboardEvent: { code, scan }, or null for none.
-function keyOf(event) {
-  const scan = SCAN_CODES.get(event.code) || 0;
-  const named = NAMED_KEYS.get(event.key);
-  if (named) return { code: event.shiftKey ? named.shift : named.code, scan };
-  if (event.key.length === 1) {
-    const code = event.key.charCodeAt(0);
-    if (code < 128) return { code, scan };
-  }
-  // Keys without a character: code 0 and the scan code.
-  return scan ? { code: 0, scan } : null;
+// Hands a keydown (or the end control's ESC, { code, key }) to `program`, the module of the
+// run; true when it made a key for the program, which keeps it in its keyboard buffer.
+export function pressKey(program, event) {
+  if (!program) return false;
+  return program._page_key_down(writeKey(program, event)) === 1;
 }
 
-// The keys waiting for the program of one player; `status.keysTaken` keeps the last ones it
-// took.
-export function createKeyQueue(status) {
-  const pending = [];
-  return {
-    // A key for the program, from a keydown or from the end control; false if it has none.
-    queue(event) {
-      const key = keyOf(event);
-      if (!key) return false;
-      if (pending.length < PENDING_KEYS) pending.push(key);
-      return true;
-    },
-    // The next key as the program takes it (code | scan << 8), or -1 for none.
-    next() {
-      const key = pending.shift();
-      if (!key) return -1;
-      status.keysTaken = [...status.keysTaken.slice(-(PENDING_KEYS - 1)), [key.code, key.scan]];
-      return key.code | (key.scan << 8);
-    },
-    clear() {
-      pending.length = 0;
-    },
-  };
+const HOST_KEY_KINDS = ['fullscreen', 'study', 'sound'];
+
+// The host's key a keydown is, { kind, control, acts } (control: the sound key's number;
+// acts: false for a held key's repeat that does nothing), or null.
+export function hostKeyOf(program, event) {
+  if (!program) return null;
+  const found = program._page_host_key(writeKey(program, event), event.repeat ? 1 : 0);
+  if (found < 0) return null;
+  return { kind: HOST_KEY_KINDS[found & 3], control: (found >> 2) & 15, acts: (found & 64) !== 0 };
 }
 
-// Where a keydown goes, in this order; `to` is the player's side of it: toggleFullscreen(),
-// wakeSound(), soundKey(event) (true when the sound strip took it), studyMode() (the open
-// study mode, or null), waiting() (before the start, after the end, or paused),
-// startsFrom(event) (a key that starts the player), start(), enterStudy() and queue(event).
+// Where a keydown goes, in this order; `to` is the player's side of it: hostKey(event) (the
+// host's key it is, hostKeyOf's), toggleFullscreen(), wakeSound(), soundKey(control) (a
+// sound key that acts), studyMode() (the open study mode, or null), waiting() (before the
+// start, after the end, or paused), startsFrom(event) (a key that starts the player),
+// start(), enterStudy() and press(event) (true when the program took it as a key).
 export function routeKey(event, to) {
-  if (event.key === 'F11' || (event.altKey && event.key === 'Enter')) {
+  if (event.metaKey) return; // the system's and the browser's own keys
+  const hostKey = to.hostKey(event);
+  if (hostKey?.kind === 'fullscreen') {
     event.preventDefault();
-    to.toggleFullscreen();
+    if (hostKey.acts) to.toggleFullscreen();
     return;
   }
-  if (event.ctrlKey || event.metaKey || event.altKey) return; // the browser's own keys
+  // Ctrl and Alt keys stay the browser's (its shortcuts, Ctrl+F5 among them); while the
+  // scene runs the program has them too, as its keyboard buffer did.
+  if (event.ctrlKey || event.altKey) {
+    if (!hostKey && !to.studyMode() && !to.waiting()) to.press(event);
+    return;
+  }
   to.wakeSound();
   // The sound keys (F7..F10) are the page's, like F11: they never reach the program.
-  if (to.soundKey(event)) {
+  if (hostKey?.kind === 'sound') {
     event.preventDefault();
+    if (hostKey.acts) to.soundKey(hostKey.control);
     return;
   }
   // Study mode takes its own keys (study-panel.js); F5 enters and leaves it.
@@ -99,10 +98,10 @@ export function routeKey(event, to) {
   }
   // While the scene runs F5 opens study mode; before the start and after the end it is the
   // browser's.
-  if (event.key === 'F5') {
+  if (hostKey?.kind === 'study') {
     event.preventDefault();
     to.enterStudy();
     return;
   }
-  if (to.queue(event)) event.preventDefault();
+  if (to.press(event)) event.preventDefault();
 }

@@ -152,23 +152,20 @@ export function createSoundStrip(box, element, onChange, { muted = false } = {})
     get settings() {
       return settings;
     },
-    // The program's rules: controlOfKey(key) the control of a KeyboardEvent.key (undefined
-    // for none), control(name) the control of a button ('mute', 'voice'), a control's
-    // actsWhileHeld, controlled(settings, control) the settings after it and
+    // The program's rules: control(name) the control of a button ('mute', 'voice') or of a
+    // sound key (its number), controlled(settings, control) the settings after it and
     // soundNote(settings, control) the note it shows.
     useRules(programRules) {
       rules = programRules;
     },
-    // A sound key: handled (true) or none of ours (false). A held volume key goes on
-    // stepping; a held mute or voice key acts once.
-    handleKey(event) {
-      const control = rules?.controlOfKey(event.key);
-      if (!control) return false;
-      if (!event.repeat || control.actsWhileHeld) {
-        act(control);
-        flashNote(rules.soundNote(settings, control));
-      }
-      return true;
+    // A press of the sound key of control number `id` that acts (the program's rule says
+    // which presses do: a held volume key goes on stepping, a held mute or voice key acts
+    // once), with its note.
+    soundKey(id) {
+      const control = rules?.control(id);
+      if (!control) return;
+      act(control);
+      flashNote(rules.soundNote(settings, control));
     },
   };
 }

@@ -64,13 +64,6 @@ const BUTTONS = [
   ['layer_faces', 'faces'], ['layer_stars', 'stars'], ['layer_logos', 'logos'],
   ['layer_scroller', 'scroller'], ['layer_pulse', 'pulse'],
 ];
-// The actions' numbers, in the order of StudyAction (study/study_controls.h).
-const ACTIONS = [
-  'enter_or_leave', 'play_or_pause', 'frame_back', 'frame_forward', 'second_back',
-  'second_forward', 'ten_seconds_back', 'ten_seconds_forward', 'to_start', 'slower', 'faster',
-  'panel', 'save_frame', 'show_every_layer', 'layer_cube', 'layer_heat', 'layer_faces',
-  'layer_stars', 'layer_logos', 'layer_scroller', 'layer_pulse',
-];
 
 // A key event's name as the controls' table names keys.
 export function studyKeyName(event) {
@@ -113,6 +106,8 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   };
 
   const controls = JSON.parse(study.UTF8ToString(study._study_control_table()));
+  // The actions' names by their numbers, the program's (study/study_controls.h).
+  const ACTIONS = JSON.parse(study.UTF8ToString(study._study_action_names()));
   const keys = new Map(controls.map(([key, action]) => [key.toLowerCase(), action]));
   const hundredths =
     ((start.hours * 60 + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
@@ -181,8 +176,7 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     canvas.width = SCREEN_WIDTH;
     canvas.height = SCREEN_HEIGHT;
     canvas.getContext('2d').putImageData(image, 0, 0);
-    const name = `frame-${String(views.frame).padStart(6, '0')}` +
-      (views.hidden.length ? `-without-${views.hidden.join('-')}` : '') + '.png';
+    const name = study.UTF8ToString(study._study_shown_frame_name());
     canvas.toBlob((blob) => {
       if (!blob) return;
       const link = document.createElement('a');

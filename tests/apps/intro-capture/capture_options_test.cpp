@@ -79,6 +79,27 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
     }
 }
 
+TEST(CaptureOptions, TheLookIsCrispUnlessTheCrtIsAskedForAtASizeThatHoldsIt) {
+    struct Case {
+        std::vector<std::string_view> args;
+        LookChoice look;
+    };
+    const Case cases[] = {
+        {{"--png", "d"}, LookChoice::crisp},
+        {{"--png", "d", "--look", "crt", "--scale", "4"}, LookChoice::crt},
+        {{"--video", "v.mp4", "--look", "crt", "--scale", "6", "--aspect"}, LookChoice::crt},
+        {{"--dump-rgb", "f", "--look=crt", "--scale=5"}, LookChoice::crt},
+        {{"--png", "d", "--look", "sharp", "--aspect"}, LookChoice::sharp},
+        {{"--dump-rgb", "f", "--look", "crt", "--scale", "5", "--look", "crisp"},
+         LookChoice::crisp},
+    };
+    for (const Case& c : cases) {
+        const CaptureParse p = parse(c.args);
+        ASSERT_TRUE(p.ok) << c.args[0] << ": " << p.error;
+        EXPECT_EQ(p.options.look, c.look) << c.args[0];
+    }
+}
+
 TEST(CaptureOptions, HelpAndVersionAreAskedForByEitherName) {
     struct Case {
         std::vector<std::string_view> args;
@@ -167,8 +188,13 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--start", "01:00:00.00", "--dump-stream", "s"}, "--start would do nothing"},
         {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..8"},
         {{"--png", "d", "--scale", "9"}, "not a factor 1..8"},
-        {{"--scale", "2"}, "--scale applies to --png and --video"},
-        {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png and --video"},
+        {{"--scale", "2"}, "--scale applies to --png, --video and --dump-rgb"},
+        {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png, --video and --dump-rgb"},
+        {{"--look", "crt", "--wav", "w.wav"}, "--look applies to --png, --video and --dump-rgb"},
+        {{"--png", "d", "--look", "CRT"}, "'CRT' is not a look (crisp, sharp or crt)"},
+        {{"--png", "d", "--look", "crt"}, "--look crt draws 400 scanlines"},
+        {{"--video", "v.mp4", "--look", "crt", "--scale", "3", "--aspect"}, "give --scale 4"},
+        {{"--dump-rgb", ""}, "--dump-rgb: '' is not a path"},
         {{"--video", "v.avi"}, "must end in .mp4 or .mkv: v.avi"},
         {{"--video", "mp4"}, "must end in .mp4 or .mkv"},
         {{"--video"}, "--video needs a value (FILE)"},

@@ -102,6 +102,8 @@ TEST(IntroOptions, GoodLinesSetWhatTheySay) {
         {{"--study", "--start", "23:59:59.99", "--frame=1234"},
          "study start=23:59:59.99 frame=1234"},
         {{"--frame", "1", "--study", "--start=00:00:00.00"}, "study start=00:00:00.00 frame=1"},
+        // Study mode in the terminal too.
+        {{"--terminal", "--study", "--frame=7"}, "terminal=0 study frame=7"},
         {{"-f", "--scale", "2", "--display", "1", "--sound", "clean", "--volume", "40", "--mute",
           "--no-sound", "--no-settings"},
          "fullscreen scale=2 display=1 voice=clean volume=40 mute no-sound no-settings"},
@@ -159,7 +161,6 @@ TEST(IntroOptions, BadLinesSayInOneLineWhatIsWrongAndPointToHelp) {
         {{"--colors=256"}, "--colors applies to --terminal"},
         {{"--start=12:00:00.00"}, "--start applies to --study"},
         {{"--frame=5"}, "--frame applies to --study"},
-        {{"--study", "--terminal"}, "--study opens in the window, not in --terminal"},
         {{"--terminal", "--fullscreen"}, "--fullscreen applies to the window"},
         {{"--window", "--terminal"}, "--window and --terminal"},
         {{"--terminal", "--scale", "2"}, "--scale applies to the window"},

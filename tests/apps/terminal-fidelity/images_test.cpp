@@ -9,7 +9,7 @@
 
 #include "apps/terminal-fidelity/kitty_graphics.h"
 #include "apps/terminal-fidelity/screen_model.h"
-#include "apps/terminal-fidelity/sixel_image.h"
+#include "apps/terminal-fidelity/sixel_decoder.h"
 
 namespace intro::fidelity {
 namespace {

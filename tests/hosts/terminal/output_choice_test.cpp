@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The form of the picture and its colours, from the terminal's answers, its environment and
-// the converter's database, unless the user forced them.
+// libchafa's terminal database, unless the user forced them.
 #include <gtest/gtest.h>
 
 #include "hosts/terminal/output_choice.h"

@@ -102,7 +102,7 @@ enum class WayOut { esc_key, ctrl_c, sigterm, sighup, fatal_report, full_disk };
 
 TEST(TerminalHost, EveryWayOutGivesTheTerminalBackBeforeTheText) {
 #if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();  // the converter's thread pool is kept until the process ends
+    __lsan_disable();  // libchafa keeps what its terminal database took until the process ends
 #endif
     const struct {
         const char* name;

@@ -27,7 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 export LC_ALL=C.UTF-8
-# Under AddressSanitizer: what the converter's and SDL's libraries keep until the process
+# Under AddressSanitizer: what libchafa's and SDL's libraries keep until the process
 # ends is theirs, not a leak of the program.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 

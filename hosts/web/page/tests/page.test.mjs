@@ -126,17 +126,26 @@ test('other keys do not end the scene; a key starts it as a click does', async (
   const { page, problems } = await openPage(browser, site.url);
   await page.keyboard.press('Space');
   await page.waitForFunction(() => window.introStatus.framesFinished > 5, null, { timeout: 5000 });
-  for (const key of ['a', 'Enter', 'F1', 'ArrowUp', 'Numpad7']) await page.keyboard.press(key);
+  for (const key of ['a', 'Enter', 'F1', 'ArrowUp', 'Numpad7', 'Control+c']) {
+    await page.keyboard.press(key);
+  }
+  // A French layout's é, on the key of the US layout's 2.
+  await page.evaluate(() =>
+    window.dispatchEvent(new KeyboardEvent('keydown', { key: '\u00e9', code: 'Digit2' })),
+  );
   await page.waitForTimeout(300);
   const status = await introStatus(page);
   assert.equal(status.ended, false);
-  // Each with the character it typed and the scan code of the host's table.
-  assert.deepEqual(status.keysTaken.slice(-5), [
+  // Each with the character it typed and the scan code of the host's table, by the rule the
+  // desktop window has too.
+  assert.deepEqual(status.keysTaken.slice(-7), [
     [97, 0x1e],
     [13, 0x1c],
     [0, 0x3b],
     [0, 0x48],
     [0, 0x47], // the keypad's 7 without Num Lock is Home
+    [3, 0x2e], // Ctrl+C
+    [0x82, 0x03], // é through the code page, with its key's scan code
   ]);
   await endWithEscape(page);
   assert.deepEqual(problems, []);

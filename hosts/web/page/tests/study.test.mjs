@@ -105,6 +105,29 @@ test('the study keys step both ways, the address follows, layers hide and come b
   await page.close();
 });
 
+// What the program owns the page takes from it: the actions its buttons stand for, by their
+// names, and the name a frame is saved under, the window's.
+test('study mode\'s buttons act by the program\'s actions and save under the window\'s name', async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=400`;
+  const { page, problems } = await openPage(browser, url);
+  await waitForFrame(page, 400);
+  const saved = async () => {
+    const [download] = await Promise.all([
+      page.waitForEvent('download', { timeout: 10000 }),
+      page.click('[data-action="save_frame"]'),
+    ]);
+    return download.suggestedFilename();
+  };
+  assert.equal(await saved(), 'frame-000400.png');
+  await page.click('[data-action="layer_stars"]');
+  await page.click('[data-action="layer_cube"]');
+  assert.equal(await saved(), 'frame-000400-without-cube-stars.png');
+  await page.click('[data-action="to_start"]');
+  await waitForFrame(page, 1);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('study mode sounds while it plays at speed 1 only', async () => {
   const url = `${site.url}index.html#study&start=12:00:00.00&frame=100`;
   const { page, problems } = await openPage(browser, url);
@@ -145,7 +168,7 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
 // holds the whole program, the study machine and the speaker's synth for its sound.
-test('study mode\'s files are under 215 kB, 80 kB compressed', async (t) => {
+test('study mode\'s files are under 215 kB, 82 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -155,5 +178,5 @@ test('study mode\'s files are under 215 kB, 80 kB compressed', async (t) => {
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
   assert.ok(total < 215 * 1000, `${total} bytes`);
-  assert.ok(compressed < 80 * 1000, `${compressed} bytes compressed`);
+  assert.ok(compressed < 82 * 1000, `${compressed} bytes compressed`);
 });

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "apps/terminal-fidelity/sixel_image.h"
+#include "apps/terminal-fidelity/sixel_decoder.h"
 
 #include <algorithm>
 #include <array>

@@ -1,21 +1,20 @@
 // SPDX-License-Identifier: MIT
 // Study mode's sound in the window: the samples study/study_sound.h renders, queued on an
-// audio device of its own.
+// SDL audio device of its own (hosts/sdl-audio/sdl_audio_device.h), opened as the live
+// run's is; the live run's device is paused meanwhile.
 #pragma once
 
-#include <SDL.h>
-
+#include "hosts/sdl-audio/sdl_audio_device.h"
 #include "sound/sound_settings.h"
 #include "study/study_sound.h"
 
 namespace intro {
 
-class StudySound {
+class StudyWindowSound {
   public:
-    StudySound(StudyMachine& machine, const SoundSettings& sound, bool try_device);
-    ~StudySound();
-    StudySound(const StudySound&) = delete;
-    StudySound& operator=(const StudySound&) = delete;
+    StudyWindowSound(StudyMachine& machine, const SoundSettings& sound, bool try_device);
+    StudyWindowSound(const StudyWindowSound&) = delete;
+    StudyWindowSound& operator=(const StudyWindowSound&) = delete;
 
     // After the session moved (see StudySoundRender::update).
     void update(bool sounding, bool jumped);
@@ -23,8 +22,7 @@ class StudySound {
 
   private:
     StudySoundRender render_;
-    SDL_AudioDeviceID device_ = 0;
-    bool subsystem_started_ = false;
+    SdlAudioDevice device_;
 };
 
 }  // namespace intro

@@ -1,0 +1,165 @@
+// SPDX-License-Identifier: MIT
+#include "apps/intro/terminal_study.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "apps/intro/study_frame_file.h"
+#include "capture/output_file.h"
+#include "demo/closing_screen.h"
+#include "hosts/picture/picture_shape.h"
+#include "study/colour_trace.h"
+#include "study/study_views.h"
+
+namespace intro {
+
+namespace {
+
+// One retrace of the 70 Hz display, the terminal host's own pace.
+constexpr std::int64_t retrace_ns = 1'000'000'000 / 70;
+
+std::string format(const char* pattern, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> terminal_study_lines(const StudySession& session,
+                                              const TerminalSize& size) {
+    const StudyMachine& machine = session.machine();
+    const ClockView clock = clock_view(machine);
+    std::vector<std::string> lines;
+    const std::string state = session.playing_on           ? "playing on (F5: study mode)"
+                              : session.playback.paused    ? "paused"
+                              : session.playback.backwards ? "backwards"
+                                                           : "playing";
+    lines.push_back(format("frame %ld  %s  %s x%s  F1: keys", clock.frame,
+                           time_of_day_text(clock.time_of_day).c_str(), state.c_str(),
+                           std::string(session.playback.speed().name).c_str()));
+    if (session.playing_on)
+        return lines;
+    if (session.typing)
+        lines.push_back("go to (frame or HH:MM:SS.hh): " + *session.typing + "_");
+    else
+        lines.push_back(session.note);
+    // The rest as the rows allow, leaving the picture at least half of them.
+    const int room = size.rows / 2 - static_cast<int>(lines.size());
+    std::vector<std::string> more;
+    if (session.help_shown) {
+        for (const StudyControl& control : study_controls) {
+            std::string keys = study_keys_text(control);
+            keys.resize(std::max<std::size_t>(keys.size(), 12), ' ');
+            more.push_back(keys + std::string(control.what));
+        }
+    } else if (session.panel_shown) {
+        const MusicView music = music_view(machine);
+        const WireView wire = wire_view(machine);
+        more.push_back(format("virtual time %.3f s  ticks %ld, next in %.2f s  pulse %d",
+                              clock.virtual_seconds, clock.scene_ticks, clock.seconds_to_next_tick,
+                              machine.scene().dim_amount));
+        more.push_back(
+            music.frequency_hz > 0
+                ? format("tone %.1f Hz  queue %zu  angles %d,%d,%d deg", music.frequency_hz,
+                         music.waiting.size(), wire.angle_a, wire.angle_b, wire.angle_c)
+                : format("tone off  queue %zu  angles %d,%d,%d deg", music.waiting.size(),
+                         wire.angle_a, wire.angle_b, wire.angle_c));
+        if (session.probe)
+            if (const auto trace = trace_colour(machine, session.layers, session.probe->first,
+                                                session.probe->second))
+                for (const std::string& line : colour_trace_lines(*trace))
+                    more.push_back(line);
+    }
+    for (int i = 0; i < room && i < static_cast<int>(more.size()); ++i)
+        lines.push_back(more[static_cast<std::size_t>(i)]);
+    return lines;
+}
+
+TerminalStudy::TerminalStudy(const TerminalStudyOptions& options)
+    : options_(options), session_(options.settings, options.frame) {}
+
+void TerminalStudy::save() {
+    try {
+        const std::string path = save_shown_frame(session_, options_.save_folder);
+        reports_.push_back("saved " + path);
+        if (session_.layers.all_shown())
+            reports_.push_back("  the same frame: " +
+                               capture_command_for(session_.machine(), options_.save_folder));
+        session_.note = "saved " + path;
+    } catch (const OutputError& error) {
+        reports_.push_back(error.what());
+        session_.note = "not saved: " + std::string(error.what());
+    }
+}
+
+bool TerminalStudy::key(const Key& key) {
+    const std::optional<std::string> name = study_key_name(key);
+    if (!name)
+        return true;
+    if (session_.typing) {
+        // The place being typed takes the keys; Escape gives it up rather than ending.
+        if (*name == "Enter")
+            session_.go_to_typed();
+        else if (*name == "Escape")
+            session_.cancel_typed();
+        else if (*name == "Backspace")
+            session_.erase_typed();
+        else
+            session_.type(std::string(1, static_cast<char>(key.code)));
+        return true;
+    }
+    if (*name == "Escape")
+        return false;
+    const std::optional<StudyAction> action = study_action_of_key(*name);
+    if (!action)
+        return true;
+    if (session_.playing_on) {
+        // Playing on, as the live run: F5 comes back; the other keys are dropped.
+        if (*action == StudyAction::enter_or_leave)
+            session_.back_to_study();
+        return true;
+    }
+    switch (session_.apply(*action)) {
+        case StudyHostTask::leave:
+            session_.play_on();
+            break;
+        case StudyHostTask::save_frame:
+            save();
+            break;
+        case StudyHostTask::none:
+            break;
+    }
+    return true;
+}
+
+int TerminalStudy::run(Platform& platform) {
+    VideoState shown = session_.shown();
+    shown.mode = DisplayMode::graphics_320x200;
+    platform.open_display(shown);
+    platform.set_display_mode(DisplayMode::graphics_320x200);
+    for (bool going = true; going;) {
+        Key key;
+        while (going && platform.take_key(key))
+            going = this->key(key);
+        if (!going)
+            break;
+        const VideoState next = session_.shown();
+        shown.screen = next.screen;
+        shown.palette = next.palette;
+        // A frame of the scene is two retraces; the host sends the picture at every second.
+        platform.wait_retrace();
+        platform.wait_retrace();
+        session_.advance(2 * retrace_ns);
+    }
+    // ESC or an end asked from outside (Ctrl-C, a signal): the closing screen, as the scene's.
+    TextConsole console;
+    reset_text_screen(console);
+    write_closing_screen(console);
+    platform.set_display_mode(DisplayMode::text);
+    platform.show_text_console(console);
+    platform.shutdown();
+    return 0;
+}
+
+}  // namespace intro
