@@ -34,7 +34,8 @@ struct WebpPreview::Encoder {
     }
 };
 
-WebpPreview::WebpPreview(std::string path) : path_(std::move(path)), encoder_(new Encoder) {
+WebpPreview::WebpPreview(std::string path, FrameLayout layout)
+    : path_(std::move(path)), layout_(layout), encoder_(new Encoder) {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw OutputError(path_, "the WebP encoder could not start");
@@ -45,7 +46,7 @@ WebpPreview::WebpPreview(std::string path) : path_(std::move(path)), encoder_(ne
     encoder_->config.lossless = 1;
     encoder_->config.quality = 75;  // lossless: how hard it tries
     encoder_->config.method = 4;
-    encoder_->anim = WebPAnimEncoderNew(screen_width, screen_height, &options);
+    encoder_->anim = WebPAnimEncoderNew(layout_.width(), layout_.height(), &options);
     if (encoder_->anim == nullptr)
         throw OutputError(path_, "the WebP encoder could not start");
 }
@@ -54,14 +55,14 @@ WebpPreview::~WebpPreview() = default;
 
 void WebpPreview::add(const VideoState& video) {
     Encoder& e = *encoder_;
-    frame_rgb(FrameLayout{}, video, e.rgb);
+    frame_rgb(layout_, video, e.rgb);
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         throw OutputError(path_, "the WebP encoder could not take a frame");
     picture.use_argb = 1;
-    picture.width = screen_width;
-    picture.height = screen_height;
-    const bool imported = WebPPictureImportRGB(&picture, e.rgb.data(), screen_width * 3) != 0;
+    picture.width = layout_.width();
+    picture.height = layout_.height();
+    const bool imported = WebPPictureImportRGB(&picture, e.rgb.data(), layout_.width() * 3) != 0;
     const bool added =
         imported && WebPAnimEncoderAdd(e.anim, &picture, timestamp_ms(e.frames), &e.config) != 0;
     WebPPictureFree(&picture);

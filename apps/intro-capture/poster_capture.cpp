@@ -11,11 +11,10 @@ namespace intro {
 void PosterCapture::frame_finished(long frame, const VideoState& video) {
     if (frame != frame_)
         return;
-    const FrameLayout layout{};
     std::vector<std::uint8_t> indices;
-    scale_indices(layout, video.screen.data(), indices);
+    scale_indices(layout_, video.screen.data(), indices);
     OutputFile file(path_);
-    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(video));
+    write_png_indexed(file, layout_, indices, display_palette_rgb(video));
     file.publish();
     written_ = true;
 }
