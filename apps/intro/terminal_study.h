@@ -6,9 +6,11 @@
 // reports is written on standard error once the terminal is given back.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/intro/study_range_out.h"
 #include "hosts/terminal/picture_fit.h"
 #include "platform/platform.h"
 #include "study/study_session.h"
@@ -43,10 +45,12 @@ class TerminalStudy {
     // False when the key ends study mode.
     bool key(const Key& key);
     void save();
+    void finish_range_out();
 
     TerminalStudyOptions options_;
     StudySession session_;
     std::vector<std::string> reports_;
+    std::unique_ptr<StudyRangeOut> range_out_;
 };
 
 }  // namespace intro
