@@ -51,6 +51,7 @@ enum class StudyAction {
     probe_right,
     probe_up,
     probe_down,
+    stop_seek,
 };
 
 struct StudyControl {
@@ -60,7 +61,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 35> study_controls{{
+inline constexpr std::array<StudyControl, 36> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -97,6 +98,7 @@ inline constexpr std::array<StudyControl, 35> study_controls{{
     {"Shift+Up", StudyAction::probe_up, "the probe a pixel up"},
     {"Shift+Down", StudyAction::probe_down, "the probe a pixel down"},
     {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
+    {"Backspace", StudyAction::stop_seek, "stop a long seek and stay at the frame shown before it"},
 }};
 
 // The keys of a control as the help and the guide write them: "Left or ,".

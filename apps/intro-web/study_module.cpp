@@ -126,6 +126,8 @@ const char* action_name(StudyAction action) {
             return "probe_up";
         case StudyAction::probe_down:
             return "probe_down";
+        case StudyAction::stop_seek:
+            return "stop_seek";
     }
     return nullptr;
 }
@@ -250,6 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y) {
     append_string(out, time_of_day_text(machine.settings().start));
     append(out, ",\"sceneTicks\":%ld,\"toNextTick\":%.2f", clock.scene_ticks,
            clock.seconds_to_next_tick);
+    append(out, ",\"timeline\":%ld", session.timeline_frames());
     append(out, ",\"paused\":%s,\"speed\":", session.playback.paused ? "true" : "false");
     append_string(out, session.playback.speed().name);
     out += ",\"hidden\":[";

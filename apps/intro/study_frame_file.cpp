@@ -16,7 +16,8 @@ std::string save_shown_frame(const StudySession& session, const std::string& fol
     const FrameLayout layout{1, false};
     std::vector<std::uint8_t> indices;
     scale_indices(layout, shown.screen.data(), indices);
-    OutputFile file(path);
+    // Only to a file: the window waits for the save, and a pipe could keep it waiting.
+    OutputFile file(path, OutputKinds::files_only);
     write_png_indexed(file, layout, indices, display_palette_rgb(shown));
     file.publish();
     return path;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "hosts/picture/picture_rect.h"
 #include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
+#include "study/seek_progress.h"
 #include "study/study_canvas.h"
 
 namespace intro {
@@ -21,6 +23,13 @@ namespace intro {
 namespace {
 
 constexpr std::int64_t redraw_ns = 1'000'000'000 / 70;
+// A seek runs this long between two looks at the window's events and a redraw of how far it
+// has come ...
+constexpr std::int64_t seek_slice_ns = 30'000'000;
+// ... in runs of this many frames (a few milliseconds each).
+constexpr long seek_run_frames = 100;
+// By then a seek's pace is known well enough to say how long it takes.
+constexpr std::int64_t pace_known_ns = 100'000'000;
 
 // The key's name as the study table names keys ("Left", "PageUp", "Space", "S", "5").
 std::string key_name(SDL_Keycode symbol) {
@@ -56,12 +65,29 @@ class StudyWindow {
     StudyWindowEnd run() {
         if (renderer_ == nullptr)
             return StudyWindowEnd::leave;
+        if (options_.open_at > 0)
+            begin_seek(options_.open_at, true);
         std::int64_t last_ns = monotonic_ns();
         for (;;) {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) {
                 if (const auto end = handle(event))
                     return *end;
+            }
+            if (options_.end_requested && options_.end_requested())
+                return StudyWindowEnd::end;
+            if (session_.seeking()) {
+                run_seek_slice();
+                // The time a seek took is not played.
+                last_ns = monotonic_ns();
+                if (session_.seeking()) {
+                    draw();
+                    continue;
+                }
+                jumped_ = true;
+                if (save_on_arrival_)
+                    save();
+                save_on_arrival_ = false;
             }
             // A jump starts the sound again from the frame jumped to, before playing on.
             if (jumped_)
@@ -143,8 +169,41 @@ class StudyWindow {
     }
 
     void seek_to_timeline(int x) {
-        session_.go_to(timeline_frame_at(session_.machine(), x));
+        begin_seek(timeline_frame_at(session_, x), false);
         jumped_ = true;
+    }
+
+    void begin_seek(long frame, bool widen) {
+        session_.begin_go_to(frame, widen);
+        seek_begun();
+    }
+
+    void seek_begun() {
+        seek_began_ns_ = monotonic_ns();
+        pace_said_ = false;
+    }
+
+    // Runs the seek on for a slice of time; once it has run long enough to know its pace, says
+    // how long it takes when that is more than a second.
+    void run_seek_slice() {
+        const std::int64_t began = monotonic_ns();
+        do {
+            if (session_.go_on_seeking(seek_run_frames))
+                return;
+        } while (monotonic_ns() - began < seek_slice_ns);
+        const StudySeek& seek = *session_.seek();
+        const std::int64_t elapsed = monotonic_ns() - seek_began_ns_;
+        const SeekProgress progress = seek_progress(seek, session_.machine().frame(), elapsed);
+        seek_note_ = seek_progress_text(seek, progress) + "\nBackspace stops it, ESC ends";
+        if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
+            pace_said_ = true;
+            const double total = progress.seconds_spent + progress.seconds_left;
+            if (total > 1.0)
+                std::fprintf(stderr,
+                             "intro: going to frame %ld takes %s; Backspace stops it there, "
+                             "ESC ends\n",
+                             seek.target, duration_text(total).c_str());
+        }
     }
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
@@ -153,7 +212,9 @@ class StudyWindow {
             // The place to go to is being typed: its characters come as text; these keys
             // finish it, and Escape gives it up rather than ending the scene.
             if (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER) {
-                session_.go_to_typed();
+                // As a seek in slices: a far frame shows its progress and can be stopped.
+                if (session_.begin_go_to_typed())
+                    seek_begun();
                 jumped_ = true;
             } else if (symbol == SDLK_ESCAPE) {
                 session_.cancel_typed();
@@ -220,11 +281,17 @@ class StudyWindow {
                              session_.machine().frame());
                 return std::nullopt;
             case StudyHostTask::save_frame:
-                save();
+                // S during a seek saves the frame it goes to, once there.
+                if (session_.seeking())
+                    save_on_arrival_ = true;
+                else
+                    save();
                 break;
             case StudyHostTask::none:
                 break;
         }
+        if (action == StudyAction::stop_seek)
+            save_on_arrival_ = false;
         if (session_.machine().frame() != before)
             jumped_ = true;
         return std::nullopt;
@@ -271,7 +338,8 @@ class StudyWindow {
     }
 
     void draw() {
-        draw_study_canvas(session_, pointer_, canvas_);
+        draw_study_canvas(session_, pointer_, canvas_,
+                          session_.seeking() ? seek_note_ : std::string());
         if (texture_ == nullptr || texture_width_ != canvas_.width ||
             texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
@@ -332,6 +400,10 @@ class StudyWindow {
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
     bool jumped_ = true;
+    std::int64_t seek_began_ns_ = 0;
+    bool pace_said_ = false;
+    bool save_on_arrival_ = false;
+    std::string seek_note_;
 };
 
 }  // namespace

@@ -68,8 +68,13 @@ int run_intro_in_window(const IntroOptions& options) {
             // On standard error: standard output stays the closing screen's.
             std::fprintf(stderr, "intro: study mode from %s, frame %ld\n",
                          time_of_day_text(settings.start).c_str(), frame);
-            StudySession session(settings, frame);
+            // Opened at the first frame and gone on from there in the window, so that a far
+            // frame (a typed one, or F5 after a long live run) shows its progress and stops
+            // at once when asked.
+            StudySession session(settings, 1);
             StudyWindowOptions study;
+            study.open_at = frame;
+            study.end_requested = [&host] { return host.take_end_signal(); };
             study.sound = !options.no_sound;
             study.sound_settings = host.sound_settings();
             const StudyWindowResult result = run_study_window(host.window(), session, study);

@@ -77,6 +77,9 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     // the program's thread, from inside the wait it was in), then goes on by the real
     // clock. It returns true when the scene is to end, as ESC ends it.
     std::function<bool()> on_study;
+    // Whether an end signal (SIGINT, SIGTERM, SIGHUP) came since the last call, for what
+    // runs while the live run waits (study mode); it is taken, so hand it on with ESC.
+    bool take_end_signal() { return live_.take_end_signal(); }
     // Frames the scene has finished so far.
     long frames_finished() const { return frames_finished_; }
 

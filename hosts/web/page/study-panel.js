@@ -146,7 +146,8 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     screenContext.putImageData(image, 0, 0);
     views = JSON.parse(study.UTF8ToString(
       study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1)));
-    timeline.max = String(Math.max(TEN_MINUTES, Math.floor(views.frame * 1.25)));
+    // The session's span: a move by the timeline itself never widens it (study/study_session.h).
+    timeline.max = String(views.timeline);
     timeline.value = String(views.frame);
     statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ` +
       `${views.paused ? 'paused' : 'playing'} x${views.speed}` +

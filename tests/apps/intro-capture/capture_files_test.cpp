@@ -2,6 +2,12 @@
 // Outputs that appear whole or not at all, ffmpeg's command line and the progress texts.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -98,6 +104,52 @@ TEST_F(OutputFileTest, AFullDeviceFailsWhenTheDataGoesOut) {
     }
     EXPECT_TRUE(names().empty());
 }
+
+#ifndef _WIN32
+// A program a person works in writes only to a new file or a regular one (a link to one
+// too); a pipe or a device is refused before it is opened, since opening a pipe waits for a
+// reader. The pipe here has a reader, so that a wrong open would not wait but write into it.
+TEST_F(OutputFileTest, FilesOnlyWritesNewAndRegularFilesAndNeverOpensAPipeOrADevice) {
+    const std::string pipe = dir_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::ofstream(dir_ + "/regular") << "old";
+    std::filesystem::create_symlink("regular", dir_ + "/to-regular");
+    std::filesystem::create_symlink("pipe", dir_ + "/to-pipe");
+    struct Case {
+        std::string name;
+        bool written;
+    };
+    const Case cases[] = {
+        {dir_ + "/new", true}, {dir_ + "/regular", true},  {dir_ + "/to-regular", true},
+        {pipe, false},         {dir_ + "/to-pipe", false}, {"/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        try {
+            OutputFile file(c.name, OutputKinds::files_only);
+            file.write("new", 3);
+            file.publish();
+            EXPECT_TRUE(c.written) << c.name << " was written";
+            EXPECT_EQ(contents(c.name), "new") << c.name;
+        } catch (const OutputError& error) {
+            EXPECT_FALSE(c.written) << c.name << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()),
+                      c.name +
+                          ": neither a regular file nor a new one (a pipe or a device could "
+                          "keep the save waiting): left as it is");
+        }
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written into the pipe";
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/to-regular"));
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"new", "pipe", "regular", "to-pipe", "to-regular"}))
+        << "no temporary file is left behind";
+}
+#endif
 
 std::string joined(const std::vector<std::string>& args) {
     std::string out;

@@ -2,7 +2,7 @@
 // Study mode in the page: a study link opens at its exact frame (the canvas against the
 // capture's frame, and the module's screen and palette against the capture's bytes), the
 // study keys step both ways with the address following, a hidden layer changes the picture
-// only, and F5 and ESC leave it.
+// only, a drag on the timeline stays on its span, and F5 and ESC leave it.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -101,6 +101,27 @@ test('the study keys step both ways, the address follows, layers hide and come b
   await page.keyboard.press('F5');
   await page.waitForFunction(() => window.introStatus.study?.open === false);
   assert.equal(await page.evaluate(() => location.hash), '');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a drag to the timeline\'s end and on past it stays at the bar\'s last frame', { timeout: 90000 }, async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=1`;
+  const { page, problems } = await openPage(browser, url);
+  await waitForFrame(page, 1);
+  // Playwright's locators pierce the player's shadow root.
+  const box = await page.locator('#study-timeline').boundingBox();
+  const y = box.y + box.height / 2;
+  await page.mouse.move(box.x + box.width / 2, y);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width - 1, y, { steps: 8 });
+  // On at the end, every motion an input event, the last ones just past the bar.
+  for (let step = 0; step < 24; ++step) await page.mouse.move(box.x + box.width - 2 + (step % 3), y);
+  await page.mouse.up();
+  const max = () => page.evaluate(() =>
+    Number(document.querySelector('grumflax-intro').shadowRoot.getElementById('study-timeline').max));
+  await waitForFrame(page, 21000);
+  assert.equal(await max(), 21000, 'the bar still spans the first ten minutes');
   assert.deepEqual(problems, []);
   await page.close();
 });
