@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/output_file.h"
 
 namespace intro {
@@ -23,6 +24,8 @@ int timestamp_ms(long k) {
 }  // namespace
 
 struct WebpPreview::Encoder {
+    explicit Encoder(const FrameLayout& layout) : painter(layout) {}
+    FramePainter painter;  // the frames at the layout's size and in its look
     WebPAnimEncoder* anim = nullptr;
     WebPConfig config{};
     long frames = 0;
@@ -35,7 +38,7 @@ struct WebpPreview::Encoder {
 };
 
 WebpPreview::WebpPreview(std::string path, FrameLayout layout)
-    : path_(std::move(path)), layout_(layout), encoder_(new Encoder) {
+    : path_(std::move(path)), layout_(layout), encoder_(new Encoder(layout)) {
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw OutputError(path_, "the WebP encoder could not start");
@@ -55,7 +58,7 @@ WebpPreview::~WebpPreview() = default;
 
 void WebpPreview::add(const VideoState& video) {
     Encoder& e = *encoder_;
-    frame_rgb(layout_, video, e.rgb);
+    e.painter.rgb(video, e.rgb);
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         throw OutputError(path_, "the WebP encoder could not take a frame");
