@@ -4,6 +4,7 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <memory>
 #include <vector>
 
 #include "capture/frame_image.h"
@@ -24,11 +25,10 @@ int timestamp_ms(long k) {
 }  // namespace
 
 struct WebpPreview::Encoder {
-    explicit Encoder(const FrameLayout& layout) : painter(layout) {}
-    FramePainter painter;  // the frames at the layout's size and in its look
     WebPAnimEncoder* anim = nullptr;
     WebPConfig config{};
     long frames = 0;
+    std::unique_ptr<FramePainter> painter;  // the frames in the layout's look
     std::vector<std::uint8_t> rgb;
     std::vector<std::uint8_t> rgba;
     ~Encoder() {
@@ -38,7 +38,8 @@ struct WebpPreview::Encoder {
 };
 
 WebpPreview::WebpPreview(std::string path, FrameLayout layout)
-    : path_(std::move(path)), layout_(layout), encoder_(new Encoder(layout)) {
+    : path_(std::move(path)), layout_(layout), encoder_(new Encoder) {
+    encoder_->painter = std::make_unique<FramePainter>(layout_);
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw OutputError(path_, "the WebP encoder could not start");
@@ -58,7 +59,7 @@ WebpPreview::~WebpPreview() = default;
 
 void WebpPreview::add(const VideoState& video) {
     Encoder& e = *encoder_;
-    e.painter.rgb(video, e.rgb);
+    e.painter->rgb(video, e.rgb);
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         throw OutputError(path_, "the WebP encoder could not take a frame");

@@ -12,8 +12,6 @@ namespace intro {
 void PosterCapture::frame_finished(long frame, const VideoState& video) {
     if (frame != frame_)
         return;
-    // In the palette's colours where the look shows only those, in truecolour otherwise (the
-    // sharp scale's blended edges, the CRT's light), as the PNGs of --png are.
     FramePainter painter(layout_);
     std::vector<std::uint8_t> pixels;
     OutputFile file(path_);

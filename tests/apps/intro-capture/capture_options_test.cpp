@@ -227,7 +227,7 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--aspect", "--wav", "w.wav"},
          "--aspect applies to --png, --video, --dump-rgb, --poster"},
         {{"--look", "crt", "--wav", "w.wav"},
-         "--look applies to --png, --video, --dump-rgb, --poster"},
+         "--look applies to --png, --video, --dump-rgb, --poster and --preview"},
         {{"--png", "d", "--look", "CRT"}, "'CRT' is not a look (crisp, sharp or crt)"},
         {{"--png", "d", "--look", "crt"}, "--look crt draws 400 scanlines"},
         {{"--video", "v.mp4", "--look", "crt", "--scale", "3", "--aspect"}, "give --scale 4"},

@@ -12,7 +12,6 @@
 #include "apps/intro-capture/capture_options.h"
 #include "apps/intro-capture/capture_run.h"
 #include "capture/frame_image.h"
-#include "capture/frame_painter.h"
 #include "capture/png_sequence.h"
 #include "hosts/os/system_info.h"
 
@@ -58,8 +57,8 @@ class PosterAndPreview : public ::testing::Test {
 };
 
 TEST_F(PosterAndPreview, ThePosterIsItsFrameAsThePngsHaveIt) {
-    // Frames of the set-up's end and of the scene, at two starts (the stars differ), and one
-    // at the size of a 4:3 player, of whole 5x6 blocks.
+    // Frames of the set-up's end and of the scene, at two starts (the stars differ), one at
+    // the size of a 4:3 player, of whole 5x6 blocks, and one in the CRT look.
     struct Case {
         const char* at;
         const char* start;
@@ -70,7 +69,7 @@ TEST_F(PosterAndPreview, ThePosterIsItsFrameAsThePngsHaveIt) {
         {"1", "12:00:00.00", {}, 15 * 1024},
         {"90", "23:59:59.50", {}, 15 * 1024},
         {"90", "12:00:00.00", {"--scale", "5", "--aspect"}, 150 * 1024},
-        {"90", "12:00:00.00", {"--aspect", "--look", "sharp"}, 150 * 1024},  // truecolour
+        {"90", "12:00:00.00", {"--scale", "4", "--aspect", "--look", "crt"}, 1024 * 1024},
     };
     for (const Case& c : cases) {
         const std::string poster = dir_ + "/poster.png";
@@ -101,8 +100,7 @@ TEST_F(PosterAndPreview, APosterAfterTheRunIsAnErrorAndLeavesNoFile) {
 #if INTRO_TEST_WEBP
 TEST_F(PosterAndPreview, ThePreviewHoldsEveryWrittenFrameExactly) {
     // At the screen's size, and at 4:3 for a list that shows it as it is.
-    for (const FrameLayout layout :
-         {FrameLayout{}, FrameLayout{1, true}, FrameLayout{1, true, LookChoice::sharp}}) {
+    for (const FrameLayout layout : {FrameLayout{}, FrameLayout{1, true}}) {
         expect_preview_of_frames(layout);
     }
 }
@@ -114,8 +112,6 @@ void PosterAndPreview::expect_preview_of_frames(const FrameLayout& layout) {
                                      "--frames",  "40",    "--from",        "31"};
     if (layout.aspect)
         args.push_back("--aspect");
-    if (layout.look == LookChoice::sharp)
-        args.insert(args.end(), {"--look", "sharp"});
     ASSERT_EQ(run_capture(parsed(args)), 0);
     const std::string webp = contents(preview);
     const std::string dumped = contents(frames);
@@ -143,7 +139,7 @@ void PosterAndPreview::expect_preview_of_frames(const FrameLayout& layout) {
         const char* at = dumped.data() + k * (screen_bytes + palette_bytes);
         std::copy(at, at + screen_bytes, video.screen.begin());
         std::copy(at + screen_bytes, at + screen_bytes + palette_bytes, video.palette.begin());
-        FramePainter(layout).rgb(video, rgb);
+        frame_rgb(layout, video, rgb);
         int differ = 0;
         for (int i = 0; i < layout.width() * layout.height(); ++i) {
             for (int c = 0; c < 3; ++c)
