@@ -4,9 +4,11 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <memory>
 #include <vector>
 
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/output_file.h"
 
 namespace intro {
@@ -26,6 +28,7 @@ struct WebpPreview::Encoder {
     WebPAnimEncoder* anim = nullptr;
     WebPConfig config{};
     long frames = 0;
+    std::unique_ptr<FramePainter> painter;  // the frames in the layout's look
     std::vector<std::uint8_t> rgb;
     std::vector<std::uint8_t> rgba;
     ~Encoder() {
@@ -36,6 +39,7 @@ struct WebpPreview::Encoder {
 
 WebpPreview::WebpPreview(std::string path, FrameLayout layout)
     : path_(std::move(path)), layout_(layout), encoder_(new Encoder) {
+    encoder_->painter = std::make_unique<FramePainter>(layout_);
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw OutputError(path_, "the WebP encoder could not start");
@@ -55,7 +59,7 @@ WebpPreview::~WebpPreview() = default;
 
 void WebpPreview::add(const VideoState& video) {
     Encoder& e = *encoder_;
-    frame_rgb(layout_, video, e.rgb);
+    e.painter->rgb(video, e.rgb);
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         throw OutputError(path_, "the WebP encoder could not take a frame");

@@ -441,8 +441,8 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     if ((scale_given || o.aspect) && !pictures && !stills)
         return conflict(std::string(scale_given ? "--scale" : "--aspect") +
                         " applies to --png, --video, --dump-rgb, --poster and --preview");
-    if (look_given && !pictures)
-        return conflict("--look applies to --png, --video and --dump-rgb");
+    if (look_given && !pictures && !stills)
+        return conflict("--look applies to --png, --video, --dump-rgb, --poster and --preview");
     if (o.look == LookChoice::crt &&
         shown_look(o.look, (o.aspect ? 240 : screen_height) * o.scale) == ShownLook::sharp)
         return conflict(

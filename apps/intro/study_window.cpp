@@ -221,6 +221,8 @@ class StudyWindow {
                 case HostKeyKind::study:
                     action = StudyAction::enter_or_leave;
                     break;
+                case HostKeyKind::scaling:  // the live window's picture
+                    return std::nullopt;
             }
         } else {
             const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;

@@ -40,6 +40,10 @@ int run_intro_in_window(const IntroOptions& options) {
     SdlHostOptions host_options;
     host_options.fullscreen = at_start.fullscreen;
     host_options.scale = at_start.scale;
+    host_options.scaling = at_start.scaling;
+    host_options.refresh_hz = options.refresh.value_or(0);
+    host_options.variable_refresh = options.vrr;
+    host_options.present_log = options.present_log.value_or("");
     host_options.display = options.display.value_or(0);
     host_options.no_sound = options.no_sound;
     host_options.sound = at_start.sound;
@@ -86,6 +90,7 @@ int run_intro_in_window(const IntroOptions& options) {
         const SdlWindowState window = host.window_state();
         at_end.fullscreen = window.fullscreen;
         at_end.scale = window.scale;
+        at_end.scaling = window.scaling;
         at_end.sound = host.sound_settings();
     }
 

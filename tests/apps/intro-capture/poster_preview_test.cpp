@@ -57,8 +57,8 @@ class PosterAndPreview : public ::testing::Test {
 };
 
 TEST_F(PosterAndPreview, ThePosterIsItsFrameAsThePngsHaveIt) {
-    // Frames of the set-up's end and of the scene, at two starts (the stars differ), and one
-    // at the size of a 4:3 player, of whole 5x6 blocks.
+    // Frames of the set-up's end and of the scene, at two starts (the stars differ), one at
+    // the size of a 4:3 player, of whole 5x6 blocks, and one in the CRT look.
     struct Case {
         const char* at;
         const char* start;
@@ -69,6 +69,7 @@ TEST_F(PosterAndPreview, ThePosterIsItsFrameAsThePngsHaveIt) {
         {"1", "12:00:00.00", {}, 15 * 1024},
         {"90", "23:59:59.50", {}, 15 * 1024},
         {"90", "12:00:00.00", {"--scale", "5", "--aspect"}, 150 * 1024},
+        {"90", "12:00:00.00", {"--scale", "4", "--aspect", "--look", "crt"}, 1024 * 1024},
     };
     for (const Case& c : cases) {
         const std::string poster = dir_ + "/poster.png";

@@ -131,7 +131,7 @@ TEST(IntroOptions, BadLinesSayInOneLineWhatIsWrongAndPointToHelp) {
         {{"extra"}, "unexpected argument 'extra'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--", "--help"}, "unexpected argument '--help'"},
-        {{"--s"}, "'--s' is ambiguous: it could be --scale --sound"},
+        {{"--s"}, "'--s' is ambiguous: it could be --scale --scaling --sound"},
         {{"--no"}, "'--no' is ambiguous: it could be --no-sound --no-settings"},
         {{"--="}, "unknown option '--'"},
         {{"--scale"}, "--scale needs a value (N)"},
