@@ -27,12 +27,8 @@ namespace {
 
 constexpr std::int64_t redraw_ns = 1'000'000'000 / 70;
 // A seek runs this long between two looks at the window's events and a redraw of how far it
-// has come ...
+// has come.
 constexpr std::int64_t seek_slice_ns = 30'000'000;
-// ... in runs of this many frames (a few milliseconds each).
-constexpr long seek_run_frames = 100;
-// By then a seek's pace is known well enough to say how long it takes.
-constexpr std::int64_t pace_known_ns = 100'000'000;
 
 // The key's name as the study table names keys ("Left", "PageUp", "Space", "S", "5").
 std::string key_name(SDL_Keycode symbol) {
@@ -182,32 +178,13 @@ class StudyWindow {
         seek_begun();
     }
 
-    void seek_begun() {
-        seek_began_ns_ = monotonic_ns();
-        pace_said_ = false;
-    }
+    void seek_begun() { seek_slices_.begin(monotonic_ns()); }
 
-    // Runs the seek on for a slice of time; once it has run long enough to know its pace, says
-    // how long it takes when that is more than a second.
     void run_seek_slice() {
-        const std::int64_t began = monotonic_ns();
-        do {
-            if (session_.go_on_seeking(seek_run_frames))
-                return;
-        } while (monotonic_ns() - began < seek_slice_ns);
-        const StudySeek& seek = *session_.seek();
-        const std::int64_t elapsed = monotonic_ns() - seek_began_ns_;
-        const SeekProgress progress = seek_progress(seek, session_.machine().frame(), elapsed);
-        seek_note_ = seek_progress_text(seek, progress) + "\nBackspace stops it, ESC ends";
-        if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
-            pace_said_ = true;
-            const double total = progress.seconds_spent + progress.seconds_left;
-            if (total > 1.0)
-                std::fprintf(stderr,
-                             "intro: going to frame %ld takes %s; Backspace stops it there, "
-                             "ESC ends\n",
-                             seek.target, duration_text(total).c_str());
-        }
+        if (!seek_slices_.run(session_, seek_slice_ns, monotonic_ns))
+            return;
+        if (const std::optional<std::string> pace = seek_slices_.take_pace_line())
+            std::fprintf(stderr, "intro: %s\n", pace->c_str());
     }
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
@@ -371,7 +348,7 @@ class StudyWindow {
 
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_,
-                          session_.seeking() ? seek_note_ : std::string());
+                          session_.seeking() ? seek_slices_.progress_text() : std::string());
         if (texture_ == nullptr || texture_width_ != canvas_.width ||
             texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
@@ -433,10 +410,8 @@ class StudyWindow {
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
     bool jumped_ = true;
-    std::int64_t seek_began_ns_ = 0;
-    bool pace_said_ = false;
+    SeekInSlices seek_slices_;
     bool save_on_arrival_ = false;
-    std::string seek_note_;
 };
 
 }  // namespace
