@@ -37,8 +37,7 @@ void png_frame(benchmark::State& state) {
     for (auto _ : state) {
         scale_indices(layout, video.screen.data(), indices);
         OutputFile file("/dev/null");
-        write_png_indexed(file, layout.width(), layout.height(), indices,
-                          display_palette_rgb(video));
+        write_png_indexed(file, layout, indices, display_palette_rgb(video));
         file.publish();
     }
     state.SetItemsProcessed(state.iterations());

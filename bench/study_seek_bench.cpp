@@ -2,7 +2,8 @@
 // Study mode's seek: 200 random frames of the first ten minutes (21 000 frames), each reached
 // from the one before by restoring the nearest snapshot and running on; the median and the
 // worst, for a few snapshot intervals. The first run through the ten minutes, which takes
-// the snapshots, is timed apart ("fill").
+// the snapshots, is timed apart ("fill"). Then steps back far into a run, where the
+// snapshots have thinned out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,6 +63,42 @@ BENCHMARK(seek_in_ten_minutes)
     ->Arg(50)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// Far into a run, where the snapshots kept within their memory limit have thinned out
+// (thousands of frames apart at frame 2 000 000): a frame back, held, and a second back, from
+// where a long seek or playing left the machine. The run there is timed apart ("reach").
+void step_back_far(benchmark::State& state) {
+    const long far = state.range(0);
+    StudySettings settings;
+    StudyMachine machine(settings);
+    const auto reach_start = std::chrono::steady_clock::now();
+    machine.seek(far);
+    const double reach_ms = ms_since(reach_start);
+    std::vector<double> frame_ms;
+    std::vector<double> second_ms;
+    for (auto _ : state) {
+        machine.seek(far);
+        for (int i = 0; i < 100; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            machine.step(-1);
+            frame_ms.push_back(ms_since(start));
+        }
+        for (int i = 0; i < 20; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            machine.step(-study_frames_per_second);
+            second_ms.push_back(ms_since(start));
+        }
+    }
+    std::sort(frame_ms.begin(), frame_ms.end());
+    std::sort(second_ms.begin(), second_ms.end());
+    state.counters["reach_s"] = reach_ms / 1000;
+    state.counters["interval"] = static_cast<double>(machine.snapshot_interval());
+    state.counters["frame_back_median_ms"] = frame_ms[frame_ms.size() / 2];
+    state.counters["frame_back_worst_ms"] = frame_ms.back();
+    state.counters["second_back_median_ms"] = second_ms[second_ms.size() / 2];
+    state.counters["second_back_worst_ms"] = second_ms.back();
+}
+BENCHMARK(step_back_far)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From a cold start, as a person opens study mode: the session's second machine fills ahead
 // on another core while the 200 seeks go on at once, then the same targets again once it has

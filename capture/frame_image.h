@@ -26,6 +26,9 @@ struct FrameLayout {
 
     int width() const { return screen_width * scale; }
     int height() const { return (aspect ? 240 : screen_height) * scale; }
+    // Whether every screen pixel is the same whole block of output pixels: always at the
+    // screen's own shape, and at 4:3 only at scales 5 and 10 (blocks of 5x6 and 10x12).
+    bool whole_blocks() const { return !aspect || scale % 5 == 0; }
 };
 
 // The screen row shown by output row `y` (and likewise the column shown by output column x).

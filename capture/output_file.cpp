@@ -32,11 +32,18 @@ void OutputFile::fail(int code) {
     throw OutputError(path, reason);
 }
 
-void OutputFile::open(const std::string& path) {
+void OutputFile::open(const std::string& path, OutputKinds kinds) {
     discard();
     path_ = path;
     if (const int error = publication_.begin(path, ".part"); error != 0)
         fail(error);
+    // Decided before anything is opened: what is written in place is what could block.
+    if (kinds == OutputKinds::files_only && publication_.in_place()) {
+        discard();
+        throw OutputError(path,
+                          "neither a regular file nor a new one (a pipe or a device could "
+                          "keep the save waiting): left as it is");
+    }
     file_ = open_file(publication_.write_path(), "wb");
     if (file_ == nullptr)
         fail(errno);

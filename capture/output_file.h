@@ -24,17 +24,24 @@ struct OutputError : std::runtime_error {
 // The text of errno `code`.
 std::string error_text(int code);
 
+// What an output may be. A program a person works in (study mode) writes only to a regular
+// file or a new one: opening a pipe or a device can wait for a reader for ever.
+enum class OutputKinds { any, files_only };
+
 class OutputFile {
   public:
     OutputFile() = default;
-    explicit OutputFile(const std::string& path) { open(path); }
+    explicit OutputFile(const std::string& path, OutputKinds kinds = OutputKinds::any) {
+        open(path, kinds);
+    }
     // An output not published is removed (its temporary name; never the path itself).
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Throws OutputError.
-    void open(const std::string& path);
+    // Throws OutputError, with files_only also for a name that is neither a regular file
+    // (or a link to one) nor free, which is then left as it is and never opened.
+    void open(const std::string& path, OutputKinds kinds = OutputKinds::any);
     void write(const void* data, std::size_t bytes);
     // Back to `offset` bytes from the start (for headers filled in at the end).
     void seek(long offset);

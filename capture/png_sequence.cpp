@@ -85,7 +85,7 @@ void PngSequence::encode(Job& job, FramePainter& painter, std::vector<std::uint8
         auto file = std::make_unique<OutputFile>(png_frame_path(dir_, job.frame));
         if (painter.indexed()) {
             scale_indices(layout_, job.screen.data(), pixels);
-            write_png_indexed(*file, layout_.width(), layout_.height(), pixels, job.palette);
+            write_png_indexed(*file, layout_, pixels, job.palette);
         } else {
             painter.rgb(job.screen.data(), job.palette, pixels);
             write_png_rgb(*file, layout_.width(), layout_.height(), pixels);

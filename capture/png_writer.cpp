@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "hosts/picture/picture_shape.h"
+
 namespace intro {
 
 namespace {
@@ -70,8 +72,10 @@ void write_png(OutputFile& file, int height, Info&& info_of, Row&& row) {
 
 }  // namespace
 
-void write_png_indexed(OutputFile& file, int width, int height,
+void write_png_indexed(OutputFile& file, const FrameLayout& layout,
                        const std::vector<std::uint8_t>& indices, const PaletteRgb& palette) {
+    const int width = layout.width();
+    const int height = layout.height();
     auto header = [&](png_structp png, png_infop info) {
         // Fast and still small: zlib's fastest level with no row filter (the plain filter
         // suits colour indices) was both quicker and smaller here than run-length matching.
@@ -87,6 +91,11 @@ void write_png_indexed(OutputFile& file, int width, int height,
             colours[i].blue = palette[static_cast<std::size_t>(i * 3 + 2)];
         }
         png_set_PLTE(png, info, colours, 256);
+        if (!layout.aspect) {
+            // Pixels per unit across and down: 6 to 5, each pixel 5 wide to 6 high.
+            png_set_pHYs(png, info, pixel_aspect_height, pixel_aspect_width,
+                         PNG_RESOLUTION_UNKNOWN);
+        }
     };
     write_png(file, height, header, [&](int y) {
         return const_cast<png_bytep>(indices.data() + static_cast<std::size_t>(y) * width);

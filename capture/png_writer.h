@@ -11,9 +11,10 @@
 
 namespace intro {
 
-// Encodes `indices` (width * height bytes) with `palette` into `file`, which is open.
-// Throws OutputError.
-void write_png_indexed(OutputFile& file, int width, int height,
+// Encodes `indices` (the layout's width * height bytes) with `palette` into `file`, which is
+// open. A picture not stretched to 4:3 says its pixels are 5 wide to 6 high (pHYs), so that a
+// viewer that reads it shows it at 4:3. Throws OutputError.
+void write_png_indexed(OutputFile& file, const FrameLayout& layout,
                        const std::vector<std::uint8_t>& indices, const PaletteRgb& palette);
 // Encodes `rgb` (width * height * 3 bytes) as a truecolour PNG: a picture with more colours
 // than the palette's, such as the CRT look's.

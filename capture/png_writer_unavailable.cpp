@@ -5,7 +5,7 @@
 
 namespace intro {
 
-void write_png_indexed(OutputFile& file, int, int, const std::vector<std::uint8_t>&,
+void write_png_indexed(OutputFile& file, const FrameLayout&, const std::vector<std::uint8_t>&,
                        const PaletteRgb&) {
     throw OutputError(file.path(), "this build of intro-capture has no PNG encoder");
 }

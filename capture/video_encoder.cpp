@@ -4,9 +4,17 @@
 #include <cctype>
 #include <cerrno>
 
+#include "hosts/picture/picture_shape.h"
+
 namespace intro {
 
 namespace {
+
+// Whether the layout's look at its size is the CRT's, painted with colours of its own.
+bool crt_shown(const FrameLayout& layout) {
+    const ShownLook shown = shown_look(layout.look, layout.height());
+    return shown == ShownLook::crt_full || shown == ShownLook::crt_light;
+}
 
 bool ends_with_ignoring_case(const std::string& text, const std::string& ending) {
     if (text.size() < ending.size())
@@ -33,29 +41,68 @@ bool video_container_of(const std::string& path, VideoContainer& out) {
     return false;
 }
 
+FrameLayout piped_layout(const VideoSettings& settings) {
+    return settings.upload && !crt_shown(settings.layout) ? FrameLayout{} : settings.layout;
+}
+
 std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
                                           const std::string& sound_path,
                                           const std::string& output_path) {
     const FrameLayout& layout = settings.layout;
+    const FrameLayout piped = piped_layout(settings);
+    // The shape each pixel is shown at, in the file: the screen's own 5:6 unless the
+    // frames were stretched to 4:3 already. Players then show every file at 4:3.
+    const std::string sample_aspect = layout.aspect
+                                          ? "setsar=1"
+                                          : "setsar=" + std::to_string(pixel_aspect_width) + "/" +
+                                                std::to_string(pixel_aspect_height);
     std::vector<std::string> args = {
         "-nostdin", "-hide_banner", "-loglevel", "error", "-y",
-        // The frames: rgb24 at the output size, 35 a second.
+        // The frames: rgb24, 35 a second.
         "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
-        std::to_string(layout.width()) + "x" + std::to_string(layout.height()), "-framerate",
+        std::to_string(piped.width()) + "x" + std::to_string(piped.height()), "-framerate",
         std::to_string(video_frames_per_second), "-i", "pipe:0",
         // The sound.
         "-i", sound_path, "-map", "0:v:0", "-map", "1:a:0"};
     if (settings.lossless) {
+        // Bit-exact: no random identifiers and no encoder versions in the file, so that one
+        // run gives the same file every time (with the same ffmpeg).
         args.insert(args.end(), {"-c:v", "ffv1", "-level", "3", "-g", "1", "-slicecrc", "1",
-                                 "-pix_fmt", "bgr0"});
+                                 "-pix_fmt", "bgr0", "-vf", sample_aspect, "-fflags", "+bitexact",
+                                 "-flags:v", "+bitexact", "-flags:a", "+bitexact"});
+    } else if (settings.upload && piped.width() == screen_width) {
+        // Each screen pixel's colour in BT.709 first, then the whole blocks by nearest
+        // neighbour (the factors are whole: 5x6 or 10x12), then 4:2:0 with each colour sample
+        // the mean of its 2x2 pixels, so that where the blocks' edges lie on the samples'
+        // (every edge at 10x12, the rows' at 5x6) no colour crosses an edge. Converting the
+        // 320x200 frame rather than the blocks, and sending ffmpeg the screen's bytes alone,
+        // keeps the upload quick. superfast: High profile, which every site takes, at a
+        // quality (crf) that leaves the site's own encoding the only loss that shows.
+        args.insert(
+            args.end(),
+            {"-c:v", "libx264", "-preset", "superfast", "-crf", std::to_string(settings.crf), "-vf",
+             "scale=out_color_matrix=bt709:out_range=tv,format=yuv444p,scale=" +
+                 std::to_string(layout.width()) + ":" + std::to_string(layout.height()) +
+                 ":flags=neighbor,scale=flags=area,format=yuv420p," + sample_aspect,
+             "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
+             "-color_trc", "bt709", "-color_range", "tv"});
+    } else if (settings.upload) {
+        // The CRT look, painted at the upload's size: its colours to BT.709 and 4:2:0, each
+        // colour sample the mean of its 2x2 pixels.
+        args.insert(
+            args.end(),
+            {"-c:v", "libx264", "-preset", "superfast", "-crf", std::to_string(settings.crf), "-vf",
+             "scale=out_color_matrix=bt709:out_range=tv:flags=area,format=yuv420p," + sample_aspect,
+             "-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries", "bt709",
+             "-color_trc", "bt709", "-color_range", "tv"});
     } else {
         // Full-range RGB to limited-range BT.709, and the video says so, so that players
         // show the colours as they were.
-        args.insert(args.end(),
-                    {"-c:v", "libx264", "-crf", std::to_string(settings.crf), "-pix_fmt",
-                     settings.crf == 0 ? "yuv444p" : "yuv420p", "-vf",
-                     "scale=out_color_matrix=bt709:out_range=tv", "-colorspace", "bt709",
-                     "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+        args.insert(args.end(), {"-c:v", "libx264", "-crf", std::to_string(settings.crf),
+                                 "-pix_fmt", settings.crf == 0 ? "yuv444p" : "yuv420p", "-vf",
+                                 "scale=out_color_matrix=bt709:out_range=tv," + sample_aspect,
+                                 "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc",
+                                 "bt709", "-color_range", "tv"});
     }
     if (settings.container == VideoContainer::mp4) {
         args.insert(args.end(),
@@ -69,7 +116,7 @@ std::vector<std::string> ffmpeg_arguments(const VideoSettings& settings,
 
 VideoEncoder::VideoEncoder(const std::string& ffmpeg, VideoSettings settings,
                            const std::string& sound_path)
-    : settings_(std::move(settings)), painter_(settings_.layout) {
+    : settings_(std::move(settings)), painter_(piped_layout(settings_)) {
     try {
         start(ffmpeg, sound_path);
     } catch (...) {
@@ -143,7 +190,7 @@ void VideoEncoder::add_frame(const VideoState& video) {
     }
 }
 
-void VideoEncoder::finish() {
+void VideoEncoder::finish(const std::function<void(const std::string&)>& inspect) {
     const ChildExit exit = wait_for_ffmpeg();
     const std::string message = ffmpeg_message();
     if (!exit.exited || exit.code != 0) {
@@ -156,6 +203,8 @@ void VideoEncoder::finish() {
     // exit code 0.
     if (!message.empty())
         fail("ffmpeg: " + message);
+    if (inspect)
+        inspect(publication_.write_path());
     if (const int error = publication_.commit(); error != 0)
         fail(error_text(error));
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,13 @@ struct VideoSettings {
     bool lossless = false;  // FFV1 (mkv only)
     int crf = default_crf;  // H.264 quality, 0 (lossless) .. 51
     FrameLayout layout;
+    // For video sites, at a layout of whole blocks: the screen's frames go to ffmpeg as they
+    // are and it makes the blocks (see ffmpeg_arguments).
+    bool upload = false;
 };
+
+// The frames as they go to ffmpeg: at the output's size, or for an upload at the screen's.
+FrameLayout piped_layout(const VideoSettings& settings);
 
 // The container a file name asks for: ".mp4" or ".mkv" (any case); false for others.
 bool video_container_of(const std::string& path, VideoContainer& out);
@@ -53,8 +60,11 @@ class VideoEncoder {
     VideoEncoder& operator=(const VideoEncoder&) = delete;
 
     void add_frame(const VideoState& video);
-    // Ends the input, waits for ffmpeg and gives the video its name.
-    void finish();
+    // The last frame's bytes as they went to ffmpeg (rgb24 at the layout's size).
+    const std::vector<std::uint8_t>& frame_bytes() const { return rgb_; }
+    // Ends the input, waits for ffmpeg and gives the video its name; `inspect`, when given,
+    // first sees the finished file (at its temporary path) and may throw OutputError.
+    void finish(const std::function<void(const std::string&)>& inspect = {});
 
   private:
     void start(const std::string& ffmpeg, const std::string& sound_path);

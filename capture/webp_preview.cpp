@@ -4,9 +4,11 @@
 #include <webp/encode.h>
 #include <webp/mux.h>
 
+#include <memory>
 #include <vector>
 
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/output_file.h"
 
 namespace intro {
@@ -26,6 +28,7 @@ struct WebpPreview::Encoder {
     WebPAnimEncoder* anim = nullptr;
     WebPConfig config{};
     long frames = 0;
+    std::unique_ptr<FramePainter> painter;  // the frames in the layout's look
     std::vector<std::uint8_t> rgb;
     std::vector<std::uint8_t> rgba;
     ~Encoder() {
@@ -34,7 +37,9 @@ struct WebpPreview::Encoder {
     }
 };
 
-WebpPreview::WebpPreview(std::string path) : path_(std::move(path)), encoder_(new Encoder) {
+WebpPreview::WebpPreview(std::string path, FrameLayout layout)
+    : path_(std::move(path)), layout_(layout), encoder_(new Encoder) {
+    encoder_->painter = std::make_unique<FramePainter>(layout_);
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options) || !WebPConfigInit(&encoder_->config))
         throw OutputError(path_, "the WebP encoder could not start");
@@ -45,7 +50,7 @@ WebpPreview::WebpPreview(std::string path) : path_(std::move(path)), encoder_(ne
     encoder_->config.lossless = 1;
     encoder_->config.quality = 75;  // lossless: how hard it tries
     encoder_->config.method = 4;
-    encoder_->anim = WebPAnimEncoderNew(screen_width, screen_height, &options);
+    encoder_->anim = WebPAnimEncoderNew(layout_.width(), layout_.height(), &options);
     if (encoder_->anim == nullptr)
         throw OutputError(path_, "the WebP encoder could not start");
 }
@@ -54,14 +59,14 @@ WebpPreview::~WebpPreview() = default;
 
 void WebpPreview::add(const VideoState& video) {
     Encoder& e = *encoder_;
-    frame_rgb(FrameLayout{}, video, e.rgb);
+    e.painter->rgb(video, e.rgb);
     WebPPicture picture;
     if (!WebPPictureInit(&picture))
         throw OutputError(path_, "the WebP encoder could not take a frame");
     picture.use_argb = 1;
-    picture.width = screen_width;
-    picture.height = screen_height;
-    const bool imported = WebPPictureImportRGB(&picture, e.rgb.data(), screen_width * 3) != 0;
+    picture.width = layout_.width();
+    picture.height = layout_.height();
+    const bool imported = WebPPictureImportRGB(&picture, e.rgb.data(), layout_.width() * 3) != 0;
     const bool added =
         imported && WebPAnimEncoderAdd(e.anim, &picture, timestamp_ms(e.frames), &e.config) != 0;
     WebPPictureFree(&picture);

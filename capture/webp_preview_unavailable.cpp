@@ -8,7 +8,8 @@ namespace intro {
 
 struct WebpPreview::Encoder {};
 
-WebpPreview::WebpPreview(std::string path) : path_(std::move(path)) {
+WebpPreview::WebpPreview(std::string path, FrameLayout layout)
+    : path_(std::move(path)), layout_(layout) {
     throw OutputError(path_, "this build of intro-capture has no WebP encoder");
 }
 WebpPreview::~WebpPreview() = default;

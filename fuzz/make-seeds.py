@@ -9,6 +9,8 @@ that reach the notation's other commands.
 settings_file_fuzz: settings files as intro writes them and as users edit them.
 terminal_input_fuzz: typed keys, escape sequences and the terminal's answers, in bursts.
 intro_options_fuzz, capture_options_fuzz: command lines, the arguments NUL-separated.
+archive_manifest_fuzz: the manifest of an archive's master as intro-capture writes it, and
+a few that it refuses.
 screen_model_fuzz: what programs write to a terminal for a picture: cells in colours,
 cursor moves, a sixel image and kitty images, after the screen's size.
 
@@ -189,6 +191,28 @@ def write_screen_seeds():
     })
 
 
+def write_manifest_seeds():
+    digest = "0123456789abcdef" * 4
+    manifest = (
+        '{\n  "manifest": "intro-capture archive manifest 1",\n'
+        '  "program": "intro-capture (Grumflax 64k intro) 1.0",\n  "version": "1.0",\n'
+        '  "start": "12:00:00.00",\n'
+        '  "frames": {"first": 1, "last": 245, "count": 245, "per_second": 35},\n'
+        '  "video": {"file": "intro.mkv", "codec": "ffv1", "width": 320, "height": 200, '
+        '"sample_aspect_ratio": "5:6", "frame_format": "rgb24"},\n'
+        '  "sound": {"voice": "speaker", "volume": 100, "codec": "flac", "sample_rate": 48000, '
+        '"channels": 1, "sample_format": "s16le"},\n'
+        '  "command_line": ["intro-capture", "--preset", "archive", "--video", "intro.mkv"],\n'
+        '  "sha256": {\n    "file": "' + digest + '",\n    "frames": "' + digest + '",\n'
+        '    "pcm": "' + digest + '"\n  }\n}\n')
+    write_seeds("archive_manifest_fuzz", {
+        "manifest": manifest.encode(),
+        "elsewhere": manifest.replace('"intro.mkv", "codec"', '"../intro.mkv", "codec"').encode(),
+        "escapes": manifest.replace("intro.mkv", "t\\u00e9\\ud83d\\ude00 \\\"1\\\".mkv").encode(),
+        "nested": b'{"a": [[[{"b": [1.5e-3, -0, true, false, null, "\\n"]}]]]}',
+    })
+
+
 blocks = embedded_blocks()
 write_stream_seeds(blocks)
 write_music_seeds(blocks)
@@ -196,3 +220,4 @@ write_settings_seeds()
 write_terminal_seeds()
 write_command_line_seeds()
 write_screen_seeds()
+write_manifest_seeds()

@@ -17,7 +17,7 @@ cmake --build --preset fuzz -j"$jobs"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 targets=(stream_reader_fuzz music_notation_fuzz settings_file_fuzz terminal_input_fuzz
-    intro_options_fuzz capture_options_fuzz screen_model_fuzz)
+    intro_options_fuzz capture_options_fuzz screen_model_fuzz archive_manifest_fuzz)
 
 # One target's run; its exit status says whether it found a fault.
 fuzz_one() {

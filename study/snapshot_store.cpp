@@ -26,16 +26,15 @@ bool SnapshotStore::wants(long frame) const {
     return at == snapshots_.end() || (*at)->frame != frame;
 }
 
-void SnapshotStore::offer(const MachineSnapshot& snapshot) {
+void SnapshotStore::offer(std::shared_ptr<const MachineSnapshot> snapshot) {
     std::lock_guard lock(mutex_);
-    if (snapshot.frame % interval_ != 0)
+    if (snapshot->frame % interval_ != 0)
         return;
-    const auto at = std::lower_bound(snapshots_.begin(), snapshots_.end(), snapshot.frame, before);
-    if (at != snapshots_.end() && (*at)->frame == snapshot.frame)
+    const auto at = std::lower_bound(snapshots_.begin(), snapshots_.end(), snapshot->frame, before);
+    if (at != snapshots_.end() && (*at)->frame == snapshot->frame)
         return;
-    auto kept = std::make_shared<const MachineSnapshot>(snapshot);
-    bytes_ += snapshot_bytes(*kept);
-    snapshots_.insert(at, std::move(kept));
+    bytes_ += snapshot_bytes(*snapshot);
+    snapshots_.insert(at, std::move(snapshot));
     if (bytes_ > memory_limit_ && snapshots_.size() > 2)
         thin();
 }

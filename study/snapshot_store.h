@@ -19,7 +19,8 @@ class SnapshotStore {
     SnapshotStore(long interval, std::size_t memory_limit);
 
     // Keeps `snapshot` when its frame is due (a multiple of the interval) and not kept yet.
-    void offer(const MachineSnapshot& snapshot);
+    // (Shared, not copied: the machine that took it may keep it too.)
+    void offer(std::shared_ptr<const MachineSnapshot> snapshot);
     // Whether a snapshot of `frame` would be kept: the frame is due and not kept yet.
     bool wants(long frame) const;
     // The last snapshot at or before `frame` (the store always holds frame 0's once the first

@@ -24,7 +24,6 @@ constexpr std::uint32_t accent = 0xFFFFC040u;
 constexpr std::uint32_t wire_colour = 0xFFFF4040u;
 constexpr std::uint32_t frame_colour = 0xFF404040u;
 constexpr int line_height = 14;
-constexpr long ten_minutes = 21000;
 
 std::uint32_t argb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return 0xFF000000u | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b;
@@ -119,7 +118,7 @@ void draw_wire(Painter& p, const StudyMachine& machine) {
 
 void draw_timeline(Painter& p, const StudySession& session) {
     const StudyMachine& machine = session.machine();
-    const long span = timeline_frames(machine);
+    const long span = session.timeline_frames();
     p.box(0, study_timeline_y, screen_width, study_timeline_height, frame_colour);
     // The stretch the machine has run through (its snapshots reach that far).
     const long reached =
@@ -144,7 +143,7 @@ void draw_timeline(Painter& p, const StudySession& session) {
     p.box(x - 1, study_timeline_y - 1, 3, study_timeline_height + 2, accent);
 }
 
-void draw_status(Painter& p, const StudySession& session) {
+void draw_status(Painter& p, const StudySession& session, std::string_view progress) {
     const StudyMachine& machine = session.machine();
     const ClockView clock = clock_view(machine);
     std::string state = session.playback.paused      ? "paused"
@@ -160,12 +159,26 @@ void draw_status(Painter& p, const StudySession& session) {
         if (session.layers.is_hidden(static_cast<Layer>(i)))
             hidden +=
                 (hidden.empty() ? "" : " ") + std::string(layer_names[static_cast<std::size_t>(i)]);
-    if (session.typing && p.canvas.height <= study_bare_canvas_height)
+    // A seek's progress: its first line in place of the hidden layers, the others (where the
+    // canvas has room) in place of the timeline's own lines.
+    std::vector<std::string> progress_lines;
+    for (std::size_t at = 0; at <= progress.size() && !progress.empty();) {
+        const std::size_t end = std::min(progress.find('\n', at), progress.size());
+        progress_lines.emplace_back(progress.substr(at, end - at));
+        at = end + 1;
+    }
+    if (!progress_lines.empty())
+        p.text(0, study_status_y + 12, progress_lines[0], accent, screen_width);
+    else if (session.typing && p.canvas.height <= study_bare_canvas_height)
         p.text(0, study_status_y + 12, "go to: " + *session.typing + "_", accent, screen_width);
     else if (!hidden.empty())
         p.text(0, study_status_y + 12, "hidden: " + hidden, accent, screen_width);
-    if (p.canvas.height > study_bare_canvas_height) {
-        const long span = timeline_frames(machine);
+    if (p.canvas.height > study_bare_canvas_height && progress_lines.size() > 1) {
+        for (std::size_t i = 1; i < progress_lines.size() && i < 4; ++i)
+            p.text(0, study_status_y + 16 + 14 * static_cast<int>(i), progress_lines[i], accent,
+                   screen_width);
+    } else if (p.canvas.height > study_bare_canvas_height) {
+        const long span = session.timeline_frames();
         p.text(0, study_status_y + 30,
                format("timeline: frames 1..%ld, %ld:%02ld min", span,
                       span / study_frames_per_second / 60, span / study_frames_per_second % 60),
@@ -363,12 +376,8 @@ void draw_help(Painter& p) {
 
 }  // namespace
 
-long timeline_frames(const StudyMachine& machine) {
-    return std::max(ten_minutes, machine.frame() + machine.frame() / 4);
-}
-
-long timeline_frame_at(const StudyMachine& machine, int x) {
-    const long span = timeline_frames(machine);
+long timeline_frame_at(const StudySession& session, int x) {
+    const long span = session.timeline_frames();
     const int clamped = std::clamp(x, 0, screen_width - 1);
     return std::max(1L, clamped * span / (screen_width - 1));
 }
@@ -431,7 +440,7 @@ std::optional<int> palette_entry_at(int x, int y) {
 }
 
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
-                       StudyCanvas& canvas) {
+                       StudyCanvas& canvas, std::string_view progress) {
     if (session.playing_on) {
         // Out of study mode: the picture alone, as the live run shows it.
         canvas.width = screen_width;
@@ -459,7 +468,7 @@ void draw_study_canvas(const StudySession& session, std::optional<std::pair<int,
         p.pixel(x, y + 2, black);
     }
     draw_timeline(p, session);
-    draw_status(p, session);
+    draw_status(p, session, progress);
     if (session.panel_shown)
         draw_panel(p, session, at);
     if (session.help_shown)

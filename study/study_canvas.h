@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "study/study_session.h"
@@ -35,11 +36,8 @@ inline int study_canvas_width(bool panel_shown) {
 // The palette entry at canvas point (x, y), when it is over the panel's palette grid.
 std::optional<int> palette_entry_at(int x, int y);
 
-// The frames the timeline spans: the first ten minutes, or further once the run has gone
-// beyond them.
-long timeline_frames(const StudyMachine& machine);
-// The frame at canvas column x on the timeline (clamped to it).
-long timeline_frame_at(const StudyMachine& machine, int x);
+// The frame at canvas column x on the timeline (clamped to it), over the session's span.
+long timeline_frame_at(const StudySession& session, int x);
 inline bool on_timeline(int x, int y) {
     return x >= 0 && x < screen_width && y >= study_timeline_y - 1 &&
            y < study_timeline_y + study_timeline_height + 1;
@@ -73,8 +71,10 @@ struct StudyCanvas {
 };
 
 // Draws the session into `canvas` (resized to fit); playing on, the picture alone, 320x200.
-// `pointer`: the pointer's canvas point, when it is over the canvas.
+// `pointer`: the pointer's canvas point, when it is over the canvas. `progress`: a long
+// seek's, in lines, shown under the status line in place of the hidden layers' names and the
+// timeline's own lines (only its first line where the panel is hidden).
 void draw_study_canvas(const StudySession& session, std::optional<std::pair<int, int>> pointer,
-                       StudyCanvas& canvas);
+                       StudyCanvas& canvas, std::string_view progress = {});
 
 }  // namespace intro

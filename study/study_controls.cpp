@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "study/study_controls.h"
 
+#include "hosts/common/pc_scan_codes.h"
 #include "study/study_machine.h"
 
 namespace intro {
@@ -24,6 +25,46 @@ std::optional<StudyAction> study_action_of_key(std::string_view key) {
     for (const StudyControl& control : study_controls)
         if (same_key(control.key, key) || (!control.also.empty() && same_key(control.also, key)))
             return control.action;
+    return std::nullopt;
+}
+
+std::optional<std::string> study_key_name(const Key& key) {
+    namespace usage = usb_keys;
+    if (key.code == 0) {
+        struct Named {
+            int usb_usage;
+            const char* name;
+        };
+        static constexpr Named named[] = {
+            {usage::left, "Left"}, {usage::right, "Right"},    {usage::up, "Up"},
+            {usage::down, "Down"}, {usage::page_up, "PageUp"}, {usage::page_down, "PageDown"},
+            {usage::home, "Home"}, {usage::f1, "F1"},          {usage::f5, "F5"},
+        };
+        for (const Named& n : named)
+            if (key.scan != 0 && key.scan == pc_scan_code_of_usb_usage(n.usb_usage))
+                return std::string(n.name);
+        return std::nullopt;
+    }
+    switch (key.code) {
+        case ' ':
+            return std::string("Space");
+        case '\t':
+            return std::string("Tab");
+        case '\r':
+        case '\n':
+            return std::string("Enter");
+        case 8:
+        case 127:
+            return std::string("Backspace");
+        case 27:
+            return std::string("Escape");
+        default:
+            break;
+    }
+    if (key.code > ' ' && key.code < 127) {
+        const char c = static_cast<char>(key.code);
+        return std::string(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/key.h"
 #include "study/study_layers.h"
 
 namespace intro {
@@ -50,6 +51,8 @@ enum class StudyAction {
     probe_right,
     probe_up,
     probe_down,
+    stop_seek,
+    range_out,
 };
 
 struct StudyControl {
@@ -59,7 +62,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 35> study_controls{{
+inline constexpr std::array<StudyControl, 37> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -78,6 +81,7 @@ inline constexpr std::array<StudyControl, 35> study_controls{{
     {"A", StudyAction::loop_start, "the A-B loop starts at the frame shown"},
     {"B", StudyAction::loop_end, "the A-B loop ends at the frame shown"},
     {"X", StudyAction::loop_clear, "no A-B loop"},
+    {"E", StudyAction::range_out, "save the A-B loop's frames as PNGs, or stop saving them"},
     {"M", StudyAction::bookmark, "bookmark the frame shown, or remove its bookmark"},
     {"N", StudyAction::next_bookmark, "to the next bookmark"},
     {"P", StudyAction::previous_bookmark, "to the previous bookmark"},
@@ -96,6 +100,7 @@ inline constexpr std::array<StudyControl, 35> study_controls{{
     {"Shift+Up", StudyAction::probe_up, "the probe a pixel up"},
     {"Shift+Down", StudyAction::probe_down, "the probe a pixel down"},
     {"F1", StudyAction::help, "show or hide this list of the controls", "?"},
+    {"Backspace", StudyAction::stop_seek, "stop a long seek and stay at the frame shown before it"},
 }};
 
 // The keys of a control as the help and the guide write them: "Left or ,".
@@ -103,6 +108,12 @@ std::string study_keys_text(const StudyControl& control);
 
 // The action of the key named `key` (letters in either case), if it has one.
 std::optional<StudyAction> study_action_of_key(std::string_view key);
+
+// The table's name of a key as the keyboard buffer holds it (a character, or a scan code
+// for the keys without one), for a host that reads keys so (the terminal): "Left", "F5",
+// "Space", "S", "?" ... None for a key the table has no name for. Enter, Backspace and
+// Escape are named too, for typing a place.
+std::optional<std::string> study_key_name(const Key& key);
 
 // The layer an action hides or shows, if it is one of the layer keys.
 std::optional<Layer> layer_of_action(StudyAction action);

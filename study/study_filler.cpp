@@ -7,8 +7,10 @@ namespace intro {
 
 StudyFiller::StudyFiller(const StudySettings& settings, std::shared_ptr<SnapshotStore> store,
                          long last_frame) {
-    thread_ = std::thread([this, settings, store = std::move(store), last_frame] {
-        StudyMachine machine(settings, store);
+    StudySettings own = settings;
+    own.nearby_snapshots = 0;  // nobody steps this machine back
+    thread_ = std::thread([this, own, store = std::move(store), last_frame] {
+        StudyMachine machine(own, store);
         while (!stop_.load(std::memory_order_relaxed) && machine.frame() < last_frame &&
                !machine.stopped()) {
             // The snapshots run unbroken from frame 0 (every machine of the store takes them

@@ -2,6 +2,8 @@
 #include "study/study_machine.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 #include "data/embedded_stream.h"
 #include "demo/program_flow.h"
@@ -28,6 +30,7 @@ StudyMachine::StudyMachine(StudySettings settings, std::shared_ptr<SnapshotStore
       store_(store ? std::move(store)
                    : std::make_shared<SnapshotStore>(settings.snapshot_interval,
                                                      settings.snapshot_memory_limit)) {
+    settings_.snapshot_interval = std::max(1L, settings_.snapshot_interval);
     host_.on_tone = [this](std::int64_t tick, const ToneState& tone) {
         if (!replaying_ && on_tone)
             on_tone(tick, tone);
@@ -67,17 +70,51 @@ void StudyMachine::run_one_frame() {
 }
 
 void StudyMachine::keep_snapshot() {
-    if (store_->wants(frame_))
-        store_->offer(take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
+    const bool nearby_due =
+        settings_.nearby_snapshots > 0 && frame_ % settings_.snapshot_interval == 0;
+    const bool store_due = store_->wants(frame_);
+    if (!nearby_due && !store_due)
+        return;
+    // One snapshot, shared by the store and the machine's own ring.
+    auto snapshot = std::make_shared<const MachineSnapshot>(
+        take_snapshot(host_, demo_, scene_, frame_, scene_ticks_));
+    if (store_due)
+        store_->offer(snapshot);
+    if (nearby_due)
+        keep_nearby(std::move(snapshot));
+}
+
+std::shared_ptr<const MachineSnapshot>* StudyMachine::nearby_place(long frame) {
+    // A ring: frame N's place is taken by the frame a whole turn later or earlier, so the
+    // machine keeps the last turn it ran through, whichever way it went.
+    const std::size_t places = std::min(settings_.nearby_snapshots, nearby_.size());
+    if (places == 0)
+        return nullptr;
+    return &nearby_[static_cast<std::size_t>(frame / settings_.snapshot_interval) % places];
+}
+
+void StudyMachine::keep_nearby(std::shared_ptr<const MachineSnapshot> snapshot) {
+    auto* place = nearby_place(snapshot->frame);
+    if (place != nullptr)
+        *place = std::move(snapshot);
 }
 
 long StudyMachine::seek(long target) {
+    return seek_toward(target, std::numeric_limits<long>::max());
+}
+
+long StudyMachine::seek_toward(long target, long budget) {
     target = std::max(0L, target);
     if (target == frame_)
         return frame_;
     // The last snapshot at or before the target; running on from where the machine stands
     // is cheaper when that is nearer.
-    const std::shared_ptr<const MachineSnapshot> nearest = store_->at_or_before(target);
+    std::shared_ptr<const MachineSnapshot> nearest = store_->at_or_before(target);
+    // The machine's own snapshot of the last due frame, when the ring still holds it.
+    const long due = target / settings_.snapshot_interval * settings_.snapshot_interval;
+    if (auto* place = nearby_place(due);
+        place != nullptr && *place && (*place)->frame == due && (!nearest || due > nearest->frame))
+        nearest = *place;
     const bool run_on = target > frame_ && (!nearest || frame_ >= nearest->frame);
     if (!run_on) {
         restore_snapshot(*nearest, host_, demo_, scene_);
@@ -88,7 +125,7 @@ long StudyMachine::seek(long target) {
     // Moving one frame on from where it stands is playing; anything longer is a replay,
     // whose sound nobody hears.
     replaying_ = !(run_on && target == frame_ + 1);
-    while (frame_ < target && !stopped_)
+    for (long run = 0; run < budget && frame_ < target && !stopped_; ++run)
         run_one_frame();
     replaying_ = false;
     return frame_;

@@ -6,6 +6,7 @@
 // its store) and running on from there, so a step back costs no more than a seek.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -28,6 +29,11 @@ struct StudySettings {
     // ... and never more than this in all: past it every other snapshot is dropped and the
     // interval doubles.
     std::size_t snapshot_memory_limit = std::size_t{64} << 20;
+    // Snapshots the machine keeps for itself, outside the shared store, at
+    // `snapshot_interval` apart however far the store has thinned: the last this many it ran
+    // through, either way. A step back far into a run then costs no more than one near its
+    // start. 0: none (a machine nobody looks at, such as the one filling ahead); at most 64.
+    std::size_t nearby_snapshots = 64;
     // Frames a second machine runs through on a thread of its own as soon as the session
     // opens, taking the snapshots ahead of the one shown (0: none; a build without threads
     // leaves it at 0).
@@ -48,6 +54,10 @@ class StudyMachine {
     // Goes to `target` (0 or more); a machine stopped by a run-time error stays where it
     // stopped. Returns the frame reached.
     long seek(long target);
+    // As seek, but runs no more than `budget` frames (a restore costs none), so that a host
+    // can go a long way in slices between its events: called again with the same target, it
+    // goes on from where it stopped. Returns the frame reached, `target` once there.
+    long seek_toward(long target, long budget);
     long step(long frames) { return seek(frame_ + frames < 0 ? 0 : frame_ + frames); }
 
     // The scene ended by a run-time error (the program would show the closing screen).
@@ -76,6 +86,8 @@ class StudyMachine {
   private:
     void run_one_frame();
     void keep_snapshot();
+    void keep_nearby(std::shared_ptr<const MachineSnapshot> snapshot);
+    std::shared_ptr<const MachineSnapshot>* nearby_place(long frame);
 
     StudySettings settings_;
     HeadlessHost host_;
@@ -86,6 +98,7 @@ class StudyMachine {
     bool stopped_ = false;
     bool replaying_ = false;
     std::shared_ptr<SnapshotStore> store_;
+    std::array<std::shared_ptr<const MachineSnapshot>, 64> nearby_;  // a ring by frame
 };
 
 }  // namespace intro

@@ -2,6 +2,7 @@
 #include "study/study_session.h"
 
 #include <algorithm>
+#include <limits>
 
 // Built without threads (the page's module), no machine fills ahead.
 #ifndef INTRO_STUDY_WITHOUT_THREADS
@@ -20,7 +21,7 @@ StudySession::StudySession(StudySettings settings, long frame) {
     if (settings.fill_ahead_frames > 0)
         filler_ = std::make_unique<StudyFiller>(settings, store, settings.fill_ahead_frames);
 #endif
-    go_to(frame);
+    move_to(frame);
 }
 
 StudySession::~StudySession() {
@@ -34,6 +35,8 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     playback = other.playback;
     layers = other.layers;
     panel_shown = other.panel_shown;
+    timeline_frames_ = other.timeline_frames_;
+    seek_ = other.seek_;
     help_shown = other.help_shown;
     playing_on = other.playing_on;
     note = std::move(other.note);
@@ -50,6 +53,53 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
 
 void StudySession::go_to(long frame) {
     machine_->seek(std::max(1L, frame));
+}
+
+void StudySession::begin_go_to(long frame, bool widen) {
+    frame = std::max(1L, frame);
+    StudySeek seek;
+    seek.from = seek_ ? seek_->from : machine_->frame();
+    seek.target = frame;
+    seek.widen = widen;
+    // The restore, if the seek starts from a snapshot: no frame run yet.
+    machine_->seek_toward(frame, 0);
+    seek.started = machine_->frame();
+    seek_ = seek;
+}
+
+bool StudySession::go_on_seeking(long frames) {
+    if (!seek_)
+        return true;
+    machine_->seek_toward(seek_->target, frames);
+    if (machine_->frame() != seek_->target && !machine_->stopped())
+        return false;
+    const StudySeek arrived = *seek_;
+    seek_.reset();
+    if (arrived.then_time_of_day)
+        go_to_time_of_day(*arrived.then_time_of_day);
+    if (arrived.widen)
+        widen_timeline();
+    if (arrived.say_arrival)
+        note = "went to frame " + std::to_string(machine_->frame());
+    return true;
+}
+
+void StudySession::stop_seek() {
+    if (!seek_)
+        return;
+    const long from = seek_->from;
+    seek_.reset();
+    go_to(from);
+}
+
+void StudySession::move_to(long frame) {
+    go_to(frame);
+    widen_timeline();
+}
+
+void StudySession::widen_timeline() {
+    const long frame = machine_->frame();
+    timeline_frames_ = std::max(timeline_frames_, frame + frame / 4);
 }
 
 namespace {
@@ -86,13 +136,22 @@ std::optional<GoToPlace> parse_go_to(std::string_view text) {
     return std::nullopt;
 }
 
+long StudySession::frame_near_time_of_day(TimeOfDay time) const {
+    const std::int64_t start = hundredths_since_midnight(machine_->settings().start);
+    const std::int64_t want =
+        ((hundredths_since_midnight(time) - start) % hundredths_per_day + hundredths_per_day) %
+        hundredths_per_day;
+    // A frame is two retraces of 1/70 s: 35 frames a second.
+    return std::max(1L, static_cast<long>(want * study_frames_per_second / 100));
+}
+
 void StudySession::go_to_time_of_day(TimeOfDay time) {
     const std::int64_t start = hundredths_since_midnight(machine_->settings().start);
     const std::int64_t want =
         ((hundredths_since_midnight(time) - start) % hundredths_per_day + hundredths_per_day) %
         hundredths_per_day;
-    // A frame is two retraces of 1/70 s: 35 frames a second. Guess, then close in.
-    long frame = std::max(1L, static_cast<long>(want * study_frames_per_second / 100));
+    // Guess, then close in.
+    long frame = frame_near_time_of_day(time);
     for (int tries = 0; tries < 4; ++tries) {
         go_to(frame);
         const std::int64_t off = want - hundredths_run(*machine_);
@@ -126,7 +185,7 @@ void StudySession::erase_typed() {
         typing->pop_back();
 }
 
-bool StudySession::go_to_typed() {
+bool StudySession::begin_go_to_typed() {
     if (!typing)
         return false;
     const std::optional<GoToPlace> place = parse_go_to(*typing);
@@ -137,11 +196,18 @@ bool StudySession::go_to_typed() {
     }
     typing.reset();
     playback.pause();
-    if (place->frame)
-        go_to(*place->frame);
-    else
-        go_to_time_of_day(*place->time_of_day);
-    note = "went to frame " + frame_text(machine_->frame());
+    // A time of day: the frame near it first (the long way, as a seek), then closed in on.
+    begin_go_to(place->frame ? *place->frame : frame_near_time_of_day(*place->time_of_day), true);
+    seek_->then_time_of_day = place->time_of_day;
+    seek_->say_arrival = true;
+    return true;
+}
+
+bool StudySession::go_to_typed() {
+    if (!begin_go_to_typed())
+        return false;
+    while (!go_on_seeking(std::numeric_limits<long>::max())) {
+    }
     return true;
 }
 
@@ -162,6 +228,30 @@ void StudySession::back_to_study() {
 }
 
 StudyHostTask StudySession::apply(StudyAction action) {
+    // While a seek is under way there is no frame yet to step or play from: only stopping it,
+    // leaving, saving (the host saves the frame it arrives at) and the keys that change no
+    // frame act.
+    if (seek_) {
+        switch (action) {
+            case StudyAction::stop_seek:
+                stop_seek();
+                return StudyHostTask::none;
+            case StudyAction::enter_or_leave:
+            case StudyAction::save_frame:
+            case StudyAction::panel:
+            case StudyAction::help:
+            case StudyAction::show_every_layer:
+            case StudyAction::go_to_typed:
+            case StudyAction::probe_left:
+            case StudyAction::probe_right:
+            case StudyAction::probe_up:
+            case StudyAction::probe_down:
+                break;
+            default:
+                if (!layer_of_action(action))
+                    return StudyHostTask::none;
+        }
+    }
     if (const std::optional<Layer> layer = layer_of_action(action)) {
         layers.toggle(*layer);
         return StudyHostTask::none;
@@ -169,7 +259,7 @@ StudyHostTask StudySession::apply(StudyAction action) {
     if (const long frames = frames_of_action(action); frames != 0) {
         // Stepping pauses: the frame stepped to is the one to look at.
         playback.pause();
-        go_to(machine_->frame() + frames);
+        move_to(machine_->frame() + frames);
         return StudyHostTask::none;
     }
     switch (action) {
@@ -180,7 +270,7 @@ StudyHostTask StudySession::apply(StudyAction action) {
             break;
         case StudyAction::to_start:
             playback.pause();
-            go_to(1);
+            move_to(1);
             break;
         case StudyAction::slower:
             playback.slower();
@@ -193,6 +283,11 @@ StudyHostTask StudySession::apply(StudyAction action) {
             break;
         case StudyAction::save_frame:
             return StudyHostTask::save_frame;
+        case StudyAction::range_out:
+            if (looping())
+                return StudyHostTask::range_out;
+            note = "set the loop's A and B first: E saves its frames";
+            break;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
             break;
@@ -282,6 +377,8 @@ StudyHostTask StudySession::apply(StudyAction action) {
 }
 
 void StudySession::advance(std::int64_t elapsed_ns) {
+    if (seek_)
+        return;
     const long frames = playback.frames_after(elapsed_ns);
     if (frames == 0)
         return;
@@ -308,6 +405,8 @@ void StudySession::advance(std::int64_t elapsed_ns) {
         } else
             machine_->step(1);
     }
+    // Only what was played widens it: the host calls this between its timeline's moves too.
+    widen_timeline();
 }
 
 VideoState StudySession::shown() const {

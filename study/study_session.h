@@ -21,8 +21,23 @@
 
 namespace intro {
 
+// The frames the timeline spans at first: the first ten minutes.
+inline constexpr long study_timeline_first_frames = 21000;
+
+// A seek under way.
+struct StudySeek {
+    long from = 1;     // the frame shown before it began: where stopping it goes back to
+    long target = 1;   // the frame it goes to
+    long started = 1;  // the frame the machine ran on from (its nearest snapshot)
+    bool widen = false;
+    // Once there: the first frame at or after this time of day is closed in on (a place typed
+    // as a time), and the note says where it went.
+    std::optional<TimeOfDay> then_time_of_day;
+    bool say_arrival = false;
+};
+
 // What is left to the host after an action.
-enum class StudyHostTask { none, leave, save_frame };
+enum class StudyHostTask { none, leave, save_frame, range_out };
 
 // What `text` names as a place to go to: a frame (a whole number, 1 or more) or a time of day
 // of the run (HH:MM:SS.hh).
@@ -80,15 +95,37 @@ class StudySession {
     void cancel_typed() { typing.reset(); }
     // Goes to the place typed; false (with a note) when the text names none.
     bool go_to_typed();
+    // The same as a seek the host runs in slices (begin_go_to).
+    bool begin_go_to_typed();
 
     StudyHostTask apply(StudyAction action);
     // Moves on by the frames due after `elapsed_ns` of real time while playing.
     void advance(std::int64_t elapsed_ns);
-    // Goes to `frame` (1 or more), as the timeline does.
+    // Goes to `frame` (1 or more), as the timeline does: the timeline's span stays as it is.
     void go_to(long frame);
     // Goes to the first frame at or after `time` (the run's time of day), within a day of
     // the start.
     void go_to_time_of_day(TimeOfDay time);
+
+    // A seek the host runs in slices between its events and redraws, so that a long one
+    // shows how far it has come and stops at once when asked. Another begun meanwhile takes
+    // its place; `widen`: the timeline widens to hold the target once there, as after a step
+    // (the frame a person typed or opened at), not as after a move of the timeline's own.
+    void begin_go_to(long frame, bool widen = false);
+    bool seeking() const { return seek_.has_value(); }
+    const std::optional<StudySeek>& seek() const { return seek_; }
+    // Runs up to `frames` more frames of the seek begun; true once it has arrived (or the
+    // machine stopped on the way), and no seek is left.
+    bool go_on_seeking(long frames);
+    // Stops the seek and goes back to the frame shown before it began. The snapshots taken
+    // on the way are kept: the same seek again starts from the furthest of them.
+    void stop_seek();
+
+    // The frames the timeline spans: the first ten minutes, or further once the frame shown
+    // has gone past four fifths of them by playing, by a step or by opening there. A move by
+    // the timeline itself never widens it, so that a drag to its end stays at its end instead
+    // of chasing an end that moves away with every motion of the pointer.
+    long timeline_frames() const { return timeline_frames_; }
 
     // The frame as shown, with the hidden layers left out.
     VideoState shown() const;
@@ -98,6 +135,13 @@ class StudySession {
     const StudyFiller* filler() const { return filler_.get(); }
 
   private:
+    long frame_near_time_of_day(TimeOfDay time) const;
+    // Goes to `frame` by a step or by playing, and widens the timeline to hold it.
+    void move_to(long frame);
+    void widen_timeline();
+
+    long timeline_frames_ = study_timeline_first_frames;
+    std::optional<StudySeek> seek_;
     std::unique_ptr<StudyMachine> machine_;
     std::unique_ptr<StudyFiller> filler_;  // goes first: it uses the store the machine shares
 };

@@ -43,6 +43,8 @@ enum class CaptureOption {
     quiet,
     help,
     version,
+    preset,
+    verify,
 };
 
 constexpr int id(CaptureOption option) {
@@ -52,7 +54,7 @@ constexpr int id(CaptureOption option) {
 constexpr std::string_view runs = "What runs:";
 constexpr std::string_view written =
     "What is written (frames F..N and their sound, 35 frames to 48000 samples):";
-constexpr std::string_view looks = "How PNGs and video look:";
+constexpr std::string_view looks = "How PNGs, video, the poster and the preview look:";
 constexpr std::string_view sounds = "How the WAV and the video's sound track sound:";
 
 constexpr std::array option_table{
@@ -69,10 +71,15 @@ constexpr std::array option_table{
     OptionSpec{id(CaptureOption::video), "video", 0, OptionValue::required, "FILE", written,
                "a video at 35 frames/s with the sound, through ffmpeg:\n"
                ".mp4 H.264 + AAC (plays everywhere), .mkv H.264 + FLAC"},
+    OptionSpec{id(CaptureOption::preset), "preset", 0, OptionValue::required, "NAME", written,
+               "with --video: archive, the lossless master (.mkv, FFV1,\n"
+               "320x200 at 5:6) and its manifest; upload, for video sites\n"
+               "(.mp4, 1600x1200 of whole 5x6 blocks, 4:2:0, BT.709)"},
     OptionSpec{id(CaptureOption::wav), "wav", 0, OptionValue::required, "FILE", written,
                "the speaker's sound, 48 kHz mono 16-bit"},
     OptionSpec{id(CaptureOption::poster), "poster", 0, OptionValue::required, "FILE.png", written,
-               "one frame, 320x200 with its palette: a player's still"},
+               "one frame with its palette, 320x200 unless --scale or\n"
+               "--aspect: a player's still"},
     OptionSpec{id(CaptureOption::at), "at", 0, OptionValue::required, "N", written,
                "the poster's frame (default 1); the run lasts at least\nN frames"},
     OptionSpec{id(CaptureOption::preview), "preview", 0, OptionValue::required, "FILE.webp",
@@ -87,9 +94,11 @@ constexpr std::array option_table{
                "per frame: the picture as the PNGs show it, RGB bytes\n"
                "row by row at their size and look"},
     OptionSpec{id(CaptureOption::scale), "scale", 0, OptionValue::required, "N", looks,
-               "each pixel N x N (1..8, default 1)"},
+               "each pixel N x N (1..10, default 1)"},
     OptionSpec{id(CaptureOption::aspect), "aspect", 0, OptionValue::none, "", looks,
-               "4:3 as the monitors showed it: 320x240 at scale 1"},
+               "4:3 as the monitors showed it: 320x240 at scale 1; every\n"
+               "pixel a whole block only at scales 5 (1600x1200 of 5x6)\n"
+               "and 10 (3200x2400 of 10x12)"},
     OptionSpec{id(CaptureOption::look), "look", 0, OptionValue::required, "LOOK", looks,
                "crisp (default): square screen pixels; sharp: even\n"
                "pixels, edges blended (--aspect); crt: the VGA monitor,\n"
@@ -107,6 +116,9 @@ constexpr std::array option_table{
                "0 (silence) .. 100 (default), 0.5 dB a step"},
     OptionSpec{id(CaptureOption::quiet), "quiet", 'q', OptionValue::none, "", "",
                "no progress line on standard error"},
+    OptionSpec{id(CaptureOption::verify), "verify", 0, OptionValue::required, "MANIFEST", "",
+               "check an archive's master against its manifest: exit 0\n"
+               "when exact, 1 naming the first frame that differs"},
     OptionSpec{id(CaptureOption::help), "help", 'h', OptionValue::none, "", "", "this text"},
     version_option(id(CaptureOption::version)),
 };
@@ -170,7 +182,8 @@ std::string capture_usage() {
            "Exit codes: 0 done, 1 an output (or this text, or the version) could not be\n"
            "written, also when the reader of standard output goes early, 2 a bad command\n"
            "line (two outputs naming one file, an option that would do nothing beside the\n"
-           "others) or ffmpeg missing, 128 + the signal when stopped (Ctrl-C: 130).\n";
+           "others) or ffmpeg missing, 128 + the signal when stopped (Ctrl-C: 130).\n"
+           "--verify: 0 exact, 1 not, 2 the manifest is none.\n";
 }
 
 std::string capture_version_text() {
@@ -248,10 +261,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 from_given = true;
                 break;
             case CaptureOption::scale:
-                if (const auto scale = whole_number_in(v, 1, 8))
+                if (const auto scale = whole_number_in(v, 1, max_scale))
                     o.scale = *scale;
                 else
-                    return bad("a factor 1..8");
+                    return bad("a factor 1..10");
                 scale_given = true;
                 break;
             case CaptureOption::look:
@@ -324,6 +337,18 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                 if (!path(o.preview))
                     return bad("a path");
                 break;
+            case CaptureOption::preset:
+                if (v == "archive")
+                    o.preset = CapturePreset::archive;
+                else if (v == "upload")
+                    o.preset = CapturePreset::upload;
+                else
+                    return bad("a preset (archive or upload)");
+                break;
+            case CaptureOption::verify:
+                if (!path(o.verify))
+                    return bad("a path");
+                break;
             case CaptureOption::at:
                 if (const auto at = whole_number_in(v, 1L, max_frames))
                     o.poster_frame = *at;
@@ -334,8 +359,13 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
         }
     }
 
+    o.command_line.assign(1, std::string(program_name));
+    o.command_line.insert(o.command_line.end(), args.begin(), args.end());
+
     // What the options given together cannot mean.
     auto conflict = [&](const std::string& message) { return fail(see_help(message)); };
+    if (!o.verify.empty() && (o.writes_files() || o.preset != CapturePreset::none))
+        return conflict("--verify checks an archive and writes nothing: give it alone");
     if (!o.dump_stream.empty()) {
         // The stream is written and nothing runs: every option but --quiet (and the help and
         // version, answered first) would do nothing.
@@ -375,14 +405,44 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
     VideoContainer container{};
     if (!o.video.empty() && !video_container_of(o.video, container))
         return conflict("--video: the file name must end in .mp4 or .mkv: " + o.video);
+    if (o.preset == CapturePreset::archive) {
+        // The master is the screen itself: 320x200, each pixel 5:6, every pixel exact.
+        if (o.video.empty() || container != VideoContainer::mkv)
+            return conflict("--preset archive writes a .mkv master: give --video FILE.mkv");
+        if (scale_given || o.aspect || crf_given || look_given)
+            return conflict(std::string(scale_given ? "--scale"
+                                        : o.aspect  ? "--aspect"
+                                        : crf_given ? "--crf"
+                                                    : "--look") +
+                            " does not apply to --preset archive: the master is 320x200 "
+                            "at 5:6, lossless");
+        o.lossless = true;
+        o.manifest = o.video.substr(0, o.video.size() - 4) + ".manifest.json";
+    }
+    if (o.preset == CapturePreset::upload) {
+        if (o.video.empty() || container != VideoContainer::mp4)
+            return conflict(
+                "--preset upload writes an .mp4 for video sites: give --video "
+                "FILE.mp4");
+        if (!scale_given)
+            o.scale = 5;
+        if (o.scale != 5 && o.scale != 10)
+            return conflict(
+                "--preset upload is whole even blocks at 4:3: --scale 5 "
+                "(1600x1200, the default) or --scale 10 (3200x2400)");
+        if (o.lossless)
+            return conflict("--lossless is for archives: --preset upload is H.264 4:2:0");
+        o.aspect = true;
+    }
     if (!o.video.empty() && o.frames == 0)
         return conflict("--video needs at least one frame to write");
     const bool pictures = !o.png_dir.empty() || !o.video.empty() || !o.dump_rgb.empty();
-    if ((scale_given || o.aspect || look_given) && !pictures)
-        return conflict(std::string(scale_given ? "--scale"
-                                    : o.aspect  ? "--aspect"
-                                                : "--look") +
-                        " applies to --png, --video and --dump-rgb");
+    const bool stills = !o.poster.empty() || !o.preview.empty();
+    if ((scale_given || o.aspect) && !pictures && !stills)
+        return conflict(std::string(scale_given ? "--scale" : "--aspect") +
+                        " applies to --png, --video, --dump-rgb, --poster and --preview");
+    if (look_given && !pictures && !stills)
+        return conflict("--look applies to --png, --video, --dump-rgb, --poster and --preview");
     if (o.look == LookChoice::crt &&
         shown_look(o.look, (o.aspect ? 240 : screen_height) * o.scale) == ShownLook::sharp)
         return conflict(

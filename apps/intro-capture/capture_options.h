@@ -17,6 +17,10 @@
 namespace intro {
 
 inline constexpr long max_frames = 100000000;
+inline constexpr int max_scale = 10;
+
+// What --preset chose: a lossless master with its manifest, or a video for video sites.
+enum class CapturePreset { none, archive, upload };
 
 struct CaptureOptions {
     long frames = 350;  // frames of the scene run (ten seconds)
@@ -38,14 +42,18 @@ struct CaptureOptions {
     LookChoice look = LookChoice::crisp;  // PNG and video: the screen's pixels or a CRT's
     int crf = default_crf;                // H.264 quality
     bool lossless = false;                // FFV1 in .mkv
-    bool quiet = false;                   // no progress line
+    CapturePreset preset = CapturePreset::none;
+    std::string manifest;                   // --preset archive: the manifest, beside the video
+    std::string verify;                     // a manifest to check its master against
+    std::vector<std::string> command_line;  // as given, the program's name first
+    bool quiet = false;                     // no progress line
     bool help = false;
     bool version = false;
 
     bool writes_files() const {
         return !dump_frames.empty() || !dump_rgb.empty() || !dump_notes.empty() ||
                !png_dir.empty() || !wav.empty() || !video.empty() || !poster.empty() ||
-               !preview.empty();
+               !preview.empty() || !manifest.empty();
     }
 };
 

@@ -9,6 +9,8 @@
 #include <optional>
 #include <thread>
 
+#include "apps/intro-capture/archive_capture.h"
+#include "apps/intro-capture/archive_verify.h"
 #include "apps/intro-capture/notes_capture.h"
 #include "apps/intro-capture/output_paths.h"
 #include "apps/intro-capture/poster_capture.h"
@@ -128,6 +130,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         settings.lossless = options.lossless;
         settings.crf = options.crf;
         settings.layout = layout;
+        settings.upload = options.preset == CapturePreset::upload;
         video_settings = settings;
         // The video's sound starts with its first frame; a WAV beside it starts with the run.
         video_sound.path = create_temp_beside(options.video, ".wav");
@@ -136,6 +139,11 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         } catch (const OutputError& error) {
             throw OutputError(options.video, std::string("its sound track ") + error.what());
         }
+    }
+    std::unique_ptr<ArchiveRecord> archive;
+    if (!options.manifest.empty()) {
+        archive = std::make_unique<ArchiveRecord>(options);
+        archive->sound_track_written(video_sound.path);
     }
 
     HeadlessHost host(host_options(options, true));
@@ -161,10 +169,10 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         pngs = std::make_unique<PngSequence>(options.png_dir, layout, png_threads());
     std::unique_ptr<PosterCapture> poster;
     if (!options.poster.empty())
-        poster = std::make_unique<PosterCapture>(options.poster, options.poster_frame);
+        poster = std::make_unique<PosterCapture>(options.poster, options.poster_frame, layout);
     std::unique_ptr<WebpPreview> preview;
     if (!options.preview.empty())
-        preview = std::make_unique<WebpPreview>(options.preview);
+        preview = std::make_unique<WebpPreview>(options.preview, layout);
     std::unique_ptr<VideoEncoder> video;
     if (video_settings) {
         video = std::make_unique<VideoEncoder>(ffmpeg, *video_settings, video_sound.path);
@@ -185,6 +193,8 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
                 pngs->add(frame, state);
             if (video)
                 video->add_frame(state);
+            if (archive)
+                archive->frame_written(video->frame_bytes());
             if (preview)
                 preview->add(state);
         }
@@ -219,8 +229,12 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
         sound->finish();
     if (pngs)
         pngs->finish();
-    if (video)
+    if (archive) {
+        video->finish([&](const std::string& master) { archive->master_finished(master); });
+        archive->publish();
+    } else if (video) {
         video->finish();
+    }
     if (preview)
         preview->finish();
     if (poster)
@@ -250,14 +264,30 @@ int run_capture(const CaptureOptions& options, const std::atomic<int>* stop) {
                      "without libwebp (Debian: libwebp-dev)\n");
         return 2;
     }
+    if (!INTRO_CAPTURE_PICTURES && !options.verify.empty()) {
+        std::fprintf(stderr,
+                     "intro-capture: this build checks no archive (it starts no "
+                     "ffmpeg): use the native build\n");
+        return 2;
+    }
     std::string ffmpeg;
-    if (!options.video.empty() && options.dump_stream.empty()) {
+    if ((!options.video.empty() && options.dump_stream.empty()) || !options.verify.empty()) {
         ffmpeg = find_program("ffmpeg", environment_variable("PATH"));
         if (ffmpeg.empty()) {
-            std::fprintf(stderr, "intro-capture: --video needs ffmpeg, which is not on PATH: %s\n",
+            std::fprintf(stderr, "intro-capture: %s needs ffmpeg, which is not on PATH: %s\n",
+                         options.verify.empty() ? "--video" : "--verify",
                          how_to_install("ffmpeg", "ffmpeg").c_str());
             return 2;
         }
+    }
+    if (!options.verify.empty()) {
+        const int verdict = verify_archive(options.verify, ffmpeg);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            std::fputs("intro-capture: the verdict could not be written to standard output\n",
+                       stderr);
+            return verdict == 2 ? 2 : 1;
+        }
+        return verdict;
     }
     const ProgressLine::Mode mode = options.quiet || !options.writes_files()
                                         ? ProgressLine::Mode::quiet

@@ -31,6 +31,7 @@ std::vector<NamedOutput> outputs_of(const CaptureOptions& o) {
         {"--video", &o.video},
         {"--poster", &o.poster},
         {"--preview", &o.preview},
+        {"--preset archive's manifest", &o.manifest},
     };
     std::vector<NamedOutput> given;
     for (const NamedOutput& output : all) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/png_writer.h"
 
 namespace intro {
@@ -11,11 +12,16 @@ namespace intro {
 void PosterCapture::frame_finished(long frame, const VideoState& video) {
     if (frame != frame_)
         return;
-    const FrameLayout layout{};
-    std::vector<std::uint8_t> indices;
-    scale_indices(layout, video.screen.data(), indices);
+    FramePainter painter(layout_);
+    std::vector<std::uint8_t> pixels;
     OutputFile file(path_);
-    write_png_indexed(file, layout.width(), layout.height(), indices, display_palette_rgb(video));
+    if (painter.indexed()) {
+        scale_indices(layout_, video.screen.data(), pixels);
+        write_png_indexed(file, layout_, pixels, display_palette_rgb(video));
+    } else {
+        painter.rgb(video, pixels);
+        write_png_rgb(file, layout_.width(), layout_.height(), pixels);
+    }
     file.publish();
     written_ = true;
 }

@@ -26,6 +26,17 @@ constexpr std::array option_table{
                "default: the largest that fits the desktop)"},
     OptionSpec{id(OptionId::display), "display", 0, OptionValue::required, "N",
                "The window:", "the monitor to open on, 0 the first (the default)"},
+    OptionSpec{id(OptionId::scaling), "scaling", 0, OptionValue::required, "SCALING", "The window:",
+               "sharp (every pixel the same size, the default), crisp\n"
+               "(whole multiples only) or smooth"},
+    OptionSpec{id(OptionId::refresh), "refresh", 0, OptionValue::required, "HZ", "The window:",
+               "fullscreen in a display mode of HZ or a multiple of\n"
+               "it where the display lists one (70: frames held alike)"},
+    OptionSpec{id(OptionId::vrr), "vrr", 0, OptionValue::none, "", "The window:",
+               "a display with variable refresh: each frame goes out at\n"
+               "its own time instead of on the display's refreshes"},
+    OptionSpec{id(OptionId::present_log), "present-log", 0, OptionValue::required, "FILE",
+               "The window:", "one line for each picture handed to the display"},
     OptionSpec{id(OptionId::sound), "sound", 0, OptionValue::required, "VOICE", "The sound:",
                "speaker (a PC's small speaker, the default) or clean\n"
                "(the square wave as it is)"},
@@ -43,7 +54,8 @@ constexpr std::array option_table{
                "(default: what the terminal says it has)"},
     OptionSpec{id(OptionId::study), "study", 0, OptionValue::none, "", "Study mode:",
                "open paused in study mode: step, seek, look inside\n"
-               "the frame (F5 leaves it for the live run)"},
+               "the frame (F5 leaves it, playing on); in the window\n"
+               "or, with --terminal, in the terminal"},
     OptionSpec{id(OptionId::start), "start", 0, OptionValue::required, "HH:MM:SS.hh", "Study mode:",
                "the time of day study mode's run starts at, as\n"
                "intro-capture --start (default: now)"},
@@ -91,8 +103,6 @@ std::string conflict_of(const IntroOptions& o) {
         return "--colors applies to --terminal";
     if ((o.start || o.frame) && !o.study)
         return o.start ? "--start applies to --study" : "--frame applies to --study";
-    if (o.study && o.terminal)
-        return "--study opens in the window, not in --terminal";
     if (o.terminal) {
         if (o.fullscreen)
             return *o.fullscreen ? "--fullscreen applies to the window, not to --terminal"
@@ -102,6 +112,12 @@ std::string conflict_of(const IntroOptions& o) {
             return "--scale applies to the window, not to --terminal";
         if (o.display)
             return "--display applies to the window, not to --terminal";
+        if (o.scaling || o.refresh || o.vrr || o.present_log)
+            return std::string(o.scaling   ? "--scaling"
+                               : o.refresh ? "--refresh"
+                               : o.vrr     ? "--vrr"
+                                           : "--present-log") +
+                   " applies to the window, not to --terminal";
     }
     return {};
 }
@@ -160,6 +176,24 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                 o.display = whole_number_in(value, 0, max_display);
                 if (!o.display)
                     return bad("a monitor's number from 0 to 63");
+                break;
+            case OptionId::scaling:
+                o.scaling = scaling_named(value);
+                if (!o.scaling)
+                    return bad("a scaling: sharp, crisp or smooth");
+                break;
+            case OptionId::refresh:
+                o.refresh = whole_number_in(value, min_refresh_hz, max_refresh_hz);
+                if (!o.refresh)
+                    return bad("a refresh rate from 24 to 500 Hz");
+                break;
+            case OptionId::vrr:
+                o.vrr = true;
+                break;
+            case OptionId::present_log:
+                if (value.empty())
+                    return bad("a file name");
+                o.present_log = std::string(value);
                 break;
             case OptionId::sound:
                 o.voice = parse_speaker_voice(value);
@@ -227,8 +261,8 @@ std::string intro_usage() {
         append_help_entry(out, key.keys, key.action);
     out +=
         "\n"
-        "The settings (fullscreen, scale, voice, volume, mute) are read at the start from\n"
-        "$XDG_CONFIG_HOME/grumflax-intro/settings.ini, by default\n"
+        "The settings (fullscreen, scale, scaling, voice, volume, mute) are read at the\n"
+        "start from $XDG_CONFIG_HOME/grumflax-intro/settings.ini, by default\n"
         "~/.config/grumflax-intro/settings.ini, and saved there at the end. An option\n"
         "given counts for that run and is saved only when it is changed in the window.\n"
         "Exit codes: 0 done, 1 this text or the version could not be written (standard\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/command-line/command_line.h"
+#include "hosts/picture/scaling.h"
 #include "hosts/terminal/terminal_host_options.h"
 #include "platform/time_of_day.h"
 #include "sound/sound_settings.h"
@@ -19,6 +20,8 @@ namespace intro {
 inline constexpr int min_window_scale = 1;
 inline constexpr int max_window_scale = 16;
 inline constexpr int max_display = 63;
+inline constexpr int min_refresh_hz = 24;
+inline constexpr int max_refresh_hz = 500;
 inline constexpr long max_study_frame = 100000000;
 
 // What the command line asked for. An option not given is empty: then the settings file
@@ -29,6 +32,10 @@ struct IntroOptions {
     std::optional<bool> fullscreen;  // --fullscreen (true) or --window (false)
     std::optional<int> scale;        // the window scale x 320x240
     std::optional<int> display;      // which monitor, 0 the first
+    std::optional<Scaling> scaling;  // how the picture is scaled to the window
+    std::optional<int> refresh;      // fullscreen in a display mode of this rate or a multiple
+    bool vrr = false;                // present each frame at its own time (variable refresh)
+    std::optional<std::string> present_log;  // the present log's file
     std::optional<SpeakerVoice> voice;
     std::optional<int> volume;
     bool mute = false;
@@ -47,6 +54,10 @@ enum class OptionId {
     window,
     scale,
     display,
+    scaling,
+    refresh,
+    vrr,
+    present_log,
     sound,
     volume,
     mute,

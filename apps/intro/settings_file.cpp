@@ -26,11 +26,11 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::size_t nowhere = std::string_view::npos;
 
 // Our settings, in the order a new file lists them.
-enum class Key { fullscreen, scale, voice, volume, muted };
-constexpr std::array<Key, 5> all_keys = {Key::fullscreen, Key::scale, Key::voice, Key::volume,
-                                         Key::muted};
-constexpr std::array<std::string_view, 5> key_names = {"fullscreen", "scale", "voice", "volume",
-                                                       "muted"};
+enum class Key { fullscreen, scale, scaling, voice, volume, muted };
+constexpr std::array<Key, 6> all_keys = {Key::fullscreen, Key::scale,  Key::scaling,
+                                         Key::voice,      Key::volume, Key::muted};
+constexpr std::array<std::string_view, 6> key_names = {"fullscreen", "scale",  "scaling",
+                                                       "voice",      "volume", "muted"};
 
 std::string_view name_of(Key key) {
     return key_names[static_cast<std::size_t>(key)];
@@ -96,6 +96,12 @@ std::optional<std::string> apply(IntroSettings& settings, Key key, std::string_v
             }
             return "scale is a whole number from 0 (the largest that fits) to " +
                    std::to_string(max_window_scale);
+        case Key::scaling:
+            if (const auto parsed = scaling_named(value)) {
+                settings.scaling = *parsed;
+                return std::nullopt;
+            }
+            return "scaling is sharp, crisp or smooth";
         case Key::voice:
             if (const auto parsed = parse_speaker_voice(value)) {
                 settings.sound.voice = *parsed;
@@ -124,6 +130,8 @@ std::string value_text(const IntroSettings& settings, Key key) {
             return settings.fullscreen ? "true" : "false";
         case Key::scale:
             return std::to_string(settings.scale);
+        case Key::scaling:
+            return std::string(scaling_name(settings.scaling));
         case Key::voice:
             return std::string(speaker_voice_name(settings.sound.voice));
         case Key::volume:
@@ -263,8 +271,9 @@ FileText read_whole(const std::filesystem::path& path) {
 }  // namespace
 
 bool operator==(const IntroSettings& a, const IntroSettings& b) {
-    return a.fullscreen == b.fullscreen && a.scale == b.scale && a.sound.voice == b.sound.voice &&
-           a.sound.volume == b.sound.volume && a.sound.muted == b.sound.muted;
+    return a.fullscreen == b.fullscreen && a.scale == b.scale && a.scaling == b.scaling &&
+           a.sound.voice == b.sound.voice && a.sound.volume == b.sound.volume &&
+           a.sound.muted == b.sound.muted;
 }
 
 ConfigEnvironment config_environment_of_process() {
@@ -416,6 +425,8 @@ IntroSettings settings_for_run(const IntroSettings& from_file, const IntroOption
         settings.fullscreen = *options.fullscreen;
     if (options.scale)
         settings.scale = *options.scale;
+    if (options.scaling)
+        settings.scaling = *options.scaling;
     if (options.voice)
         settings.sound.voice = *options.voice;
     if (options.volume)
@@ -432,6 +443,8 @@ IntroSettings settings_to_save(const IntroSettings& from_file, const IntroSettin
         saved.fullscreen = at_end.fullscreen;
     if (at_end.scale != at_start.scale)
         saved.scale = at_end.scale;
+    if (at_end.scaling != at_start.scaling)
+        saved.scaling = at_end.scaling;
     if (at_end.sound.voice != at_start.sound.voice)
         saved.sound.voice = at_end.sound.voice;
     if (at_end.sound.volume != at_start.sound.volume)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The settings that stay from one run of intro to the next: the window's fullscreen state
-// and scale, and the sound's voice, volume and mute, in an INI file under the user's
+// The settings that stay from one run of intro to the next: the window's fullscreen state,
+// scale and scaling, and the sound's voice, volume and mute, in an INI file under the user's
 // configuration directory.
 //
 //   [intro]
 //   fullscreen = false
 //   scale = 2
+//   scaling = sharp
 //   voice = speaker
 //   volume = 100
 //   muted = false
@@ -23,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+#include "hosts/picture/scaling.h"
 #include "sound/sound_settings.h"
 
 namespace intro {
@@ -30,6 +32,7 @@ namespace intro {
 struct IntroSettings {
     bool fullscreen = false;
     int scale = 0;  // the window scale x 320x240; 0: the largest that fits the desktop
+    Scaling scaling = Scaling::sharp;
     SoundSettings sound;
 };
 

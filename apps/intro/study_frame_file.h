@@ -10,7 +10,11 @@
 
 namespace intro {
 
-// Writes the PNG into `folder` and returns its path; throws OutputError.
+// Writes the PNG into `folder` and returns its path; throws OutputError, also when the name
+// is taken by anything but a regular file (a pipe, a device), which is never opened.
 std::string save_shown_frame(const StudySession& session, const std::string& folder);
+
+// Writes `video` as such a PNG at `path`, as the capture writes its frames.
+void save_frame_png(const VideoState& video, const std::string& path);
 
 }  // namespace intro

@@ -2,11 +2,15 @@
 #include "apps/intro/study_window.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "apps/intro/study_frame_file.h"
+#include "apps/intro/study_range_out.h"
 #include "apps/intro/study_window_sound.h"
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
@@ -14,6 +18,7 @@
 #include "hosts/picture/picture_rect.h"
 #include "hosts/picture/picture_shape.h"
 #include "sound/sound_controls.h"
+#include "study/seek_progress.h"
 #include "study/study_canvas.h"
 
 namespace intro {
@@ -21,6 +26,9 @@ namespace intro {
 namespace {
 
 constexpr std::int64_t redraw_ns = 1'000'000'000 / 70;
+// A seek runs this long between two looks at the window's events and a redraw of how far it
+// has come.
+constexpr std::int64_t seek_slice_ns = 30'000'000;
 
 // The key's name as the study table names keys ("Left", "PageUp", "Space", "S", "5").
 std::string key_name(SDL_Keycode symbol) {
@@ -56,12 +64,29 @@ class StudyWindow {
     StudyWindowEnd run() {
         if (renderer_ == nullptr)
             return StudyWindowEnd::leave;
+        if (options_.open_at > 0)
+            begin_seek(options_.open_at, true);
         std::int64_t last_ns = monotonic_ns();
         for (;;) {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) {
                 if (const auto end = handle(event))
                     return *end;
+            }
+            if (options_.end_requested && options_.end_requested())
+                return StudyWindowEnd::end;
+            if (session_.seeking()) {
+                run_seek_slice();
+                // The time a seek took is not played.
+                last_ns = monotonic_ns();
+                if (session_.seeking()) {
+                    draw();
+                    continue;
+                }
+                jumped_ = true;
+                if (save_on_arrival_)
+                    save();
+                save_on_arrival_ = false;
             }
             // A jump starts the sound again from the frame jumped to, before playing on.
             if (jumped_)
@@ -72,6 +97,7 @@ class StudyWindow {
             session_.advance(now - last_ns);
             last_ns = now;
             sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
+            take_range_out();
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -143,8 +169,22 @@ class StudyWindow {
     }
 
     void seek_to_timeline(int x) {
-        session_.go_to(timeline_frame_at(session_.machine(), x));
+        begin_seek(timeline_frame_at(session_, x), false);
         jumped_ = true;
+    }
+
+    void begin_seek(long frame, bool widen) {
+        session_.begin_go_to(frame, widen);
+        seek_begun();
+    }
+
+    void seek_begun() { seek_slices_.begin(monotonic_ns()); }
+
+    void run_seek_slice() {
+        if (!seek_slices_.run(session_, seek_slice_ns, monotonic_ns))
+            return;
+        if (const std::optional<std::string> pace = seek_slices_.take_pace_line())
+            std::fprintf(stderr, "intro: %s\n", pace->c_str());
     }
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
@@ -153,7 +193,9 @@ class StudyWindow {
             // The place to go to is being typed: its characters come as text; these keys
             // finish it, and Escape gives it up rather than ending the scene.
             if (symbol == SDLK_RETURN || symbol == SDLK_KP_ENTER) {
-                session_.go_to_typed();
+                // As a seek in slices: a far frame shows its progress and can be stopped.
+                if (session_.begin_go_to_typed())
+                    seek_begun();
                 jumped_ = true;
             } else if (symbol == SDLK_ESCAPE) {
                 session_.cancel_typed();
@@ -183,6 +225,8 @@ class StudyWindow {
                 case HostKeyKind::study:
                     action = StudyAction::enter_or_leave;
                     break;
+                case HostKeyKind::scaling:  // the live window's picture
+                    return std::nullopt;
             }
         } else {
             const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
@@ -220,14 +264,46 @@ class StudyWindow {
                              session_.machine().frame());
                 return std::nullopt;
             case StudyHostTask::save_frame:
-                save();
+                // S during a seek saves the frame it goes to, once there.
+                if (session_.seeking())
+                    save_on_arrival_ = true;
+                else
+                    save();
+                break;
+            case StudyHostTask::range_out:
+                if (range_out_)
+                    finish_range_out();  // E again stops it
+                else
+                    range_out_ = std::make_unique<StudyRangeOut>(session_.machine().settings(),
+                                                                 *session_.loop_a, *session_.loop_b,
+                                                                 options_.save_folder);
                 break;
             case StudyHostTask::none:
                 break;
         }
+        if (action == StudyAction::stop_seek)
+            save_on_arrival_ = false;
         if (session_.machine().frame() != before)
             jumped_ = true;
         return std::nullopt;
+    }
+
+    // A few frames of the range being taken out a redraw, so that the window goes on.
+    void take_range_out() {
+        if (!range_out_)
+            return;
+        if (range_out_->step(4))
+            session_.note = range_out_->progress_note();
+        else
+            finish_range_out();
+    }
+
+    void finish_range_out() {
+        const std::vector<std::string> report = range_out_->report();
+        for (const std::string& line : report)
+            std::fprintf(stderr, "%s%s\n", line.starts_with("  ") ? "" : "intro: ", line.c_str());
+        session_.note = report.front();
+        range_out_.reset();
     }
 
     // Study mode reports on standard error: standard output stays the closing screen's.
@@ -271,7 +347,8 @@ class StudyWindow {
     }
 
     void draw() {
-        draw_study_canvas(session_, pointer_, canvas_);
+        draw_study_canvas(session_, pointer_, canvas_,
+                          session_.seeking() ? seek_slices_.progress_text() : std::string());
         if (texture_ == nullptr || texture_width_ != canvas_.width ||
             texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
@@ -324,6 +401,7 @@ class StudyWindow {
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
+    std::unique_ptr<StudyRangeOut> range_out_;
     int output_width_ = 0;
     int output_height_ = 0;
     double points_to_pixels_ = 1.0;
@@ -332,6 +410,8 @@ class StudyWindow {
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
     bool jumped_ = true;
+    SeekInSlices seek_slices_;
+    bool save_on_arrival_ = false;
 };
 
 }  // namespace

@@ -40,6 +40,10 @@ int run_intro_in_window(const IntroOptions& options) {
     SdlHostOptions host_options;
     host_options.fullscreen = at_start.fullscreen;
     host_options.scale = at_start.scale;
+    host_options.scaling = at_start.scaling;
+    host_options.refresh_hz = options.refresh.value_or(0);
+    host_options.variable_refresh = options.vrr;
+    host_options.present_log = options.present_log.value_or("");
     host_options.display = options.display.value_or(0);
     host_options.no_sound = options.no_sound;
     host_options.sound = at_start.sound;
@@ -68,8 +72,13 @@ int run_intro_in_window(const IntroOptions& options) {
             // On standard error: standard output stays the closing screen's.
             std::fprintf(stderr, "intro: study mode from %s, frame %ld\n",
                          time_of_day_text(settings.start).c_str(), frame);
-            StudySession session(settings, frame);
+            // Opened at the first frame and gone on from there in the window, so that a far
+            // frame (a typed one, or F5 after a long live run) shows its progress and stops
+            // at once when asked.
+            StudySession session(settings, 1);
             StudyWindowOptions study;
+            study.open_at = frame;
+            study.end_requested = [&host] { return host.take_end_signal(); };
             study.sound = !options.no_sound;
             study.sound_settings = host.sound_settings();
             const StudyWindowResult result = run_study_window(host.window(), session, study);
@@ -81,6 +90,7 @@ int run_intro_in_window(const IntroOptions& options) {
         const SdlWindowState window = host.window_state();
         at_end.fullscreen = window.fullscreen;
         at_end.scale = window.scale;
+        at_end.scaling = window.scaling;
         at_end.sound = host.sound_settings();
     }
 

@@ -18,6 +18,7 @@ constexpr int backspace = 0x2A;
 constexpr int tab = 0x2B;
 constexpr int f1 = 0x3A;   // F1..F10 follow one another
 constexpr int f5 = 0x3E;   // study mode
+constexpr int f6 = 0x3F;   // the scaling
 constexpr int f7 = 0x40;   // the sound keys F7..F10
 constexpr int f11 = 0x44;  // fullscreen
 constexpr int insert = 0x49;

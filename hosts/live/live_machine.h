@@ -52,6 +52,9 @@ class LiveMachine {
     // The last step of every pump: an end signal (SIGINT, SIGTERM, SIGHUP) is an end
     // request, and a pending end request becomes ESC.
     void finish_pump();
+    // Whether an end signal came since the last call (and takes it), for a host that pumps
+    // its events itself for a while (study mode) and turns it into an end of its own.
+    bool take_end_signal() { return end_signals_.take_request(); }
     // Platform::take_key: the due ticks, the host's pump, then the oldest key.
     bool take_key(Key& key, const std::function<void()>& pump);
     TimeOfDay time_of_day() const { return local_time_of_day(); }

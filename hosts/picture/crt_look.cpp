@@ -108,6 +108,16 @@ void crt_glow(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
     glow_of_light(light, padded_width, glow);
 }
 
+void crt_glow(const std::uint8_t* colours, std::vector<std::uint16_t>& glow) {
+    std::vector<std::uint32_t> light(static_cast<std::size_t>(padded_width) * 3 * screen_height, 0);
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width * 3; ++x)
+            light[static_cast<std::size_t>(y) * padded_width * 3 + 3 + x] =
+                static_cast<std::uint32_t>(
+                    light_from_level(colours[static_cast<std::size_t>(y) * screen_width * 3 + x]));
+    glow_of_light(light, padded_width, glow);
+}
+
 CrtParameters crt_parameters(ShownLook level) {
     CrtParameters p;
     if (level == ShownLook::crt_light) {
@@ -181,6 +191,7 @@ CrtLook::CrtLook(int width, int height, ShownLook level, const CrtParameters& pa
     plan_rows();
     if (parameters_.mask) {
         const MaskTile tile = crt_mask_tile(level, width_, parameters_);
+        mask_width_ = tile.width;
         mask_rows_.resize(row_values * tile.height);
         for (int y = 0; y < tile.height; ++y)
             for (int x = 0; x < width_; ++x)
@@ -271,6 +282,7 @@ void CrtLook::plan_rows() {
             const bool on_screen = lines[i] >= 0 && lines[i] < scanlines;
             plan.line_row[i] = on_screen ? static_cast<int>(lines[i] / 2) : -1;
             plan.beam_table[i] = beam_table_for(static_cast<int>(distances[i]), i == 0);
+            plan.distance[i] = static_cast<int>(distances[i]);
         }
         // The glow between the two screen rows nearest to the row's centre.
         const std::int64_t source = (2 * std::int64_t{y} + 1) * screen_height - height_;
@@ -288,6 +300,28 @@ void CrtLook::plan_rows() {
             plan.glow_weight = static_cast<std::uint32_t>(part);
         }
         plan.mask_row = 0;
+    }
+}
+
+void CrtLook::plans(std::vector<std::uint32_t>& columns, std::vector<std::uint32_t>& rows) const {
+    columns.clear();
+    for (int x = 0; x < width_; ++x) {
+        columns.push_back(static_cast<std::uint32_t>(beam_column_[x]) |
+                          static_cast<std::uint32_t>(x % mask_width_) << 16);
+        columns.push_back(beam_weight_[x]);
+        columns.push_back(static_cast<std::uint32_t>(glow_column_[x]));
+        columns.push_back(glow_weight_[x]);
+    }
+    rows.clear();
+    for (const RowPlan& plan : rows_) {
+        for (int i = 0; i < 2; ++i)
+            rows.push_back(static_cast<std::uint32_t>(plan.line_row[i] + 1));
+        for (int i = 0; i < 2; ++i)
+            rows.push_back(static_cast<std::uint32_t>(plan.distance[i]));
+        for (int i = 0; i < 2; ++i)
+            rows.push_back(static_cast<std::uint32_t>(plan.glow_row[i]));
+        rows.push_back(plan.glow_weight);
+        rows.push_back(static_cast<std::uint32_t>(plan.mask_row));
     }
 }
 

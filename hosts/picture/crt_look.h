@@ -59,6 +59,8 @@ MaskTile crt_mask_tile(ShownLook level, int picture_width, const CrtParameters& 
 // `screen` and `palette_rgb` as render() takes them: what a shader of the look samples.
 void crt_glow(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
               std::vector<std::uint16_t>& glow);
+// The same from the screen's colours, 320x200 of red, green and blue.
+void crt_glow(const std::uint8_t* colours, std::vector<std::uint16_t>& glow);
 
 // The look for one picture size; render() may be called for frame after frame. One object
 // a thread: it keeps its working rows.
@@ -74,10 +76,21 @@ class CrtLook {
     // into width * height RGB pixels at `rgb`, row by row.
     void render(const std::uint8_t* screen, const std::uint8_t* palette_rgb, std::uint8_t* rgb);
 
+    // Where each column and row of the picture takes its light from, for a shader to read
+    // as two textures of unsigned whole numbers, so that it draws the same geometry:
+    // per column 4 values: the screen column right of the beam's two (0..320; 0 and 320 have
+    //   black beyond them) with the mask's column << 16, the weight of that right one in
+    //   65536ths, the glow's left column and the weight of its right one;
+    // per row 8 values: the screen rows of the nearest scanline and the next + 1 (0: none),
+    //   their distances in 65536ths of a line spacing, the glow's two rows, the weight of
+    //   the lower one and the mask's row.
+    void plans(std::vector<std::uint32_t>& columns, std::vector<std::uint32_t>& rows) const;
+
   private:
     struct RowPlan {
         int line_row[2];  // the screen rows of the two nearest scanlines, -1 for none
         int beam_table[2];
+        int distance[2];
         int glow_row[2];
         std::uint32_t glow_weight;  // of glow_row[1], in 65536ths
         int mask_row;
@@ -91,6 +104,7 @@ class CrtLook {
     int width_;
     int height_;
     CrtParameters parameters_;
+    int mask_width_ = 1;
     // Per column: the padded screen column on the left of the two the beam blends, and the
     // weight of the right one; the same for the glow, unpadded.
     std::vector<int> beam_column_;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "hosts/picture/crt_look_shader.h"
+#include "hosts/picture/light_levels.h"
 #include "platform/video_state.h"
 
 namespace intro {
@@ -29,7 +30,7 @@ struct CrtLookGl::Functions {
     PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
     PFNGLUNIFORM1IPROC Uniform1i;
     PFNGLUNIFORM1FPROC Uniform1f;
-    PFNGLUNIFORM3FPROC Uniform3f;
+    PFNGLUNIFORM2FPROC Uniform2f;
     PFNGLUNIFORM4IPROC Uniform4i;
     PFNGLACTIVETEXTUREPROC ActiveTexture;
     PFNGLGENVERTEXARRAYSPROC GenVertexArrays;
@@ -67,7 +68,7 @@ bool load_all(CrtLookGl::Functions& f) {
            load(f.GetProgramInfoLog, "glGetProgramInfoLog") &&
            load(f.DeleteProgram, "glDeleteProgram") && load(f.UseProgram, "glUseProgram") &&
            load(f.GetUniformLocation, "glGetUniformLocation") && load(f.Uniform1i, "glUniform1i") &&
-           load(f.Uniform1f, "glUniform1f") && load(f.Uniform3f, "glUniform3f") &&
+           load(f.Uniform1f, "glUniform1f") && load(f.Uniform2f, "glUniform2f") &&
            load(f.Uniform4i, "glUniform4i") && load(f.ActiveTexture, "glActiveTexture") &&
            load(f.GenVertexArrays, "glGenVertexArrays") &&
            load(f.BindVertexArray, "glBindVertexArray") &&
@@ -147,42 +148,54 @@ std::unique_ptr<CrtLookGl> CrtLookGl::create(bool es, std::string& error) {
         return nullptr;
     }
     gl.GenVertexArrays(1, &look->vertex_array_);
-    GLuint textures[3];
-    gl.GenTextures(3, textures);
+    GLuint textures[5];
+    gl.GenTextures(5, textures);
     look->screen_texture_ = textures[0];
     look->glow_texture_ = textures[1];
     look->mask_texture_ = textures[2];
+    look->columns_texture_ = textures[3];
+    look->rows_texture_ = textures[4];
     gl.BindTexture(GL_TEXTURE_2D, look->screen_texture_);
     integer_texture_parameters(gl);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, screen_width, screen_height, 0, GL_RGBA,
-                  GL_UNSIGNED_BYTE, nullptr);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16UI, screen_width, screen_height, 0, GL_RGBA_INTEGER,
+                  GL_UNSIGNED_SHORT, nullptr);
     gl.BindTexture(GL_TEXTURE_2D, look->glow_texture_);
     integer_texture_parameters(gl);
     gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16UI, screen_width, screen_height, 0, GL_RGBA_INTEGER,
                   GL_UNSIGNED_SHORT, nullptr);
-    gl.BindTexture(GL_TEXTURE_2D, look->mask_texture_);
-    integer_texture_parameters(gl);
+    for (const GLuint texture :
+         {look->mask_texture_, look->columns_texture_, look->rows_texture_}) {
+        gl.BindTexture(GL_TEXTURE_2D, texture);
+        integer_texture_parameters(gl);
+    }
     gl.UseProgram(look->program_);
-    gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_screen"), 0);
+    gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_light"), 0);
     gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_glow"), 1);
     gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_mask"), 2);
+    gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_columns"), 3);
+    gl.Uniform1i(gl.GetUniformLocation(look->program_, "u_rows"), 4);
     return look;
 }
 
 CrtLookGl::~CrtLookGl() {
-    if (gl_ == nullptr || program_ == 0)
+    if (gl_ == nullptr || program_ == 0 || SDL_GL_GetCurrentContext() == nullptr)
         return;
-    const GLuint textures[3] = {screen_texture_, glow_texture_, mask_texture_};
-    gl_->DeleteTextures(3, textures);
+    const GLuint textures[5] = {screen_texture_, glow_texture_, mask_texture_, columns_texture_,
+                                rows_texture_};
+    gl_->DeleteTextures(5, textures);
     gl_->DeleteVertexArrays(1, &vertex_array_);
     gl_->DeleteProgram(program_);
 }
 
-void CrtLookGl::upload_mask(ShownLook level, int width, const CrtParameters& p) {
-    const int key[4] = {static_cast<int>(level), p.mask ? width : -2, p.mask_dim, p.slot_dim};
-    if (std::equal(key, key + 4, mask_key_))
+void CrtLookGl::plan(ShownLook level, int width, int height, const CrtParameters& p) {
+    const std::vector<int> key = {
+        static_cast<int>(level), width,  height,     p.beam,    p.mask, p.beam_dark,
+        p.beam_bright,           p.edge, p.mask_dim, p.slot_dim};
+    if (key == plan_key_)
         return;
-    std::copy(key, key + 4, mask_key_);
+    plan_key_ = key;
+    const Functions& gl = *gl_;
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<std::uint16_t> texels;
     int tile_width = 1;
     int tile_height = 1;
@@ -195,10 +208,23 @@ void CrtLookGl::upload_mask(ShownLook level, int width, const CrtParameters& p) 
     } else {
         texels = {4096, 4096, 4096, 0};
     }
-    gl_->BindTexture(GL_TEXTURE_2D, mask_texture_);
-    gl_->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_->TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16UI, tile_width, tile_height, 0, GL_RGBA_INTEGER,
-                    GL_UNSIGNED_SHORT, texels.data());
+    gl.ActiveTexture(GL_TEXTURE2);
+    gl.BindTexture(GL_TEXTURE_2D, mask_texture_);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16UI, tile_width, tile_height, 0, GL_RGBA_INTEGER,
+                  GL_UNSIGNED_SHORT, texels.data());
+    // The reference's own plan of the picture's columns and rows.
+    const CrtLook reference(width, height, level, p);
+    std::vector<std::uint32_t> columns;
+    std::vector<std::uint32_t> rows;
+    reference.plans(columns, rows);
+    gl.ActiveTexture(GL_TEXTURE3);
+    gl.BindTexture(GL_TEXTURE_2D, columns_texture_);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, width, 1, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                  columns.data());
+    gl.ActiveTexture(GL_TEXTURE4);
+    gl.BindTexture(GL_TEXTURE_2D, rows_texture_);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32UI, 2, height, 0, GL_RGBA_INTEGER, GL_UNSIGNED_INT,
+                  rows.data());
 }
 
 void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
@@ -208,24 +234,48 @@ void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb
 
 void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb,
                      const GlRect& rect, ShownLook level, const CrtParameters& p) {
-    const Functions& gl = *gl_;
-    rgba_.resize(static_cast<std::size_t>(screen_bytes) * 4);
+    pixels_.resize(static_cast<std::size_t>(screen_bytes));
     for (int i = 0; i < screen_bytes; ++i) {
         const std::uint8_t* colour = palette_rgb + screen[i] * 3u;
-        rgba_[i * 4u] = colour[0];
-        rgba_[i * 4u + 1] = colour[1];
-        rgba_[i * 4u + 2] = colour[2];
-        rgba_[i * 4u + 3] = 255;
+        pixels_[i] = 0xff000000u | std::uint32_t{colour[0]} << 16 | std::uint32_t{colour[1]} << 8 |
+                     colour[2];
+    }
+    draw(pixels_.data(), rect, level, p);
+}
+
+void CrtLookGl::forget() {
+    program_ = 0;
+    delete this;
+}
+
+void CrtLookGl::draw(const std::uint32_t* pixels, const GlRect& rect, ShownLook level,
+                     const CrtParameters& p, bool new_picture) {
+    const Functions& gl = *gl_;
+    if (!new_picture) {
+        draw_again(rect, level, p);
+        return;
+    }
+    light_.resize(static_cast<std::size_t>(screen_bytes) * 4);
+    colours_.resize(static_cast<std::size_t>(screen_bytes) * 3);
+    for (int i = 0; i < screen_bytes; ++i) {
+        const std::uint8_t colour[3] = {static_cast<std::uint8_t>(pixels[i] >> 16),
+                                        static_cast<std::uint8_t>(pixels[i] >> 8),
+                                        static_cast<std::uint8_t>(pixels[i])};
+        for (int c = 0; c < 3; ++c) {
+            light_[i * 4u + c] = static_cast<std::uint16_t>(light_from_level(colour[c]));
+            colours_[i * 3u + c] = colour[c];
+        }
+        light_[i * 4u + 3] = 0;
     }
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, screen_texture_);
-    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     rgba_.data());
+    gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA_INTEGER,
+                     GL_UNSIGNED_SHORT, light_.data());
     gl.ActiveTexture(GL_TEXTURE1);
     gl.BindTexture(GL_TEXTURE_2D, glow_texture_);
     if (p.glow) {
-        crt_glow(screen, palette_rgb, glow_);
+        crt_glow(colours_.data(), glow_);
         glow_rgba_.resize(static_cast<std::size_t>(screen_bytes) * 4);
         for (int i = 0; i < screen_bytes; ++i) {
             for (int c = 0; c < 3; ++c)
@@ -235,15 +285,25 @@ void CrtLookGl::draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb
         gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, screen_width, screen_height, GL_RGBA_INTEGER,
                          GL_UNSIGNED_SHORT, glow_rgba_.data());
     }
-    gl.ActiveTexture(GL_TEXTURE2);
-    upload_mask(level, rect.width, p);
+    draw_again(rect, level, p);
+}
 
+void CrtLookGl::draw_again(const GlRect& rect, ShownLook level, const CrtParameters& p) {
+    const Functions& gl = *gl_;
+    plan(level, rect.width, rect.height, p);
+    // Its textures on their units again: the program it shares the context with uses them.
+    const GLuint textures[5] = {screen_texture_, glow_texture_, mask_texture_, columns_texture_,
+                                rows_texture_};
+    for (int unit = 0; unit < 5; ++unit) {
+        gl.ActiveTexture(GL_TEXTURE0 + unit);
+        gl.BindTexture(GL_TEXTURE_2D, textures[unit]);
+    }
     gl.UseProgram(program_);
     gl.Uniform4i(gl.GetUniformLocation(program_, "u_rect"), rect.left, rect.bottom, rect.width,
                  rect.height);
     gl.Uniform1i(gl.GetUniformLocation(program_, "u_beam_on"), p.beam ? 1 : 0);
-    gl.Uniform3f(gl.GetUniformLocation(program_, "u_beam"), static_cast<float>(p.beam_dark),
-                 static_cast<float>(p.beam_bright), static_cast<float>(p.edge));
+    gl.Uniform2f(gl.GetUniformLocation(program_, "u_beam"), static_cast<float>(p.beam_dark),
+                 static_cast<float>(p.beam_bright));
     gl.Uniform1f(gl.GetUniformLocation(program_, "u_glow_share"),
                  p.glow ? static_cast<float>(p.glow_share) : 0.0f);
     gl.Viewport(rect.left, rect.bottom, rect.width, rect.height);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The VGA monitor's look drawn by OpenGL in the window: the shared fragment shader
-// (hosts/picture/crt_look.glsl) over the picture's rectangle, fed the frame's colours, the
-// glow the CPU works out at the screen's 320x200 (a fraction of a millisecond) and the
-// mask's tile, so that it draws the CPU reference's picture (hosts/picture/crt_look.h).
+// (hosts/picture/crt_look.glsl) over the picture's rectangle, fed the light of the frame's
+// colours and the glow as the CPU works them out at the screen's 320x200 (a fraction of a
+// millisecond), and the mask's tile, so that it draws the CPU reference's picture
+// (hosts/picture/crt_look.h).
 //
 // It needs a current OpenGL 3.3 core or OpenGL ES 3.0 context (SDL makes either); it loads
 // the few functions it calls through SDL, as every platform's OpenGL library offers only
@@ -43,12 +44,21 @@ class CrtLookGl {
               ShownLook level, const CrtParameters& parameters);
     void draw(const std::uint8_t* screen, const std::uint8_t* palette_rgb, const GlRect& rect,
               ShownLook level);
+    // The same from the screen's colours: 320x200 pixels of 0xAARRGGBB; without
+    // `new_picture` the picture handed over last is drawn again (at the size of `rect`).
+    void draw(const std::uint32_t* pixels, const GlRect& rect, ShownLook level,
+              const CrtParameters& parameters, bool new_picture = true);
+    // Lets go of what it made, without deleting it: its context is gone, and took it along.
+    // The object is deleted.
+    void forget();
 
     struct Functions;
 
   private:
     CrtLookGl() = default;
-    void upload_mask(ShownLook level, int width, const CrtParameters& parameters);
+    // The mask's tile and the picture's plan, made again when the size or the look changes.
+    void plan(ShownLook level, int width, int height, const CrtParameters& parameters);
+    void draw_again(const GlRect& rect, ShownLook level, const CrtParameters& parameters);
 
     std::unique_ptr<Functions> gl_;
     unsigned program_ = 0;
@@ -56,9 +66,12 @@ class CrtLookGl {
     unsigned screen_texture_ = 0;
     unsigned glow_texture_ = 0;
     unsigned mask_texture_ = 0;
-    // The mask tile uploaded, for the level, width and parameters it was made for.
-    int mask_key_[4] = {-1, -1, -1, -1};
-    std::vector<std::uint8_t> rgba_;
+    unsigned columns_texture_ = 0;
+    unsigned rows_texture_ = 0;
+    std::vector<int> plan_key_;  // what the plan uploaded was made for
+    std::vector<std::uint16_t> light_;
+    std::vector<std::uint8_t> colours_;
+    std::vector<std::uint32_t> pixels_;
     std::vector<std::uint16_t> glow_;
     std::vector<std::uint16_t> glow_rgba_;
 };

@@ -12,6 +12,7 @@
 #include "hosts/sdl/frame_conversion.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/window_fit.h"
+#include "timing/display_cadence.h"
 
 namespace intro {
 
@@ -58,17 +59,6 @@ std::optional<DesktopArea> usable_area(int display) {
     return DesktopArea{usable.x, usable.y, usable.w, usable.h};
 }
 
-// Whether the renderer SDL tries first is its OpenGL one: the one named by SDL_RENDER_DRIVER,
-// else the first SDL has.
-bool renderer_is_opengl() {
-    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (asked != nullptr && *asked != '\0')
-        return SDL_strcasecmp(asked, "opengl") == 0;
-    SDL_RendererInfo first{};
-    return SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &first) == 0 &&
-           SDL_strcmp(first.name, "opengl") == 0;
-}
-
 bool is_fullscreen(SDL_Window* window) {
     return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
@@ -79,12 +69,14 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     : LiveHost(audio_, options.no_sound, options.sound), options_(options) {
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
+    window_state_.scaling = options.scaling;
     study_pending_ = options.study_at_start;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
     SDL_SetMainReady();
     // The host handles SIGINT and SIGTERM itself (EndSignals).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The retraces come from the clock, never from the monitor.
+    // Without OpenGL the picture goes out through SDL's renderer at each retrace the program
+    // meets, which come from the clock, never from the monitor: no vsync there.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, window_title);
@@ -116,6 +108,12 @@ bool SdlHost::open_display(const VideoState& video) {
             return false;
         }
     }
+    if (!options_.present_log.empty() && !present_log_.is_open()) {
+        const std::string error = present_log_.open(options_.present_log);
+        if (!error.empty())
+            std::fprintf(stderr, "intro: %s\n", error.c_str());
+        options_.present_log.clear();
+    }
     if (window_ == nullptr && !create_window()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         video_started_ = false;
@@ -145,13 +143,12 @@ bool SdlHost::create_window() {
         x = place.x;
         y = place.y;
     }
-    // Made for OpenGL from the start when that renderer comes first: given a window without
-    // it, the renderer destroys the window and makes a new one in its place, so that the
+    // Made for OpenGL, the presenter's; and where that cannot be had, SDL's renderer would
+    // otherwise destroy a window without it and make a new one in its place, so that the
     // window the desktop was first told of is gone before it ever shows.
     constexpr Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-    if (renderer_is_opengl())
-        window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height,
-                                   flags | SDL_WINDOW_OPENGL);
+    window_ =
+        SDL_CreateWindow(window_title, x, y, size.width, size.height, flags | SDL_WINDOW_OPENGL);
     if (window_ == nullptr)
         window_ = SDL_CreateWindow(window_title, x, y, size.width, size.height, flags);
     if (window_ == nullptr)
@@ -161,18 +158,21 @@ bool SdlHost::create_window() {
     if (window_state_.fullscreen)
         set_fullscreen(true);
     SDL_SetWindowMinimumSize(window_, 320, 240);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr)
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ != nullptr) {
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+    start_presenter();
+    if (presenter_ == nullptr) {
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ != nullptr) {
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, screen_width, screen_height);
+        }
+        if (texture_ == nullptr) {
+            close_window();
+            return false;
+        }
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     }
-    if (texture_ == nullptr) {
-        close_window();
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     SDL_StartTextInput();
     window_shown_ = false;
     return true;
@@ -185,6 +185,7 @@ void SdlHost::close_window() {
         cursor_hidden_ = false;
     }
     note_.release();
+    presenter_.reset();
     if (texture_ != nullptr)
         SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr)
@@ -222,11 +223,79 @@ void SdlHost::set_display_mode(DisplayMode mode) {
     show_window();
 }
 
+void SdlHost::start_presenter() {
+    if (window_ == nullptr || presenter_ != nullptr)
+        return;
+    PresenterSettings settings;
+    settings.scaling = window_state_.scaling;
+    settings.variable_refresh = options_.variable_refresh;
+    settings.start_ns = live_.start_ns();
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if ((is_fullscreen(window_) && SDL_GetWindowDisplayMode(window_, &mode) == 0) ||
+        SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0)
+        settings.nominal_hz = mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+    std::string why;
+    presenter_ =
+        Presenter::start(window_, settings, present_log_.is_open() ? &present_log_ : nullptr, why);
+    if (presenter_ == nullptr) {
+        if (!opengl_tried_)
+            std::fprintf(stderr, "intro: %s; the picture goes out without vsync\n", why.c_str());
+        opengl_tried_ = true;
+        return;
+    }
+    opengl_tried_ = true;
+    if (look_)
+        presenter_->set_look(look_);
+    output_resized();
+}
+
+PresentStats SdlHost::present_stats() const {
+    return presenter_ != nullptr ? presenter_->stats() : PresentStats{};
+}
+
+void SdlHost::set_look(std::optional<PictureLook> look) {
+    look_ = std::move(look);
+    if (presenter_ != nullptr)
+        presenter_->set_look(look_);
+}
+
+void SdlHost::set_scaling(Scaling scaling) {
+    window_state_.scaling = scaling;
+    if (presenter_ != nullptr)
+        presenter_->set_scaling(scaling);
+}
+
+void SdlHost::output_resized() {
+    if (presenter_ == nullptr || window_ == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    presenter_->set_output_size(width, height);
+}
+
+// The picture as it stands, to the presenter: `frame_done` when the scene has just finished
+// a frame, else the emulated display's picture at the retrace met.
+void SdlHost::publish(bool frame_done) {
+    if (presenter_ == nullptr || video_ == nullptr)
+        return;
+    const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
+    presenter_->publish(*video_, shown, last_retrace_, frames_finished_, frame_done);
+}
+
 void SdlHost::wait_retrace() {
     const RetraceWait wait = live_.wait_retrace();
     const std::int64_t met_ns = elapsed_ns();
-    if (mode_ == DisplayMode::graphics_320x200 && window_shown_)
-        present();
+    last_retrace_ = wait.retrace;
+    if (mode_ == DisplayMode::graphics_320x200 && window_shown_) {
+        // With the presenter, the scene's frames go out as they finish; the retraces' own
+        // pictures only while no frame finishes (the pictures made blanked before the scene).
+        if (presenter_ == nullptr)
+            present();
+        else if (last_retrace_ - last_frame_retrace_ > retraces_per_frame)
+            publish(false);
+    }
     if (timing_log_ != nullptr) {
         timing_log_->retrace_due_ns.push_back(live_.start_ns() + wait.until_ns);
         timing_log_->retrace_shown_ns.push_back(live_.start_ns() + met_ns);
@@ -241,7 +310,21 @@ void SdlHost::enter_study() {
     if (!on_study)
         return;
     live_.pause_sound(true);
+    // Study mode draws through SDL's renderer on the window: the presenter hands it over.
+    const bool presented = presenter_ != nullptr;
+    if (presented) {
+        presenter_.reset();
+        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        if (renderer_ == nullptr)
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     const bool end = on_study();
+    if (presented) {
+        if (renderer_ != nullptr)
+            SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        start_presenter();
+    }
     live_.pause_sound(false);
     // The window as study mode left it (its keys and the person's resizing went to it).
     take_window_state();
@@ -255,18 +338,27 @@ void SdlHost::enter_study() {
 
 void SdlHost::frame_finished() {
     ++frames_finished_;
+    last_frame_retrace_ = last_retrace_;
+    if (mode_ == DisplayMode::graphics_320x200 && window_shown_)
+        publish(true);
     if (timing_log_ != nullptr)
         timing_log_->frame_ns.push_back(monotonic_ns());
 }
 
 void SdlHost::present() {
+    if (presenter_ != nullptr) {
+        publish(false);
+        return;
+    }
     if (renderer_ == nullptr || video_ == nullptr)
         return;
     const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const PictureRect rect = picture_rect(width, height);
+    // Without shaders every scaling is drawn by nearest neighbour in its rectangle: crisp
+    // keeps its whole multiples; sharp and smooth fill the 4:3 rectangle.
+    const PictureRect rect = scaled_rect(window_state_.scaling, width, height);
     if (!shown || rect.width != width || rect.height != height) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
@@ -291,9 +383,55 @@ void SdlHost::toggle_fullscreen() {
     set_fullscreen(!is_fullscreen(window_));
 }
 
+bool SdlHost::enter_refresh_mode() {
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode desktop{};
+    if (display < 0 || SDL_GetDesktopDisplayMode(display, &desktop) != 0)
+        return false;
+    // The display's modes at the rate or a multiple of it: the desktop's size first, then
+    // the highest rate, then the largest size.
+    std::optional<SDL_DisplayMode> best;
+    const auto better = [&](const SDL_DisplayMode& a, const SDL_DisplayMode& b) {
+        const bool a_desktop = a.w == desktop.w && a.h == desktop.h;
+        const bool b_desktop = b.w == desktop.w && b.h == desktop.h;
+        if (a_desktop != b_desktop)
+            return a_desktop;
+        if (a.refresh_rate != b.refresh_rate)
+            return a.refresh_rate > b.refresh_rate;
+        return a.w * a.h > b.w * b.h;
+    };
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) != 0 || mode.refresh_rate <= 0 ||
+            mode.refresh_rate % options_.refresh_hz != 0)
+            continue;
+        if (!best || better(mode, *best))
+            best = mode;
+    }
+    if (!best) {
+        if (!refresh_said_) {
+            std::fprintf(stderr,
+                         "intro: display %d lists no mode at %d Hz or a multiple of it; "
+                         "fullscreen stays at the desktop's %d Hz\n",
+                         display, options_.refresh_hz, desktop.refresh_rate);
+            refresh_said_ = true;
+        }
+        return false;
+    }
+    return SDL_SetWindowDisplayMode(window_, &*best) == 0 &&
+           SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) == 0;
+}
+
 void SdlHost::set_fullscreen(bool fullscreen) {
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    const bool in_mode = fullscreen && options_.refresh_hz > 0 && enter_refresh_mode();
+    if (!in_mode &&
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         return;
+    // The display's rate may have changed with it: the presenter measures it afresh.
+    if (presenter_ != nullptr) {
+        presenter_.reset();
+        start_presenter();
+    }
     window_state_.fullscreen = fullscreen;
     // Over the picture the pointer hides in fullscreen; it is taken to be there until it
     // moves.
@@ -337,7 +475,7 @@ void SdlHost::update_cursor(int x, int y) {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window_, &width, &height);
-        hide = picture_rect(width, height).contains(x, y);
+        hide = scaled_rect(window_state_.scaling, width, height).contains(x, y);
     }
     if (hide != cursor_hidden_) {
         SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
@@ -362,6 +500,8 @@ void SdlHost::pump_events() {
                         live_.request_end();
                     else if (event.window.event == SDL_WINDOWEVENT_RESIZED)
                         note_resize(event.window.data1, event.window.data2);
+                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                        output_resized();
                     break;
                 case SDL_KEYDOWN:
                     handle_key_down(event.key);
@@ -406,6 +546,10 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
             case HostKeyKind::sound:
                 control_sound(host_key->control);
                 break;
+            case HostKeyKind::scaling:
+                set_scaling(next_scaling(window_state_.scaling));
+                show_note(std::string(scaling_name(window_state_.scaling)));
+                break;
         }
         return;
     }
@@ -413,7 +557,14 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
 }
 
 void SdlHost::control_sound(SoundControl control) {
-    note_.show(sound_note(live_.control_sound(control), control), elapsed_ns() + sound_note_ns);
+    show_note(sound_note(live_.control_sound(control), control));
+}
+
+void SdlHost::show_note(const std::string& text) {
+    const std::int64_t until = elapsed_ns() + sound_note_ns;
+    note_.show(text, until);
+    if (presenter_ != nullptr)
+        presenter_->show_note(text, until);
 }
 
 // --- Text console and the end -------------------------------------------------------------
@@ -426,6 +577,9 @@ void SdlHost::show_text_console(const TextConsole& console) {
 void SdlHost::shutdown() {
     live_.shutdown();
     close_window();
+    // The present log gets its name once the last picture has gone out.
+    if (const std::string error = present_log_.close(); !error.empty())
+        std::fprintf(stderr, "intro: %s\n", error.c_str());
     if (video_started_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         video_started_ = false;

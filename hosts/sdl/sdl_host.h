@@ -17,14 +17,20 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "hosts/live/live_host.h"
+#include "hosts/picture/scaling.h"
 #include "hosts/sdl-audio/audio_output.h"
 #include "hosts/sdl/key_translation.h"
 #include "hosts/sdl/note_overlay.h"
 #include "hosts/sdl/picture_layout.h"
+#include "hosts/sdl/picture_look.h"
+#include "hosts/sdl/present_log.h"
+#include "hosts/sdl/presenter.h"
 #include "platform/platform.h"
 #include "sound/sound_controls.h"
 #include "sound/sound_settings.h"
@@ -47,7 +53,12 @@ struct SdlHostOptions {
     int display = 0;          // which monitor, by SDL's display number
     bool no_sound = false;    // no audio device opened: the timer runs by the clock
     SoundSettings sound;      // at the start; the sound keys change it (hosts/common/host_keys.h)
-    bool study_at_start = false;  // on_study runs as soon as the scene's window shows
+    bool study_at_start = false;       // on_study runs as soon as the scene's window shows
+    Scaling scaling = Scaling::sharp;  // at the start; F6 changes it
+    int refresh_hz =
+        0;  // fullscreen in a display mode of this rate or a multiple; 0: the desktop's
+    bool variable_refresh = false;  // present each frame at its own time (a VRR display)
+    std::string present_log;        // the present log's file, empty for none
 };
 
 // The window's state as the person left it, for saving: fullscreen or not, and its size as
@@ -55,6 +66,7 @@ struct SdlHostOptions {
 struct SdlWindowState {
     bool fullscreen = false;
     int scale = 0;
+    Scaling scaling = Scaling::sharp;
     friend bool operator==(const SdlWindowState&, const SdlWindowState&) = default;
 };
 
@@ -77,6 +89,9 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     // the program's thread, from inside the wait it was in), then goes on by the real
     // clock. It returns true when the scene is to end, as ESC ends it.
     std::function<bool()> on_study;
+    // Whether an end signal (SIGINT, SIGTERM, SIGHUP) came since the last call, for what
+    // runs while the live run waits (study mode); it is taken, so hand it on with ESC.
+    bool take_end_signal() { return live_.take_end_signal(); }
     // Frames the scene has finished so far.
     long frames_finished() const { return frames_finished_; }
 
@@ -84,6 +99,13 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     void set_timing_log(SdlTimingLog* log) { timing_log_ = log; }
     AudioStats audio_stats() { return audio_.stats(); }
     SDL_Window* window() const { return window_; }
+    // Whether the picture goes out through OpenGL on the display's refreshes (else through
+    // SDL's renderer, without vsync), and what the presenter has done.
+    bool presents_with_opengl() const { return presenter_ != nullptr; }
+    PresentStats present_stats() const;
+    // A look in place of the scaling's (picture_look.h); none: the scaling's again. Kept
+    // across study mode and a new window.
+    void set_look(std::optional<PictureLook> look);
 
     // The window's state now, or as it was when it closed.
     SdlWindowState window_state() const { return window_state_; }
@@ -105,8 +127,16 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     // The window's fullscreen and size as study mode left them, taken as the person's.
     void take_window_state();
     void control_sound(SoundControl control);
+    // A note over the picture for a moment ("volume 70 %", "crisp").
+    void show_note(const std::string& text);
     void update_cursor(int x, int y);
     void enter_study();
+    void start_presenter();
+    void publish(bool frame_done);
+    void set_scaling(Scaling scaling);
+    void output_resized();
+    // Fullscreen in a display mode of options_.refresh_hz or a multiple, where there is one.
+    bool enter_refresh_mode();
 
     SdlHostOptions options_;
 
@@ -128,6 +158,15 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
 
     // The note of the last sound key over the picture.
     NoteOverlay note_;
+
+    // The picture through OpenGL on the display's refreshes; none where OpenGL cannot be had.
+    std::unique_ptr<Presenter> presenter_;
+    PresentLog present_log_;
+    std::optional<PictureLook> look_;
+    bool opengl_tried_ = false;             // and said why not, once
+    bool refresh_said_ = false;             // a missing mode at --refresh's rate said, once
+    std::int64_t last_retrace_ = 0;         // the retrace the program met last
+    std::int64_t last_frame_retrace_ = -3;  // ... and the one a frame last finished after
 
     // Keyboard.
     KeyTranslation translation_;

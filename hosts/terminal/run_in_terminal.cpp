@@ -28,7 +28,8 @@ bool term_understands_escapes(std::string_view term) {
     return !term.empty() && term != "dumb" && term != "unknown";
 }
 
-int run_in_terminal(const TerminalHostOptions& options, int (*program)(Platform& platform)) {
+int run_in_terminal(const TerminalHostOptions& options,
+                    const std::function<int(Platform& platform)>& program) {
     if (isatty(STDOUT_FILENO) != 1) {
         std::fputs("intro: --terminal needs a terminal on standard output\n", stderr);
         return 2;

@@ -3,6 +3,7 @@
 // terminal that understands escape sequences and there is a terminal to read keys from.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "hosts/terminal/terminal_host_options.h"
@@ -18,6 +19,7 @@ bool term_understands_escapes(std::string_view term);
 // input when it is a terminal, otherwise from the controlling terminal. Without a terminal
 // on standard output, with a TERM that understands no escape sequences, or without a
 // terminal to read keys from, it says so in one line on standard error and returns 2.
-int run_in_terminal(const TerminalHostOptions& options, int (*program)(Platform& platform));
+int run_in_terminal(const TerminalHostOptions& options,
+                    const std::function<int(Platform& platform)>& program);
 
 }  // namespace intro

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -201,13 +202,26 @@ void TerminalHost::present() {
         ++stats_.frames_dropped;
         return;
     }
-    const TerminalSize size = with_cell_size(terminal_size(io_.output_fd),
-                                             input_.answers.cell_width, input_.answers.cell_height);
+    const TerminalSize whole = with_cell_size(
+        terminal_size(io_.output_fd), input_.answers.cell_width, input_.answers.cell_height);
+    std::vector<std::string> status;
+    if (options_.status_lines)
+        status = options_.status_lines(whole);
+    // The picture keeps clear of the status lines (and keeps a few rows whatever they ask).
+    const int status_rows =
+        std::clamp(static_cast<int>(status.size()), 0, std::max(0, whole.rows - 4));
+    status.resize(static_cast<std::size_t>(status_rows));
+    TerminalSize size = whole;
+    if (status_rows > 0) {
+        size.rows -= status_rows;
+        if (size.height_pixels > 0 && whole.rows > 0)
+            size.height_pixels = whole.height_pixels * size.rows / whole.rows;
+    }
     const bool shown = mode_ == DisplayMode::graphics_320x200 && !video_->blanked;
-    // The same picture as last time on the same terminal size: nothing is sent. shown_ is
-    // the writer's only while it is busy.
+    // The same picture and status as last time on the same terminal size: nothing is sent.
+    // shown_ is the writer's only while it is busy.
     VideoState& next = *shown_;
-    if (sent_any_ && size == last_size_ &&
+    if (sent_any_ && size == last_size_ && status == last_status_ &&
         (shown ? !next.blanked && next.screen == video_->screen && next.palette == video_->palette
                : next.blanked))
         return;
@@ -217,8 +231,20 @@ void TerminalHost::present() {
         next.palette = video_->palette;
     }
     last_size_ = size;
+    last_status_ = status;
     sent_any_ = true;
-    if (writer_.submit([this, size] { return stream_->update(*shown_, size); }))
+    std::string lines;
+    for (std::size_t i = 0; i < status.size(); ++i) {
+        lines += "\x1b[" + std::to_string(size.rows + 1 + static_cast<int>(i)) + ";1H\x1b[2K";
+        std::string line = status[i];
+        for (char& c : line)
+            if (c < 0x20 || c > 0x7e)
+                c = ' ';  // never a control byte of ours to the terminal
+        if (whole.columns > 0 && static_cast<int>(line.size()) > whole.columns)
+            line.resize(static_cast<std::size_t>(whole.columns));
+        lines += line;
+    }
+    if (writer_.submit([this, size, lines] { return stream_->update(*shown_, size) + lines; }))
         ++stats_.frames_sent;
 }
 

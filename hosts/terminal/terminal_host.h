@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "hosts/live/live_host.h"
 #include "hosts/sdl-audio/audio_output.h"
@@ -98,6 +99,7 @@ class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     std::unique_ptr<PictureStream> stream_;
     std::unique_ptr<VideoState> shown_;  // the frame last handed to the writer
     TerminalSize last_size_;
+    std::vector<std::string> last_status_;
     bool sent_any_ = false;
     const VideoState* video_ = nullptr;
     DisplayMode mode_ = DisplayMode::text;

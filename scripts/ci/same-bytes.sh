@@ -8,7 +8,9 @@
 # portable core's tests under its emulator (the fire's tables against their committed
 # values, the golden hashes); then every build captures 700 frames from noon and 300 across
 # midnight, and its frames, notes, sound and standard output must equal the reference's to
-# the byte, and so must three frames in the CRT look at two sizes. One line per build, run and output; fails on any difference.
+# the byte, and so must three frames in the CRT look at two sizes; the reference's archive
+# master of the first two runs holds exactly their frames. One line per build, run and output;
+# fails on any difference.
 #
 # A build is three lines below: its name in `builds`, build_<name> and run_<name> (the
 # command that runs its intro-capture with the options given).
@@ -19,7 +21,7 @@ cd "$(dirname "$0")/../.."
 
 source scripts/packages.sh
 scripts/install-deps.sh "${build_packages[@]}" libgtest-dev emscripten g++-aarch64-linux-gnu \
-    qemu-user
+    qemu-user ffmpeg
 command -v node >/dev/null 2>&1 || scripts/install-deps.sh nodejs
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 
@@ -97,10 +99,37 @@ capture() {
     done
 }
 
+# The archive's master of the noon and midnight runs, made by the reference: decoded, its
+# frames are the frames every build writes (--dump-rgb of the same run, 320x200, is the
+# master's frame stream), and --verify finds it exact.
+check_masters() {
+    local failed=0
+    for run in noon midnight; do
+        local dir=$out/linux/$run
+        local -n options=options_$run
+        run_linux "${options[@]}" --quiet --preset archive --video "$dir/master.mkv" \
+            --dump-rgb "$dir/rgb" >/dev/null
+        ffmpeg -nostdin -v error -i "$dir/master.mkv" -map 0:v -f rawvideo -pix_fmt rgb24 \
+            "$dir/master.rgb"
+        if verdict=$(cmp "$dir/rgb" "$dir/master.rgb" 2>&1) &&
+            run_linux --verify "$dir/master.manifest.json" >"$dir/verify"; then
+            printf 'same-bytes: %-8s %-9s %-7s same as the frames, and exact\n' linux "$run" \
+                master
+        else
+            printf 'same-bytes: %-8s %-9s %-7s DIFFERS: %s\n' linux "$run" master \
+                "${verdict:-$(cat "$dir/verify")}"
+            failed=1
+        fi
+        rm -f "$dir/rgb" "$dir/master.rgb"
+    done
+    return "$failed"
+}
+
 echo "-- linux (x86-64, the reference)"
 build_linux
 capture linux
 differences=0
+check_masters || differences=$((differences + 1))
 for name in "${builds[@]}"; do
     echo "-- $name"
     "build_$name"

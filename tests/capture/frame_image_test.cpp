@@ -60,6 +60,36 @@ TEST(FrameImage, EveryScreenRowIsShownInOrderAndEvenly) {
     }
 }
 
+TEST(FrameImage, At4To3OnlyScalesFiveAndTenAreWholeBlocks) {
+    VideoState video;
+    for (int i = 0; i < screen_bytes; ++i)
+        video.screen[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7 + i / 320);
+    for (int scale = 1; scale <= 10; ++scale) {
+        const FrameLayout layout{scale, true};
+        EXPECT_EQ(layout.whole_blocks(), scale == 5 || scale == 10) << scale;
+        if (!layout.whole_blocks())
+            continue;
+        // 1600x1200 of 5x6 blocks, 3200x2400 of 10x12: output pixel (x, y) is screen pixel
+        // (x / block width, y / block height), every one of the 64000 a block of its own.
+        const int block_width = scale;
+        const int block_height = scale * 6 / 5;
+        std::vector<std::uint8_t> indices;
+        scale_indices(layout, video.screen.data(), indices);
+        ASSERT_EQ(layout.width(), 320 * block_width);
+        ASSERT_EQ(layout.height(), 200 * block_height);
+        int wrong = 0;
+        for (int y = 0; y < layout.height(); ++y) {
+            for (int x = 0; x < layout.width(); ++x) {
+                wrong +=
+                    indices[static_cast<std::size_t>(y) * layout.width() + x] !=
+                    video
+                        .screen[static_cast<std::size_t>(y / block_height * 320 + x / block_width)];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "scale " << scale;
+    }
+}
+
 TEST(FrameImage, ScaledIndicesAndRgbShowTheSourcePixels) {
     VideoState video;
     for (int i = 0; i < screen_bytes; ++i)

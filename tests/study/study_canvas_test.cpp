@@ -4,6 +4,9 @@
 // from the first to the last it spans.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "study/study_canvas.h"
 
 namespace intro {
@@ -39,18 +42,73 @@ TEST(StudyCanvas, ThePictureIsTheShownFrameAndDrawingChangesNoState) {
 }
 
 TEST(StudyCanvas, TheTimelineRunsFromTheFirstFrameToItsEndInOrder) {
-    StudyMachine machine;
-    EXPECT_EQ(timeline_frame_at(machine, -5), 1);
-    EXPECT_EQ(timeline_frame_at(machine, 0), 1);
-    EXPECT_EQ(timeline_frame_at(machine, screen_width - 1), timeline_frames(machine));
-    EXPECT_EQ(timeline_frame_at(machine, screen_width + 40), timeline_frames(machine));
+    StudySession session(StudySettings{}, 1);
+    EXPECT_EQ(session.timeline_frames(), 21000);  // the first ten minutes
+    EXPECT_EQ(timeline_frame_at(session, -5), 1);
+    EXPECT_EQ(timeline_frame_at(session, 0), 1);
+    EXPECT_EQ(timeline_frame_at(session, screen_width - 1), session.timeline_frames());
+    EXPECT_EQ(timeline_frame_at(session, screen_width + 40), session.timeline_frames());
     long last = 0;
     for (int x = 0; x < screen_width; ++x) {
-        const long frame = timeline_frame_at(machine, x);
+        const long frame = timeline_frame_at(session, x);
         EXPECT_GE(frame, last) << x;
         last = frame;
     }
-    EXPECT_EQ(timeline_frames(machine), 21000);  // the first ten minutes
+}
+
+// The timeline's span widens by what playing, a step or the opening frame reached, never
+// by a move of the timeline's own: a drag held at the bar's end (every motion event going to
+// the frame under the pointer) stays at the end it started with.
+TEST(StudyCanvas, TheTimelineWidensByPlayingAndNeverByItsOwnDrag) {
+    const int end = screen_width - 1;
+    // The window's loop between the motion events: paused, its time passes all the same.
+    auto drag = [](std::vector<int> columns) {
+        return [columns](StudySession& s) {
+            for (const int x : columns) {
+                s.go_to(timeline_frame_at(s, x));
+                s.advance(17'000'000);
+            }
+        };
+    };
+    auto play_ms = [](long ms) {
+        return [ms](StudySession& s) {
+            s.apply(StudyAction::play_or_pause);
+            for (long done = 0; done < ms; done += 20)
+                s.advance(20'000'000);
+            s.apply(StudyAction::play_or_pause);
+        };
+    };
+    struct Case {
+        const char* name;
+        long open_at;
+        std::function<void(StudySession&)> moves;
+        long frame;
+        long span;
+    };
+    const std::vector<Case> cases = {
+        {"a drag from the middle to the end and past it", 1,
+         drag({160, 240, end, end, end, end, end, end, end, end, end, end, screen_width + 30}),
+         21000, 21000},
+        {"opened past four fifths of ten minutes", 30000, [](StudySession&) {}, 30000, 37500},
+        {"a step past four fifths", 16800,
+         [](StudySession& s) { s.apply(StudyAction::ten_seconds_forward); }, 17150, 21437},
+        {"playing past four fifths", 16800, play_ms(1000), 16835, 21043},
+        {"a drag to the end, then a frame stepped on", 1,
+         [&](StudySession& s) {
+             drag({end, end})(s);
+             s.apply(StudyAction::frame_forward);
+         },
+         21001, 26251},
+        {"back to the start: the span stays", 30000,
+         [](StudySession& s) { s.apply(StudyAction::to_start); }, 1, 37500},
+    };
+    for (const Case& c : cases) {
+        StudySession session(StudySettings{}, c.open_at);
+        c.moves(session);
+        EXPECT_EQ(session.machine().frame(), c.frame) << c.name;
+        EXPECT_EQ(session.timeline_frames(), c.span) << c.name;
+        EXPECT_LE(session.machine().frame(), session.timeline_frames()) << c.name;
+    }
 }
 
 }  // namespace

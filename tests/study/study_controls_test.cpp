@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "hosts/common/pc_scan_codes.h"
 #include "study/study_controls.h"
 #include "study/study_playback.h"
 
@@ -76,6 +77,36 @@ TEST(StudyPlayback, PausedPlaysNothingSilentlyAndStallsDoNotRace) {
     for (int i = 0; i < 10; ++i)
         playback.faster();
     EXPECT_EQ(playback.speed().name, "8");
+}
+
+}  // namespace
+}  // namespace intro
+
+namespace intro {
+namespace {
+
+// The terminal's keys as the keyboard buffer holds them, named as the table names keys.
+TEST(StudyControls, KeysOfTheKeyboardBufferAreNamedAsTheTableNamesThem) {
+    const auto scan = [](int usage) { return Key{0, pc_scan_code_of_usb_usage(usage)}; };
+    namespace usage = usb_keys;
+    const struct {
+        Key key;
+        std::optional<std::string> name;
+    } cases[] = {
+        {scan(usage::left), "Left"}, {scan(usage::page_down), "PageDown"},
+        {scan(usage::home), "Home"}, {scan(usage::f1), "F1"},
+        {scan(usage::f5), "F5"},     {scan(usage::insert), std::nullopt},
+        {Key{' ', 0x39}, "Space"},   {Key{'s', 0x1f}, "S"},
+        {Key{'?', 0x35}, "?"},       {Key{',', 0x33}, ","},
+        {Key{'\r', 0x1c}, "Enter"},  {Key{8, 0x0e}, "Backspace"},
+        {Key{27, 0x01}, "Escape"},   {Key{'\t', 0x0f}, "Tab"},
+        {Key{200, 0}, std::nullopt}, {Key{0, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(study_key_name(c.key), c.name) << int(c.key.code) << "/" << int(c.key.scan);
+        if (c.name && *c.name != "Enter" && *c.name != "Backspace" && *c.name != "Escape")
+            EXPECT_TRUE(study_action_of_key(*c.name)) << *c.name;
+    }
 }
 
 }  // namespace

@@ -66,6 +66,46 @@ Step play_for_ms(long ms) {
 Step go_to(long frame) {
     return {"timeline to " + std::to_string(frame), [frame](StudySession& s) { s.go_to(frame); }};
 }
+// A seek run as the window runs a long one: `slice` frames at a time, until it has arrived.
+Step seek_in_slices(long frame, long slice) {
+    return {"to " + std::to_string(frame) + " in slices of " + std::to_string(slice),
+            [frame, slice](StudySession& s) {
+                s.begin_go_to(frame);
+                while (!s.go_on_seeking(slice)) {
+                    ASSERT_TRUE(s.seeking());
+                    // Stepping and playing wait for the seek; the layers do not.
+                    s.apply(StudyAction::frame_back);
+                    s.advance(50'000'000);
+                }
+                EXPECT_FALSE(s.seeking());
+                EXPECT_EQ(s.machine().frame(), frame);
+            }};
+}
+// A seek begun, run a little, then stopped: back at the frame shown before it.
+Step seek_stopped(long frame, long slices) {
+    return {"to " + std::to_string(frame) + " stopped after " + std::to_string(slices) + " slices",
+            [frame, slices](StudySession& s) {
+                const long before = s.machine().frame();
+                s.begin_go_to(frame);
+                for (long i = 0; i < slices; ++i)
+                    s.go_on_seeking(10);
+                s.apply(StudyAction::stop_seek);
+                EXPECT_FALSE(s.seeking());
+                EXPECT_EQ(s.machine().frame(), before);
+            }};
+}
+// A seek taken over by another before it arrived (a drag goes on): the second one's frame.
+Step seek_taken_over(long first, long second) {
+    return {"to " + std::to_string(first) + ", then " + std::to_string(second),
+            [first, second](StudySession& s) {
+                s.begin_go_to(first);
+                s.go_on_seeking(25);
+                s.begin_go_to(second);
+                while (!s.go_on_seeking(25)) {
+                }
+                EXPECT_EQ(s.machine().frame(), second);
+            }};
+}
 Step leave_and_enter_again() {
     return {"leave and enter again", [](StudySession& s) {
                 const long frame = s.machine().frame();
@@ -140,6 +180,10 @@ std::vector<Sequence> sequences() {
           act(StudyAction::show_every_layer, "show every layer"),
           act(StudyAction::layer_heat, "hide heat"), act(StudyAction::layer_heat, "show heat")}},
         {"to the start", 333, {act(StudyAction::to_start, "to the start")}},
+        {"seeks in slices, stopped, taken over",
+         60,
+         {seek_in_slices(377, 7), seek_stopped(30, 2), seek_stopped(399, 1), seek_in_slices(12, 5),
+          seek_taken_over(350, 101), seek_taken_over(20, 260), seek_in_slices(260, 1)}},
         {"leave and enter again",
          140,
          {leave_and_enter_again(), act(StudyAction::frame_back, "frame back"),
@@ -344,6 +388,29 @@ TEST(StudyMachine, SnapshotsStayWithinTheirMemoryLimitAndSeeksStayExact) {
     for (long frame : {397L, 3L, 255L, 254L, 1L}) {
         machine.seek(frame);
         EXPECT_EQ(frame_hash(machine.video()), capture[static_cast<std::size_t>(frame)]) << frame;
+    }
+}
+
+// Far into a run the store has thinned out; the machine's own snapshots near its frame keep
+// steps back short. Stepping back a long way, across where those snapshots reach, and
+// forward again lands on the capture's frames and the straight run's state every time.
+TEST(StudyMachine, StepsBackPastTheNearbySnapshotsStayExact) {
+    StudySettings settings = settings_from({12, 0, 0, 0});
+    settings.snapshot_interval = 10;
+    settings.nearby_snapshots = 4;  // forty frames' worth: the steps below go well past them
+    StudyMachine probe(settings);
+    settings.snapshot_memory_limit = 3 * probe.snapshots_bytes();
+    StudyMachine machine(settings);
+    machine.seek(reference_frames);
+    ASSERT_GE(machine.snapshot_interval(), 80) << "the store has thinned out";
+    const std::vector<std::uint64_t> capture =
+        capture_frame_hashes(settings.start, reference_frames);
+    const long steps[] = {-1, -1, -35, -1, -35, -35, -1, -35, +35, -1, -120, +1, -35, -1, +200};
+    for (const long step : steps) {
+        const long frame = machine.step(step);
+        ASSERT_EQ(frame_hash(machine.video()), capture[static_cast<std::size_t>(frame)])
+            << "after a step of " << step << " to " << frame;
+        ASSERT_EQ(machine.state_hash(), straight_state(settings.start, frame)) << frame;
     }
 }
 

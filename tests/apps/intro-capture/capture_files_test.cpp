@@ -2,6 +2,12 @@
 // Outputs that appear whole or not at all, ffmpeg's command line and the progress texts.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -99,6 +105,52 @@ TEST_F(OutputFileTest, AFullDeviceFailsWhenTheDataGoesOut) {
     EXPECT_TRUE(names().empty());
 }
 
+#ifndef _WIN32
+// A program a person works in writes only to a new file or a regular one (a link to one
+// too); a pipe or a device is refused before it is opened, since opening a pipe waits for a
+// reader. The pipe here has a reader, so that a wrong open would not wait but write into it.
+TEST_F(OutputFileTest, FilesOnlyWritesNewAndRegularFilesAndNeverOpensAPipeOrADevice) {
+    const std::string pipe = dir_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::ofstream(dir_ + "/regular") << "old";
+    std::filesystem::create_symlink("regular", dir_ + "/to-regular");
+    std::filesystem::create_symlink("pipe", dir_ + "/to-pipe");
+    struct Case {
+        std::string name;
+        bool written;
+    };
+    const Case cases[] = {
+        {dir_ + "/new", true}, {dir_ + "/regular", true},  {dir_ + "/to-regular", true},
+        {pipe, false},         {dir_ + "/to-pipe", false}, {"/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        try {
+            OutputFile file(c.name, OutputKinds::files_only);
+            file.write("new", 3);
+            file.publish();
+            EXPECT_TRUE(c.written) << c.name << " was written";
+            EXPECT_EQ(contents(c.name), "new") << c.name;
+        } catch (const OutputError& error) {
+            EXPECT_FALSE(c.written) << c.name << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()),
+                      c.name +
+                          ": neither a regular file nor a new one (a pipe or a device could "
+                          "keep the save waiting): left as it is");
+        }
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written into the pipe";
+    ::close(reader);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_ + "/to-regular"));
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"new", "pipe", "regular", "to-pipe", "to-regular"}))
+        << "no temporary file is left behind";
+}
+#endif
+
 std::string joined(const std::vector<std::string>& args) {
     std::string out;
     for (const std::string& a : args)
@@ -121,13 +173,14 @@ TEST(FfmpegArguments, FollowTheContainerAndTheQuality) {
          default_crf,
          {1, false},
          {"-video_size 320x200 ", "-framerate 35 ", "-pix_fmt rgb24 -video_size", "-c:v libx264 ",
-          "-crf 10 ", "-pix_fmt yuv420p ", "-colorspace bt709 ", "-c:a aac ", "-f mp4 out "},
+          "-crf 10 ", "-pix_fmt yuv420p ", "-colorspace bt709 ", "-c:a aac ", "-f mp4 out ",
+          "out_range=tv,setsar=5/6 "},
          {"ffv1", "flac", "yuv444p"}},
         {VideoContainer::mp4,
          false,
          0,
          {4, true},
-         {"-video_size 1280x960 ", "-crf 0 ", "-pix_fmt yuv444p "},
+         {"-video_size 1280x960 ", "-crf 0 ", "-pix_fmt yuv444p ", "setsar=1 "},
          {"yuv420p"}},
         {VideoContainer::mkv,
          false,
@@ -139,7 +192,8 @@ TEST(FfmpegArguments, FollowTheContainerAndTheQuality) {
          true,
          default_crf,
          {1, true},
-         {"-video_size 320x240 ", "-c:v ffv1 ", "-pix_fmt bgr0 ", "-c:a flac ", "-f matroska "},
+         {"-video_size 320x240 ", "-c:v ffv1 ", "-pix_fmt bgr0 ", "-c:a flac ", "-f matroska ",
+          "-vf setsar=1 -fflags +bitexact "},
          {"libx264", "-crf", "yuv4"}},
     };
     for (const Case& c : cases) {
@@ -156,6 +210,40 @@ TEST(FfmpegArguments, FollowTheContainerAndTheQuality) {
         for (const std::string& part : c.lacks)
             EXPECT_EQ(line.find(part), std::string::npos) << part << " in " << line;
     }
+}
+
+TEST(FfmpegArguments, AnUploadSendsTheScreenAndFfmpegMakesTheWholeBlocks) {
+    for (const auto& [scale, blocks] : {std::pair{5, "scale=1600:1200:flags=neighbor,"},
+                                        std::pair{10, "scale=3200:2400:flags=neighbor,"}}) {
+        VideoSettings settings;
+        settings.layout = FrameLayout{scale, true};
+        settings.upload = true;
+        EXPECT_EQ(piped_layout(settings).width(), 320);
+        EXPECT_EQ(piped_layout(settings).height(), 200);
+        const std::string line = joined(ffmpeg_arguments(settings, "sound.wav", "out")) + " ";
+        // The colours at the screen's size, the blocks, then 4:2:0 from each 2x2's mean.
+        const std::string parts[] = {
+            "-video_size 320x200 ",
+            std::string("-vf scale=out_color_matrix=bt709:out_range=tv,format=yuv444p,") + blocks +
+                "scale=flags=area,format=yuv420p,setsar=1 ",
+            "-preset superfast ",
+            "-color_primaries bt709 ",
+            "-movflags +faststart ",
+        };
+        for (const std::string& part : parts)
+            EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
+    }
+    // The CRT look is painted at the upload's size, its own colours, and only converted.
+    VideoSettings crt;
+    crt.layout = FrameLayout{5, true, LookChoice::crt};
+    crt.upload = true;
+    EXPECT_EQ(piped_layout(crt).width(), 1600);
+    const std::string line = joined(ffmpeg_arguments(crt, "sound.wav", "out")) + " ";
+    EXPECT_NE(line.find("-video_size 1600x1200 "), std::string::npos) << line;
+    EXPECT_NE(line.find("-vf scale=out_color_matrix=bt709:out_range=tv:flags=area,format=yuv420p,"
+                        "setsar=1 "),
+              std::string::npos)
+        << line;
 }
 
 TEST(VideoContainer, ComesFromTheExtension) {

@@ -66,6 +66,24 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
          default_crf,
          false},
         {{"--dump-stream", "s", "-q"}, 350, 1, 1, false, default_crf, false},
+        // The presets: the master at the screen's size, the upload at whole 5x6 or 10x12 blocks.
+        {{"--preset", "archive", "--video", "m.mkv"}, 350, 1, 1, false, default_crf, true},
+        {{"--preset", "upload", "--video", "u.mp4"}, 350, 1, 5, true, default_crf, false},
+        {{"--prese=upload", "--video", "u.mp4", "--scale", "10"},
+         350,
+         1,
+         10,
+         true,
+         default_crf,
+         false},
+        {{"--png", "d", "--scale", "10", "--aspect"}, 350, 1, 10, true, default_crf, false},
+        {{"--preset", "upload", "--video", "u.mp4", "--look", "crt"},
+         350,
+         1,
+         5,
+         true,
+         default_crf,
+         false},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -107,8 +125,8 @@ TEST(CaptureOptions, HelpAndVersionAreAskedForByEitherName) {
         bool version;
     };
     const Case cases[] = {
-        {{"--help"}, true, false}, {{"-h"}, true, false},   {{"--version"}, false, true},
-        {{"-V"}, false, true},     {{"--ve"}, false, true}, {{"-q", "-V"}, false, true},
+        {{"--help"}, true, false}, {{"-h"}, true, false},     {{"--version"}, false, true},
+        {{"-V"}, false, true},     {{"--vers"}, false, true}, {{"-q", "-V"}, false, true},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);
@@ -134,6 +152,23 @@ TEST(CaptureOptions, PathsGoWhereTheyBelong) {
     EXPECT_EQ(p.options.dump_notes, "n");
     EXPECT_TRUE(p.options.quiet);
     EXPECT_TRUE(p.options.writes_files());
+}
+
+TEST(CaptureOptions, TheArchivesManifestLiesBesideItsMasterAndKeepsTheCommandLine) {
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"take.mkv", "take.manifest.json"},
+        {"archive/Take.MKV", "archive/Take.manifest.json"},
+        {"a.b.mkv", "a.b.manifest.json"},
+    };
+    for (const auto& [video, manifest] : cases) {
+        const CaptureParse p = parse({"--preset", "archive", "--seconds", "7", "--video", video});
+        ASSERT_TRUE(p.ok) << p.error;
+        EXPECT_EQ(p.options.manifest, manifest);
+        EXPECT_EQ(p.options.command_line,
+                  (std::vector<std::string>{"intro-capture", "--preset", "archive", "--seconds",
+                                            "7", "--video", std::string(video)}));
+    }
+    EXPECT_TRUE(parse({"--video", "take.mkv", "--lossless"}).options.manifest.empty());
 }
 
 TEST(CaptureOptions, TheSoundIsTheSpeakersAtFullVolumeUnlessTold) {
@@ -186,11 +221,13 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
         {{"--dump-stream", "s", "--wav", "w"}, "--wav would do nothing beside it"},
         {{"--dump-stream", "s", "--frames", "3"}, "--frames would do nothing beside it"},
         {{"--start", "01:00:00.00", "--dump-stream", "s"}, "--start would do nothing"},
-        {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..8"},
-        {{"--png", "d", "--scale", "9"}, "not a factor 1..8"},
-        {{"--scale", "2"}, "--scale applies to --png, --video and --dump-rgb"},
-        {{"--aspect", "--wav", "w.wav"}, "--aspect applies to --png, --video and --dump-rgb"},
-        {{"--look", "crt", "--wav", "w.wav"}, "--look applies to --png, --video and --dump-rgb"},
+        {{"--png", "d", "--scale", "0"}, "'0' is not a factor 1..10"},
+        {{"--png", "d", "--scale", "11"}, "not a factor 1..10"},
+        {{"--scale", "2"}, "--scale applies to --png, --video, --dump-rgb, --poster and --preview"},
+        {{"--aspect", "--wav", "w.wav"},
+         "--aspect applies to --png, --video, --dump-rgb, --poster"},
+        {{"--look", "crt", "--wav", "w.wav"},
+         "--look applies to --png, --video, --dump-rgb, --poster and --preview"},
         {{"--png", "d", "--look", "CRT"}, "'CRT' is not a look (crisp, sharp or crt)"},
         {{"--png", "d", "--look", "crt"}, "--look crt draws 400 scanlines"},
         {{"--video", "v.mp4", "--look", "crt", "--scale", "3", "--aspect"}, "give --scale 4"},
@@ -229,6 +266,21 @@ TEST(CaptureOptions, BadLinesSayWhatIsWrong) {
          "--at 36 is after the last frame (35)"},
         {{"--poster"}, "--poster needs a value (FILE.png)"},
         {{"--preview", "v.webp", "--frames", "0"}, "--preview needs at least one frame"},
+        {{"--preset", "dvd", "--video", "v.mkv"}, "'dvd' is not a preset (archive or upload)"},
+        {{"--preset", "archive"}, "--preset archive writes a .mkv master: give --video FILE.mkv"},
+        {{"--preset", "archive", "--video", "v.mp4"}, "give --video FILE.mkv"},
+        {{"--preset", "archive", "--video", "v.mkv", "--scale", "5"},
+         "--scale does not apply to --preset archive"},
+        {{"--preset", "archive", "--video", "v.mkv", "--crf", "0"},
+         "--crf does not apply to --preset archive"},
+        {{"--preset", "archive", "--video", "v.mkv", "--look", "crt"},
+         "--look does not apply to --preset archive"},
+        {{"--preset", "upload", "--video", "v.mkv"}, "give --video FILE.mp4"},
+        {{"--preset", "upload", "--video", "v.mp4", "--scale", "4"},
+         "--scale 5 (1600x1200, the default) or --scale 10 (3200x2400)"},
+        {{"--verify", "a.manifest.json", "--wav", "w.wav"}, "--verify checks an archive"},
+        {{"--verify", "m.json", "--preset", "archive"}, "give it alone"},
+        {{"--verify", ""}, "--verify: '' is not a path"},
     };
     for (const Case& c : cases) {
         const CaptureParse p = parse(c.args);

@@ -49,22 +49,42 @@ class PosterAndPreview : public ::testing::Test {
         options.quiet = true;
         return options;
     }
+    // The preview of frames 31..40 holds them exactly, at `layout`.
+    void expect_preview_of_frames(const FrameLayout& layout);
+
     std::string dir_;
     std::vector<std::string> args_;
 };
 
 TEST_F(PosterAndPreview, ThePosterIsItsFrameAsThePngsHaveIt) {
-    // Frames of the set-up's end and of the scene, at two starts (the stars differ).
-    for (const auto& [at, start] :
-         {std::pair{"1", "12:00:00.00"}, std::pair{"90", "23:59:59.50"}}) {
+    // Frames of the set-up's end and of the scene, at two starts (the stars differ), one at
+    // the size of a 4:3 player, of whole 5x6 blocks, and one in the CRT look.
+    struct Case {
+        const char* at;
+        const char* start;
+        std::vector<std::string> layout;
+        std::size_t most_bytes;  // a poster costs almost nothing
+    };
+    const Case cases[] = {
+        {"1", "12:00:00.00", {}, 15 * 1024},
+        {"90", "23:59:59.50", {}, 15 * 1024},
+        {"90", "12:00:00.00", {"--scale", "5", "--aspect"}, 150 * 1024},
+        {"90", "12:00:00.00", {"--scale", "4", "--aspect", "--look", "crt"}, 1024 * 1024},
+    };
+    for (const Case& c : cases) {
         const std::string poster = dir_ + "/poster.png";
         const std::string pngs = dir_ + "/pngs";
-        ASSERT_EQ(run_capture(parsed({"--poster", poster, "--at", at, "--start", start})), 0);
-        ASSERT_EQ(run_capture(parsed({"--png", pngs, "--frames", at, "--start", start})), 0);
-        const std::string frame = contents(png_frame_path(pngs, std::stol(at)));
+        std::vector<std::string> poster_args = {"--poster", poster,    "--at",
+                                                c.at,       "--start", c.start};
+        std::vector<std::string> png_args = {"--png", pngs, "--frames", c.at, "--start", c.start};
+        poster_args.insert(poster_args.end(), c.layout.begin(), c.layout.end());
+        png_args.insert(png_args.end(), c.layout.begin(), c.layout.end());
+        ASSERT_EQ(run_capture(parsed(poster_args)), 0);
+        ASSERT_EQ(run_capture(parsed(png_args)), 0);
+        const std::string frame = contents(png_frame_path(pngs, std::stol(c.at)));
         ASSERT_FALSE(frame.empty());
-        EXPECT_TRUE(contents(poster) == frame) << "frame " << at << " at " << start;
-        EXPECT_LE(contents(poster).size(), 15u * 1024u) << "a poster costs almost nothing";
+        EXPECT_TRUE(contents(poster) == frame) << "frame " << c.at << " at " << c.start;
+        EXPECT_LE(contents(poster).size(), c.most_bytes) << c.at;
         std::filesystem::remove_all(pngs);
     }
 }
@@ -79,11 +99,20 @@ TEST_F(PosterAndPreview, APosterAfterTheRunIsAnErrorAndLeavesNoFile) {
 
 #if INTRO_TEST_WEBP
 TEST_F(PosterAndPreview, ThePreviewHoldsEveryWrittenFrameExactly) {
+    // At the screen's size, and at 4:3 for a list that shows it as it is.
+    for (const FrameLayout layout : {FrameLayout{}, FrameLayout{1, true}}) {
+        expect_preview_of_frames(layout);
+    }
+}
+
+void PosterAndPreview::expect_preview_of_frames(const FrameLayout& layout) {
     const std::string preview = dir_ + "/preview.webp";
     const std::string frames = dir_ + "/frames.bin";
-    ASSERT_EQ(run_capture(parsed({"--preview", preview, "--dump-frames", frames, "--frames", "40",
-                                  "--from", "31"})),
-              0);
+    std::vector<std::string> args = {"--preview", preview, "--dump-frames", frames,
+                                     "--frames",  "40",    "--from",        "31"};
+    if (layout.aspect)
+        args.push_back("--aspect");
+    ASSERT_EQ(run_capture(parsed(args)), 0);
     const std::string webp = contents(preview);
     const std::string dumped = contents(frames);
     ASSERT_EQ(dumped.size(), 10u * (screen_bytes + palette_bytes));
@@ -96,8 +125,8 @@ TEST_F(PosterAndPreview, ThePreviewHoldsEveryWrittenFrameExactly) {
     ASSERT_NE(decoder, nullptr);
     WebPAnimInfo info;
     ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
-    EXPECT_EQ(info.canvas_width, 320u);
-    EXPECT_EQ(info.canvas_height, 200u);
+    EXPECT_EQ(info.canvas_width, static_cast<std::uint32_t>(layout.width()));
+    EXPECT_EQ(info.canvas_height, static_cast<std::uint32_t>(layout.height()));
     EXPECT_EQ(info.frame_count, 10u);
     EXPECT_EQ(info.loop_count, 0u);
     std::vector<std::uint8_t> rgb;
@@ -110,9 +139,9 @@ TEST_F(PosterAndPreview, ThePreviewHoldsEveryWrittenFrameExactly) {
         const char* at = dumped.data() + k * (screen_bytes + palette_bytes);
         std::copy(at, at + screen_bytes, video.screen.begin());
         std::copy(at + screen_bytes, at + screen_bytes + palette_bytes, video.palette.begin());
-        frame_rgb(FrameLayout{}, video, rgb);
+        frame_rgb(layout, video, rgb);
         int differ = 0;
-        for (int i = 0; i < screen_bytes; ++i) {
+        for (int i = 0; i < layout.width() * layout.height(); ++i) {
             for (int c = 0; c < 3; ++c)
                 differ += pixels[i * 4 + c] != rgb[i * 3 + c];
         }

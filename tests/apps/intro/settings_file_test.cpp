@@ -134,9 +134,10 @@ TEST_F(SettingsFileTest, AMissingFileIsWrittenWholeWithEverySetting) {
     const IntroSettings settings = make_settings(true, 2, SpeakerVoice::clean, 40, false);
     ASSERT_EQ(save_settings(path_, IntroSettings{}, settings), "");
     EXPECT_EQ(read_text(), format_settings(settings));
-    EXPECT_NE(read_text().find("[intro]\nfullscreen = true\nscale = 2\nvoice = clean\n"
-                               "volume = 40\nmuted = false\n"),
-              std::string::npos);
+    EXPECT_NE(
+        read_text().find("[intro]\nfullscreen = true\nscale = 2\nscaling = sharp\nvoice = clean\n"
+                         "volume = 40\nmuted = false\n"),
+        std::string::npos);
     EXPECT_EQ(read_settings(path_).settings, settings);
 }
 

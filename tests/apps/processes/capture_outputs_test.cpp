@@ -65,13 +65,17 @@ TEST(CaptureOutputs, PngsOfTheStretchAtEveryScale) {
         std::vector<std::string> options;
         std::uint32_t width;
         std::uint32_t height;
+        bool five_by_six;  // the screen's own pixels, which the file says are 5:6
     };
     const Case cases[] = {
-        {{}, 320, 200},
-        {{"--scale", "4"}, 1280, 800},
-        {{"--aspect"}, 320, 240},
-        {{"--scale", "4", "--aspect"}, 1280, 960},
+        {{}, 320, 200, true},
+        {{"--scale", "4"}, 1280, 800, true},
+        {{"--aspect"}, 320, 240, false},
+        {{"--scale", "4", "--aspect"}, 1280, 960, false},
+        {{"--scale", "5", "--aspect"}, 1600, 1200, false},
     };
+    // pHYs: 6 pixels per unit across, 5 down, the unit unknown (the shape alone).
+    const std::string five_by_six("\0\0\0\x09pHYs\0\0\0\x06\0\0\0\x05\0", 17);
     for (const Case& c : cases) {
         ScratchDirectory dir;
         std::vector<std::string> args = {"--frames", "6", "--from", "4", "--png", dir.path};
@@ -85,6 +89,8 @@ TEST(CaptureOutputs, PngsOfTheStretchAtEveryScale) {
             ASSERT_TRUE(is_whole_png(png)) << name;
             EXPECT_EQ(big_endian_u32(png, 16), c.width) << name;
             EXPECT_EQ(big_endian_u32(png, 20), c.height) << name;
+            EXPECT_EQ(png.find(five_by_six) != std::string::npos, c.five_by_six) << name;
+            EXPECT_EQ(png.find("pHYs") != std::string::npos, c.five_by_six) << name;
         }
     }
 }

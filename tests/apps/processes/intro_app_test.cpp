@@ -79,9 +79,10 @@ TEST(IntroSettings, TheFirstRunWritesTheDefaultsAndOptionsAreNotSaved) {
     EXPECT_EQ(first.out, closing_screen_text);
     EXPECT_EQ(first.err, "");
     const std::string written = read_file(settings.string());
-    EXPECT_NE(written.find("[intro]\nfullscreen = false\nscale = 0\nvoice = speaker\n"
-                           "volume = 100\nmuted = false\n"),
-              std::string::npos)
+    EXPECT_NE(
+        written.find("[intro]\nfullscreen = false\nscale = 0\nscaling = sharp\nvoice = speaker\n"
+                     "volume = 100\nmuted = false\n"),
+        std::string::npos)
         << written;
 
     const ProcessResult with_options = run_process(

@@ -108,6 +108,9 @@ TEST(OutputSafety, TwoOutputsNamingOneFileAreABadCommandLine) {
         {"--dump-notes", dir / "same", "--dump-frames", dir.path + "/./same"},
         {"--wav", dir / "file", "--dump-notes",
          dir.path + "/../" + fs::path(dir.path).filename().string() + "/file"},
+        // The manifest an archive's master is written with is an output of its own.
+        {"--dump-notes", dir / "same.manifest.json", "--video", dir / "same.mkv", "--preset",
+         "archive"},
     };
 #ifndef _WIN32
     fs::create_symlink("file", dir / "link");

@@ -227,20 +227,24 @@ TEST(CrtLook, TheGlowReachesNoFartherThanItsRadius) {
     }
 }
 
-// A flat field keeps about the light it has in the crisp picture: the beam and the mask are
-// scaled to give it back, and the glow is a share of it.
+// A flat field keeps the light it has in the crisp picture: the beam and the mask are
+// scaled to give it back and the glow is a share of it; only full white loses some, where
+// the mask's own phosphors are cut at full light.
 TEST(CrtLook, KeepsTheLightOfAFlatFieldNearTheCrispPicture) {
     for (const Size size : {Size{1920, 1440}, Size{1440, 1080}, Size{2880, 2160}}) {
         const ShownLook level = shown_look(LookChoice::crt, size.height);
-        for (const int grey : {60, 128, 190}) {
+        for (const int grey : {60, 128, 190, 255}) {
             CrtLook look(size.width, size.height, level);
             const std::vector<std::uint8_t> rgb = render(look, flat(grey));
             double light = 0;
             for (const std::uint8_t v : rgb)
                 light += light_from_level(v);
             light /= static_cast<double>(rgb.size());
-            const double crisp = light_from_level(grey);
-            EXPECT_NEAR(light / crisp, 1.0, 0.12) << size.height << " grey " << grey;
+            const double kept = light / light_from_level(grey);
+            if (grey < 255)
+                EXPECT_NEAR(kept, 1.0, 0.02) << size.height << " grey " << grey;
+            else
+                EXPECT_GT(kept, 0.8) << size.height;
         }
     }
 }

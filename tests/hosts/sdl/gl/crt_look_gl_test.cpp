@@ -72,8 +72,10 @@ class CrtLookGlTest : public ::testing::Test {
     }
 
     // The picture the shader draws at width x height, top row first, as RGB.
+    // `again`: the picture handed over last, drawn again at this size.
     static std::vector<std::uint8_t> drawn(const VideoState& video, int width, int height,
-                                           ShownLook level, const CrtParameters& parameters) {
+                                           ShownLook level, const CrtParameters& parameters,
+                                           bool again = false) {
         Framebuffer f{};
         f.GenFramebuffers =
             reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(SDL_GL_GetProcAddress("glGenFramebuffers"));
@@ -97,8 +99,13 @@ class CrtLookGlTest : public ::testing::Test {
         EXPECT_EQ(f.CheckFramebufferStatus(GL_FRAMEBUFFER),
                   static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
         const auto palette = display_palette(video);
-        look_->draw(video.screen.data(), palette.data(), GlRect{0, 0, width, height}, level,
-                    parameters);
+        std::vector<std::uint32_t> pixels(screen_bytes);
+        for (int i = 0; i < screen_bytes; ++i) {
+            const std::uint8_t* colour = &palette[video.screen[i] * 3u];
+            pixels[i] = 0xff000000u | std::uint32_t{colour[0]} << 16 |
+                        std::uint32_t{colour[1]} << 8 | colour[2];
+        }
+        look_->draw(pixels.data(), GlRect{0, 0, width, height}, level, parameters, !again);
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -137,6 +144,35 @@ struct Case {
     bool glow;
 };
 
+// How many of the pixels the shader drew lie more than 2 levels off the CPU reference's in
+// some channel, and the most any is off.
+struct Difference {
+    std::size_t off = 0;
+    std::size_t pixels = 0;
+    int worst = 0;
+};
+
+Difference against_reference(const std::vector<std::uint8_t>& gpu, const VideoState& video,
+                             int width, int height, ShownLook level,
+                             const CrtParameters& parameters) {
+    CrtLook cpu_look(width, height, level, parameters);
+    std::vector<std::uint8_t> cpu(gpu.size());
+    std::array<std::uint8_t, 768> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = six_bit_to_eight(video.palette[i] & 63);
+    cpu_look.render(video.screen.data(), palette.data(), cpu.data());
+    Difference d;
+    d.pixels = cpu.size() / 3;
+    for (std::size_t i = 0; i < cpu.size(); i += 3) {
+        int pixel_worst = 0;
+        for (int k = 0; k < 3; ++k)
+            pixel_worst = std::max(pixel_worst, std::abs(cpu[i + k] - gpu[i + k]));
+        d.worst = std::max(d.worst, pixel_worst);
+        d.off += pixel_worst > 2 ? 1 : 0;
+    }
+    return d;
+}
+
 TEST_F(CrtLookGlTest, DrawsTheCpuReferencesPictureWithinTwoLevels) {
     const Case cases[] = {
         {1440, 1080, true, true, true},     // 1080p: the lighter look
@@ -156,28 +192,33 @@ TEST_F(CrtLookGlTest, DrawsTheCpuReferencesPictureWithinTwoLevels) {
             parameters.glow = c.glow;
             const std::vector<std::uint8_t> gpu =
                 drawn(video, c.width, c.height, level, parameters);
-            CrtLook cpu_look(c.width, c.height, level, parameters);
-            std::vector<std::uint8_t> cpu(gpu.size());
-            const auto palette = display_palette(video);
-            cpu_look.render(video.screen.data(), palette.data(), cpu.data());
-            std::size_t off = 0;
-            int worst = 0;
-            for (std::size_t i = 0; i < cpu.size(); i += 3) {
-                int pixel_worst = 0;
-                for (int k = 0; k < 3; ++k)
-                    pixel_worst = std::max(pixel_worst, std::abs(cpu[i + k] - gpu[i + k]));
-                worst = std::max(worst, pixel_worst);
-                off += pixel_worst > 2 ? 1 : 0;
-            }
-            const std::size_t pixels = cpu.size() / 3;
+            const Difference d =
+                against_reference(gpu, video, c.width, c.height, level, parameters);
             std::printf(
                 "%dx%d beam %d mask %d glow %d: %zu of %zu pixels more than 2 off, worst %d\n",
-                c.width, c.height, c.beam, c.mask, c.glow, off, pixels, worst);
+                c.width, c.height, c.beam, c.mask, c.glow, d.off, d.pixels, d.worst);
+            const std::size_t off = d.off;
+            const std::size_t pixels = d.pixels;
+            const int worst = d.worst;
             EXPECT_LE(off * 1000, pixels)
                 << c.width << "x" << c.height << " beam " << c.beam << " mask " << c.mask
                 << " glow " << c.glow << ": " << off << " of " << pixels << " off, worst " << worst;
         }
     }
+}
+
+// The window draws the picture it has at every refresh and hands over a new one only when
+// the scene has one: the last picture drawn again at another size (the window resized) is
+// that size's picture.
+TEST_F(CrtLookGlTest, DrawsTheLastPictureAgainAtANewSize) {
+    const VideoState& video = frames_.front();
+    const ShownLook full = ShownLook::crt_full;
+    drawn(video, 1920, 1440, full, crt_parameters(full));
+    const ShownLook light = shown_look(LookChoice::crt, 1080);
+    const std::vector<std::uint8_t> again =
+        drawn(frames_.back(), 1440, 1080, light, crt_parameters(light), true);
+    const Difference d = against_reference(again, video, 1440, 1080, light, crt_parameters(light));
+    EXPECT_LE(d.off * 1000, d.pixels) << d.off << " off, worst " << d.worst;
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 //   desktop_probe picture FILE.xwd [W H]  checks a screenshot of the intro's window: the
 //                                         picture at 4:3, centred on black, the faces' flesh
 //                                         colours on both sides, the fire's greys between
+//   desktop_probe even FILE.xwd SCALING   checks that a fullscreen screenshot's picture keeps
+//                                         every screen pixel the same size: sharp, each screen
+//                                         pixel's device pixels alike but on its edges, and an
+//                                         edge's device pixel the blend of the two sides by the
+//                                         share it covers; crisp, whole multiples alike, no blend
 //   desktop_probe windows                 prints "watching", then the id of each top-level
 //                                         window of at least 320x240 made, until it is ended
 //   desktop_probe tones FILE.raw HZ...    checks that the first notes of a recording (16-bit
@@ -12,6 +17,7 @@
 // Exit 0 when all is as expected; otherwise 1, with what differs on standard error.
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -223,6 +229,161 @@ int check_picture(const char* path, int want_width, int want_height) {
     return failures == 0 ? 0 : 1;
 }
 
+// --- even ---------------------------------------------------------------------------------
+
+// Along one axis of `source` screen pixels over `target` device pixels: the screen pixel a
+// device pixel lies wholly inside, or -1 for one over an edge (then `right` is the screen
+// pixel right of the edge and `share` how much of the device pixel it covers).
+struct AxisPlace {
+    int inside = -1;
+    int right = 0;
+    double share = 0;
+};
+
+std::vector<AxisPlace> axis_places(int source, int target) {
+    std::vector<AxisPlace> places(static_cast<std::size_t>(target));
+    for (int d = 0; d < target; ++d) {
+        const long begin = static_cast<long>(d) * source;  // in 1/target of a screen pixel
+        const long end = begin + source;
+        AxisPlace& place = places[static_cast<std::size_t>(d)];
+        if (begin / target == (end - 1) / target) {
+            place.inside = static_cast<int>(begin / target);
+        } else {
+            place.right = static_cast<int>(end / target);
+            place.share =
+                static_cast<double>(end - static_cast<long>(place.right) * target) / source;
+        }
+    }
+    return places;
+}
+
+int check_even(const char* path, const std::string& scaling) {
+    Image image;
+    std::string error;
+    if (!read_xwd(path, image, error))
+        return fail(std::string(path) + ": " + error);
+    const bool crisp = scaling == "crisp";
+    // Where the picture stands: 4:3 as large as fits (sharp), or whole multiples of a screen
+    // pixel, 5/6 as many across as down, as many rows as fit (crisp).
+    int pw = image.width;
+    int ph = image.width * 3 / 4;
+    if (ph > image.height) {
+        ph = image.height;
+        pw = image.height * 4 / 3;
+    }
+    if (crisp) {
+        const int down = std::max(1, image.height / 200);
+        const int across = std::max(1, (10 * down + 6) / 12);
+        pw = 320 * across;
+        ph = 200 * down;
+    }
+    const int x0 = (image.width - pw) / 2;
+    const int y0 = (image.height - ph) / 2;
+    std::printf("%s picture %dx%d at (%d, %d)\n", scaling.c_str(), pw, ph, x0, y0);
+    const std::vector<AxisPlace> across = axis_places(320, pw);
+    const std::vector<AxisPlace> down = axis_places(200, ph);
+    // Every screen pixel's colour, from the first device pixel wholly inside it; each of the
+    // others wholly inside it must be the same.
+    std::vector<Rgb> screen(320 * 200);
+    std::vector<bool> seen(320 * 200, false);
+    long unlike = 0;
+    long lit_outside = 0;
+    long lit = 0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb& c = image.at(x, y);
+            if (x < x0 || x >= x0 + pw || y < y0 || y >= y0 + ph) {
+                lit_outside += (c.r | c.g | c.b) != 0 ? 1 : 0;
+                continue;
+            }
+            lit += (c.r | c.g | c.b) != 0 ? 1 : 0;
+            const AxisPlace& a = across[static_cast<std::size_t>(x - x0)];
+            const AxisPlace& d = down[static_cast<std::size_t>(y - y0)];
+            if (a.inside < 0 || d.inside < 0)
+                continue;
+            const std::size_t i = static_cast<std::size_t>(d.inside * 320 + a.inside);
+            if (!seen[i]) {
+                screen[i] = c;
+                seen[i] = true;
+            } else if (c.r != screen[i].r || c.g != screen[i].g || c.b != screen[i].b) {
+                ++unlike;
+            }
+        }
+    }
+    int failures = 0;
+    // The scene, not the black before it: its faces alone light a tenth of the picture.
+    if (lit * 10 < static_cast<long>(pw) * ph) {
+        std::fprintf(stderr, "desktop_probe: the scene is not there yet\n");
+        ++failures;
+    }
+    if (lit_outside != 0) {
+        std::fprintf(stderr, "desktop_probe: %ld pixels outside the picture are not black\n",
+                     lit_outside);
+        ++failures;
+    }
+    if (unlike != 0) {
+        std::fprintf(
+            stderr,
+            "desktop_probe: %ld device pixels differ from the others of their screen pixel\n",
+            unlike);
+        ++failures;
+    }
+    if (std::count(seen.begin(), seen.end(), false) != 0) {
+        std::fprintf(stderr, "desktop_probe: a screen pixel has no device pixel of its own\n");
+        ++failures;
+    }
+    // An edge's device pixel: the two sides blended by the share each covers (a row's edge
+    // alike, by rows); within a few levels for the graphics card's filter.
+    long off = 0;
+    long blended = 0;
+    const auto near = [](double want, int got) { return std::abs(want - got) <= 3.0; };
+    for (int y = y0; y < y0 + ph && failures == 0; ++y) {
+        for (int x = x0; x < x0 + pw; ++x) {
+            const AxisPlace& a = across[static_cast<std::size_t>(x - x0)];
+            const AxisPlace& d = down[static_cast<std::size_t>(y - y0)];
+            if ((a.inside < 0) == (d.inside < 0))
+                continue;  // inside both, or a corner of four
+            const Rgb& c = image.at(x, y);
+            const bool column_edge = a.inside < 0;
+            const int right = column_edge ? a.right : d.right;
+            const double share = column_edge ? a.share : d.share;
+            const int row = column_edge ? d.inside : 0;
+            const int col = column_edge ? 0 : a.inside;
+            const Rgb& before = column_edge
+                                    ? screen[static_cast<std::size_t>(row * 320 + right - 1)]
+                                    : screen[static_cast<std::size_t>((right - 1) * 320 + col)];
+            const Rgb& after = column_edge ? screen[static_cast<std::size_t>(row * 320 + right)]
+                                           : screen[static_cast<std::size_t>(right * 320 + col)];
+            const double w = crisp ? 0 : share;
+            const bool ok = near(before.r * (1 - w) + after.r * w, c.r) &&
+                            near(before.g * (1 - w) + after.g * w, c.g) &&
+                            near(before.b * (1 - w) + after.b * w, c.b);
+            off += ok ? 0 : 1;
+            const bool differs = before.r != after.r || before.g != after.g || before.b != after.b;
+            blended += differs && (c.r != before.r || c.g != before.g || c.b != before.b) &&
+                               (c.r != after.r || c.g != after.g || c.b != after.b)
+                           ? 1
+                           : 0;
+        }
+    }
+    std::printf("edges: %ld device pixels off the blend, %ld blended\n", off, blended);
+    if (off != 0) {
+        std::fprintf(stderr,
+                     "desktop_probe: %ld device pixels on edges are not the blend of their sides\n",
+                     off);
+        ++failures;
+    }
+    if (!crisp && blended == 0) {
+        std::fprintf(stderr, "desktop_probe: no edge blends: not the sharp scale\n");
+        ++failures;
+    }
+    if (crisp && blended != 0) {
+        std::fprintf(stderr, "desktop_probe: a crisp picture blends\n");
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 // --- tones --------------------------------------------------------------------------------
 
 constexpr int rate = 48000;
@@ -285,6 +446,8 @@ int main(int argc, char** argv) {
         return check_picture(argv[2], argc == 5 ? std::atoi(argv[3]) : 0,
                              argc == 5 ? std::atoi(argv[4]) : 0);
     }
+    if (command == "even" && argc == 4)
+        return check_even(argv[2], argv[3]);
     if (command == "windows" && argc == 2)
         return watch_windows();
     if (command == "tones" && argc > 3) {
@@ -295,6 +458,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: desktop_probe close WINDOW_ID | picture FILE.xwd [W H] | "
+                 "even FILE.xwd sharp|crisp | "
                  "windows | tones FILE.raw HZ...\n");
     return 2;
 }

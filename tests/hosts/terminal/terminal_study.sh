@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# `intro --terminal --study` in a tmux pane: it opens paused at the frame asked, its status
+# line names it, the study keys step both ways, go to a frame typed and save it, and each
+# frame saved is the capture's PNG of that frame to the byte; F5 plays on and F5 comes back;
+# ESC ends with the closing lines and exit code 0, and what study mode reported (the frames
+# saved, their capture commands) is on standard error, not among the closing lines.
+# Usage: terminal_study.sh path/to/intro path/to/intro-capture. Exits 77 (skipped) without tmux.
+set -euo pipefail
+
+intro=$(realpath "$1") capture=$(realpath "$2")
+source "$(dirname "$0")/tmux_pane.sh"
+
+mkdir "$work/saved" "$work/captured"
+start=12:00:00.00
+new_pane "cd '$work/saved' && COLORTERM=truecolor '$intro' --terminal --study --start $start \
+--frame 200 --no-sound 2>'$work/study.err'; echo \"EXIT=\$?\"; sleep 120"
+
+wait_for 30 '^frame 200  12:00:0' || fail "study mode did not open at frame 200"
+echo "ok: opened paused at frame 200"
+
+# keys KEY...: each key to the pane, the status line followed to the frame it names.
+keys() {
+    tm send-keys -t intro "$@"
+}
+# saved FRAME: the PNG of FRAME saved with S, against the capture's.
+saved() {
+    local name
+    name=$(printf 'frame-%06d.png' "$1")
+    wait_for 15 "saved \./$name" || fail "frame $1 was not saved"
+    "$capture" --start "$start" --from "$1" --frames "$1" --png "$work/captured" --quiet >/dev/null
+    cmp -s "$work/saved/$name" "$work/captured/$name" || fail "the saved frame $1 is not the capture's"
+    echo "ok: frame $1 saved, the capture's"
+}
+
+keys Right Right Right Left
+wait_for 15 '^frame 202 ' || fail "the arrows did not step to frame 202"
+keys s
+saved 202
+keys Left Left Left Left s
+saved 198
+keys g 3 0 0 Enter s
+saved 300
+keys . . , s
+saved 301
+# Played on out of study mode, then back: the frame reached is the capture's too.
+keys F5
+wait_for 15 'playing on' || fail "F5 did not play on"
+sleep 1
+keys F5
+wait_for 15 '  paused x1' || fail "F5 did not come back to study mode"
+frame=$(plain | sed -n 's/^frame \([0-9]*\)  .*paused.*/\1/p' | head -1)
+[ -n "$frame" ] && [ "$frame" -gt 301 ] || fail "playing on did not move on from 301 ($frame)"
+keys s
+saved "$frame"
+
+keys Escape
+wait_for_exit 20 || fail "ESC did not end study mode"
+grep -q '^EXIT=0$' <<<"$(plain)" || fail "exit code is not 0"
+check_closing_lines "ESC"
+check_screen_back "ESC"
+grep -q "^intro: study mode from $start, frame 200" "$work/study.err" ||
+    fail "no line for study mode on standard error"
+grep -q "intro-capture --start $start --from 300 --frames 300 --png " "$work/study.err" ||
+    fail "no capture command on standard error"
+plain | grep -q "intro-capture" && fail "study mode's reports are on the terminal"
+echo "ok: ESC ends with the closing lines; the reports are on standard error"
