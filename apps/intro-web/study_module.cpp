@@ -131,6 +131,8 @@ const char* action_name(StudyAction action) {
             return "probe_down";
         case StudyAction::stop_seek:
             return "stop_seek";
+        case StudyAction::range_out:
+            return "range_out";
     }
     return nullptr;
 }
