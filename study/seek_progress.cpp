@@ -46,4 +46,45 @@ std::string seek_progress_text(const StudySeek& seek, const SeekProgress& progre
     return line;
 }
 
+namespace {
+
+constexpr long frames_a_run = 100;                   // a few milliseconds
+constexpr std::int64_t pace_known_ns = 100'000'000;  // a tenth of a second
+
+}  // namespace
+
+void SeekInSlices::begin(std::int64_t now_ns) {
+    began_ns_ = now_ns;
+    progress_text_.clear();
+    pace_line_.reset();
+    pace_said_ = false;
+}
+
+bool SeekInSlices::run(StudySession& session, std::int64_t slice_ns,
+                       const std::function<std::int64_t()>& now_ns) {
+    const std::int64_t slice_began = now_ns();
+    do {
+        if (session.go_on_seeking(frames_a_run))
+            return false;
+    } while (now_ns() - slice_began < slice_ns);
+    const StudySeek& seek = *session.seek();
+    const std::int64_t elapsed = now_ns() - began_ns_;
+    const SeekProgress progress = seek_progress(seek, session.machine().frame(), elapsed);
+    progress_text_ = seek_progress_text(seek, progress) + "\nBackspace stops it, ESC ends";
+    if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
+        pace_said_ = true;
+        const double total = progress.seconds_spent + progress.seconds_left;
+        if (total > 1.0)
+            pace_line_ = "going to frame " + std::to_string(seek.target) + " takes " +
+                         duration_text(total) + "; Backspace stops it there, ESC ends";
+    }
+    return true;
+}
+
+std::optional<std::string> SeekInSlices::take_pace_line() {
+    std::optional<std::string> line = std::move(pace_line_);
+    pace_line_.reset();
+    return line;
+}
+
 }  // namespace intro

@@ -52,6 +52,7 @@ enum class StudyAction {
     probe_up,
     probe_down,
     stop_seek,
+    range_out,
 };
 
 struct StudyControl {
@@ -61,7 +62,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 36> study_controls{{
+inline constexpr std::array<StudyControl, 37> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -80,6 +81,7 @@ inline constexpr std::array<StudyControl, 36> study_controls{{
     {"A", StudyAction::loop_start, "the A-B loop starts at the frame shown"},
     {"B", StudyAction::loop_end, "the A-B loop ends at the frame shown"},
     {"X", StudyAction::loop_clear, "no A-B loop"},
+    {"E", StudyAction::range_out, "save the A-B loop's frames as PNGs, or stop saving them"},
     {"M", StudyAction::bookmark, "bookmark the frame shown, or remove its bookmark"},
     {"N", StudyAction::next_bookmark, "to the next bookmark"},
     {"P", StudyAction::previous_bookmark, "to the previous bookmark"},

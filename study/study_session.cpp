@@ -283,6 +283,11 @@ StudyHostTask StudySession::apply(StudyAction action) {
             break;
         case StudyAction::save_frame:
             return StudyHostTask::save_frame;
+        case StudyAction::range_out:
+            if (looping())
+                return StudyHostTask::range_out;
+            note = "set the loop's A and B first: E saves its frames";
+            break;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
             break;

@@ -5,12 +5,15 @@
 // memory and everything else as one line of JSON a call.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/intro-web/page_sound_settings.h"
+#include "study/colour_trace.h"
 #include "study/study_controls.h"
 #include "study/study_layers.h"
 #include "study/study_session.h"
@@ -128,6 +131,8 @@ const char* action_name(StudyAction action) {
             return "probe_down";
         case StudyAction::stop_seek:
             return "stop_seek";
+        case StudyAction::range_out:
+            return "range_out";
     }
     return nullptr;
 }
@@ -220,7 +225,7 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* study_heat() {
     return study.heat.values.data();
 }
 
-// The controls' table as JSON: [[key, action number, what it does], ...].
+// The controls' table as JSON: [[key, action number, what it does, second key], ...].
 EMSCRIPTEN_KEEPALIVE const char* study_control_table() {
     std::string& out = study.text;
     out = "[";
@@ -231,15 +236,58 @@ EMSCRIPTEN_KEEPALIVE const char* study_control_table() {
         append_string(out, control.key);
         append(out, ",%d,", static_cast<int>(control.action));
         append_string(out, control.what);
+        out += ',';
+        append_string(out, control.also);
         out += ']';
     }
     out += ']';
     return out.c_str();
 }
 
+// Leaving study mode plays the run on from the frame shown; back in study mode, paused.
+EMSCRIPTEN_KEEPALIVE void study_play_on() {
+    study.session->play_on();
+}
+
+EMSCRIPTEN_KEEPALIVE void study_back_to_study() {
+    study.session->back_to_study();
+}
+
+// A bookmark a link carried, at `frame` (1 or more).
+EMSCRIPTEN_KEEPALIVE void study_add_bookmark(int frame) {
+    std::vector<long>& marks = study.session->bookmarks;
+    const auto at = std::lower_bound(marks.begin(), marks.end(), static_cast<long>(frame));
+    if (frame >= 1 && (at == marks.end() || *at != frame))
+        marks.insert(at, frame);
+}
+
+// The probe at screen pixel (x, y), as a tap sets it.
+EMSCRIPTEN_KEEPALIVE void study_set_probe(int x, int y) {
+    study.session->set_probe(x, y);
+}
+
+// The place to go to, typed in the page's own field one character at a time, then gone to:
+// 1 when it named a frame or a time of day, 0 (with a note) when not.
+EMSCRIPTEN_KEEPALIVE void study_type_start() {
+    study.session->typing = std::string();
+}
+
+EMSCRIPTEN_KEEPALIVE void study_type(int character) {
+    const char text[2] = {static_cast<char>(character), 0};
+    study.session->type(text);
+}
+
+EMSCRIPTEN_KEEPALIVE int study_typed_go() {
+    return study.session->go_to_typed() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void study_typed_cancel() {
+    study.session->cancel_typed();
+}
+
 // Everything else the panel shows, as JSON; (x, y) is the pointer's screen pixel, or
-// outside the screen for none.
-EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y) {
+// outside the screen for none; `entry` the palette entry pointed at, or -1.
+EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y, int entry) {
     const StudySession& session = *study.session;
     const StudyMachine& machine = session.machine();
     std::string& out = study.text;
@@ -317,6 +365,35 @@ EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y) {
     }
     out += ",\"command\":";
     append_string(out, capture_command_for(machine, "."));
+    // Why the pixel pointed at (or the probe's) has its colour, or what the entry holds.
+    const bool on_screen = x >= 0 && x < screen_width && y >= 0 && y < screen_height;
+    std::vector<std::string> why;
+    if (entry >= 0)
+        why = palette_entry_lines(machine, session.layers, entry);
+    else if (const auto trace = on_screen ? trace_colour(machine, session.layers, x, y)
+                                : session.probe
+                                    ? trace_colour(machine, session.layers, session.probe->first,
+                                                   session.probe->second)
+                                    : std::nullopt)
+        why = colour_trace_lines(*trace);
+    out += ",\"why\":[";
+    for (std::size_t i = 0; i < why.size(); ++i) {
+        out += i ? "," : "";
+        append_string(out, why[i]);
+    }
+    out += "]";
+    if (session.probe)
+        append(out, ",\"probe\":[%d,%d]", session.probe->first, session.probe->second);
+    append(out, ",\"help\":%s,\"playingOn\":%s,\"backwards\":%s,\"typing\":%s",
+           session.help_shown ? "true" : "false", session.playing_on ? "true" : "false",
+           session.playback.backwards ? "true" : "false", session.typing ? "true" : "false");
+    if (session.looping())
+        append(out, ",\"loop\":[%ld,%ld]", *session.loop_a, *session.loop_b);
+    out += ",\"bookmarks\":[";
+    for (std::size_t i = 0; i < session.bookmarks.size(); ++i)
+        append(out, "%s%ld", i ? "," : "", session.bookmarks[i]);
+    out += "],\"note\":";
+    append_string(out, session.note);
     out += "}";
     return out.c_str();
 }

@@ -2,12 +2,15 @@
 #include "apps/intro/study_window.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "apps/intro/study_frame_file.h"
+#include "apps/intro/study_range_out.h"
 #include "apps/intro/study_window_sound.h"
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
@@ -24,12 +27,8 @@ namespace {
 
 constexpr std::int64_t redraw_ns = 1'000'000'000 / 70;
 // A seek runs this long between two looks at the window's events and a redraw of how far it
-// has come ...
+// has come.
 constexpr std::int64_t seek_slice_ns = 30'000'000;
-// ... in runs of this many frames (a few milliseconds each).
-constexpr long seek_run_frames = 100;
-// By then a seek's pace is known well enough to say how long it takes.
-constexpr std::int64_t pace_known_ns = 100'000'000;
 
 // The key's name as the study table names keys ("Left", "PageUp", "Space", "S", "5").
 std::string key_name(SDL_Keycode symbol) {
@@ -98,6 +97,7 @@ class StudyWindow {
             session_.advance(now - last_ns);
             last_ns = now;
             sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
+            take_range_out();
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -178,32 +178,13 @@ class StudyWindow {
         seek_begun();
     }
 
-    void seek_begun() {
-        seek_began_ns_ = monotonic_ns();
-        pace_said_ = false;
-    }
+    void seek_begun() { seek_slices_.begin(monotonic_ns()); }
 
-    // Runs the seek on for a slice of time; once it has run long enough to know its pace, says
-    // how long it takes when that is more than a second.
     void run_seek_slice() {
-        const std::int64_t began = monotonic_ns();
-        do {
-            if (session_.go_on_seeking(seek_run_frames))
-                return;
-        } while (monotonic_ns() - began < seek_slice_ns);
-        const StudySeek& seek = *session_.seek();
-        const std::int64_t elapsed = monotonic_ns() - seek_began_ns_;
-        const SeekProgress progress = seek_progress(seek, session_.machine().frame(), elapsed);
-        seek_note_ = seek_progress_text(seek, progress) + "\nBackspace stops it, ESC ends";
-        if (!pace_said_ && elapsed >= pace_known_ns && progress.seconds_left >= 0) {
-            pace_said_ = true;
-            const double total = progress.seconds_spent + progress.seconds_left;
-            if (total > 1.0)
-                std::fprintf(stderr,
-                             "intro: going to frame %ld takes %s; Backspace stops it there, "
-                             "ESC ends\n",
-                             seek.target, duration_text(total).c_str());
-        }
+        if (!seek_slices_.run(session_, seek_slice_ns, monotonic_ns))
+            return;
+        if (const std::optional<std::string> pace = seek_slices_.take_pace_line())
+            std::fprintf(stderr, "intro: %s\n", pace->c_str());
     }
 
     std::optional<StudyWindowEnd> key_down(const SDL_KeyboardEvent& key) {
@@ -290,6 +271,14 @@ class StudyWindow {
                 else
                     save();
                 break;
+            case StudyHostTask::range_out:
+                if (range_out_)
+                    finish_range_out();  // E again stops it
+                else
+                    range_out_ = std::make_unique<StudyRangeOut>(session_.machine().settings(),
+                                                                 *session_.loop_a, *session_.loop_b,
+                                                                 options_.save_folder);
+                break;
             case StudyHostTask::none:
                 break;
         }
@@ -298,6 +287,24 @@ class StudyWindow {
         if (session_.machine().frame() != before)
             jumped_ = true;
         return std::nullopt;
+    }
+
+    // A few frames of the range being taken out a redraw, so that the window goes on.
+    void take_range_out() {
+        if (!range_out_)
+            return;
+        if (range_out_->step(4))
+            session_.note = range_out_->progress_note();
+        else
+            finish_range_out();
+    }
+
+    void finish_range_out() {
+        const std::vector<std::string> report = range_out_->report();
+        for (const std::string& line : report)
+            std::fprintf(stderr, "%s%s\n", line.starts_with("  ") ? "" : "intro: ", line.c_str());
+        session_.note = report.front();
+        range_out_.reset();
     }
 
     // Study mode reports on standard error: standard output stays the closing screen's.
@@ -342,7 +349,7 @@ class StudyWindow {
 
     void draw() {
         draw_study_canvas(session_, pointer_, canvas_,
-                          session_.seeking() ? seek_note_ : std::string());
+                          session_.seeking() ? seek_slices_.progress_text() : std::string());
         if (texture_ == nullptr || texture_width_ != canvas_.width ||
             texture_height_ != canvas_.height) {
             if (texture_ != nullptr)
@@ -395,6 +402,7 @@ class StudyWindow {
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
+    std::unique_ptr<StudyRangeOut> range_out_;
     int output_width_ = 0;
     int output_height_ = 0;
     double points_to_pixels_ = 1.0;
@@ -403,10 +411,8 @@ class StudyWindow {
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
     bool jumped_ = true;
-    std::int64_t seek_began_ns_ = 0;
-    bool pace_said_ = false;
+    SeekInSlices seek_slices_;
     bool save_on_arrival_ = false;
-    std::string seek_note_;
 };
 
 }  // namespace

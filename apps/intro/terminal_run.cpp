@@ -32,7 +32,7 @@ int run_intro_in_terminal(const IntroOptions& options) {
     study_options.frame = options.frame.value_or(1);
     TerminalStudy study(study_options);
     terminal.status_lines = [&study](const TerminalSize& size) {
-        return terminal_study_lines(study.session(), size);
+        return terminal_study_lines(study.session(), size, study.progress());
     };
     const int code =
         run_in_terminal(terminal, [&study](Platform& host) { return study.run(host); });

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "apps/intro/study_frame_file.h"
+#include "apps/intro/study_range_out.h"
 #include "capture/output_file.h"
 #include "demo/closing_screen.h"
+#include "hosts/live/live_clock.h"
 #include "hosts/picture/picture_shape.h"
 #include "study/colour_trace.h"
 #include "study/study_views.h"
@@ -17,6 +19,8 @@ namespace {
 
 // One retrace of the 70 Hz display, the terminal host's own pace.
 constexpr std::int64_t retrace_ns = 1'000'000'000 / 70;
+// A seek runs this long between two looks at the keys and a picture of how far it has come.
+constexpr std::int64_t seek_slice_ns = 50'000'000;
 
 std::string format(const char* pattern, auto... values) {
     char text[160];
@@ -26,8 +30,8 @@ std::string format(const char* pattern, auto... values) {
 
 }  // namespace
 
-std::vector<std::string> terminal_study_lines(const StudySession& session,
-                                              const TerminalSize& size) {
+std::vector<std::string> terminal_study_lines(const StudySession& session, const TerminalSize& size,
+                                              const std::string& progress) {
     const StudyMachine& machine = session.machine();
     const ClockView clock = clock_view(machine);
     std::vector<std::string> lines;
@@ -40,7 +44,12 @@ std::vector<std::string> terminal_study_lines(const StudySession& session,
                            std::string(session.playback.speed().name).c_str()));
     if (session.playing_on)
         return lines;
-    if (session.typing)
+    if (!progress.empty()) {
+        // One line: the rows are the picture's.
+        std::string line = progress;
+        std::replace(line.begin(), line.end(), '\n', ' ');
+        lines.push_back(line);
+    } else if (session.typing)
         lines.push_back("go to (frame or HH:MM:SS.hh): " + *session.typing + "_");
     else
         lines.push_back(session.note);
@@ -76,8 +85,18 @@ std::vector<std::string> terminal_study_lines(const StudySession& session,
     return lines;
 }
 
+// Opened at the first frame and gone on from there as a seek in slices (run), so that a far
+// frame shows its progress and stops at once when asked.
 TerminalStudy::TerminalStudy(const TerminalStudyOptions& options)
-    : options_(options), session_(options.settings, options.frame) {}
+    : options_(options), session_(options.settings, 1) {}
+
+std::string TerminalStudy::progress() const {
+    return session_.seeking() ? seek_slices_.progress_text() : std::string();
+}
+
+void TerminalStudy::seek_begun() {
+    seek_slices_.begin(monotonic_ns());
+}
 
 void TerminalStudy::save() {
     try {
@@ -93,15 +112,23 @@ void TerminalStudy::save() {
     }
 }
 
+void TerminalStudy::finish_range_out() {
+    const std::vector<std::string> report = range_out_->report();
+    reports_.insert(reports_.end(), report.begin(), report.end());
+    session_.note = report.front();
+    range_out_.reset();
+}
+
 bool TerminalStudy::key(const Key& key) {
     const std::optional<std::string> name = study_key_name(key);
     if (!name)
         return true;
     if (session_.typing) {
         // The place being typed takes the keys; Escape gives it up rather than ending.
-        if (*name == "Enter")
-            session_.go_to_typed();
-        else if (*name == "Escape")
+        if (*name == "Enter") {
+            if (session_.begin_go_to_typed())
+                seek_begun();
+        } else if (*name == "Escape")
             session_.cancel_typed();
         else if (*name == "Backspace")
             session_.erase_typed();
@@ -120,12 +147,26 @@ bool TerminalStudy::key(const Key& key) {
             session_.back_to_study();
         return true;
     }
+    if (*action == StudyAction::stop_seek)
+        save_on_arrival_ = false;
     switch (session_.apply(*action)) {
         case StudyHostTask::leave:
             session_.play_on();
             break;
         case StudyHostTask::save_frame:
-            save();
+            // S during a seek saves the frame it goes to, once there.
+            if (session_.seeking())
+                save_on_arrival_ = true;
+            else
+                save();
+            break;
+        case StudyHostTask::range_out:
+            if (range_out_)
+                finish_range_out();  // E again stops it
+            else
+                range_out_ =
+                    std::make_unique<StudyRangeOut>(session_.machine().settings(), *session_.loop_a,
+                                                    *session_.loop_b, options_.save_folder);
             break;
         case StudyHostTask::none:
             break;
@@ -138,12 +179,29 @@ int TerminalStudy::run(Platform& platform) {
     shown.mode = DisplayMode::graphics_320x200;
     platform.open_display(shown);
     platform.set_display_mode(DisplayMode::graphics_320x200);
+    session_.begin_go_to(options_.frame, true);
+    seek_begun();
     for (bool going = true; going;) {
         Key key;
         while (going && platform.take_key(key))
             going = this->key(key);
         if (!going)
             break;
+        if (session_.seeking()) {
+            if (seek_slices_.run(session_, seek_slice_ns, monotonic_ns)) {
+                // The frame reached so far, its progress in the status line, and a look at
+                // the keys. (How long it takes is said there: standard error waits until
+                // the terminal is given back.)
+                const VideoState next = session_.shown();
+                shown.screen = next.screen;
+                shown.palette = next.palette;
+                platform.wait_retrace();
+                continue;
+            }
+            if (save_on_arrival_)
+                save();
+            save_on_arrival_ = false;
+        }
         const VideoState next = session_.shown();
         shown.screen = next.screen;
         shown.palette = next.palette;
@@ -151,6 +209,12 @@ int TerminalStudy::run(Platform& platform) {
         platform.wait_retrace();
         platform.wait_retrace();
         session_.advance(2 * retrace_ns);
+        if (range_out_) {
+            if (range_out_->step(4))
+                session_.note = range_out_->progress_note();
+            else
+                finish_range_out();
+        }
     }
     // ESC or an end asked from outside (Ctrl-C, a signal): the closing screen, as the scene's.
     TextConsole console;

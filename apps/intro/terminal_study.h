@@ -3,14 +3,19 @@
 // host, its frame shown as the terminal shows the scene, the study keys read from the
 // terminal's keys, and a status line (with the panel's figures where the terminal has the
 // rows) kept under the picture. S saves the frame as the window does; what study mode
-// reports is written on standard error once the terminal is given back.
+// reports is written on standard error once the terminal is given back. A far frame is gone
+// to in slices between the terminal's keys, with its progress in the status lines, so that
+// ESC, Ctrl-C, an end signal or Backspace stop it at once.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/intro/study_range_out.h"
 #include "hosts/terminal/picture_fit.h"
 #include "platform/platform.h"
+#include "study/seek_progress.h"
 #include "study/study_session.h"
 
 namespace intro {
@@ -22,10 +27,10 @@ struct TerminalStudyOptions {
 };
 
 // The lines kept under the picture for a terminal of `size`: the status line, the note or
-// the place being typed, and the panel's figures (or the controls, with the help shown)
-// as far as the rows allow.
-std::vector<std::string> terminal_study_lines(const StudySession& session,
-                                              const TerminalSize& size);
+// the place being typed (or a long seek's `progress`, in its place), and the panel's figures
+// (or the controls, with the help shown) as far as the rows allow.
+std::vector<std::string> terminal_study_lines(const StudySession& session, const TerminalSize& size,
+                                              const std::string& progress = {});
 
 class TerminalStudy {
   public:
@@ -36,6 +41,8 @@ class TerminalStudy {
     int run(Platform& platform);
 
     const StudySession& session() const { return session_; }
+    // A long seek's progress while one runs (in lines), empty otherwise.
+    std::string progress() const;
     // What study mode reported (frames saved, their capture commands), for standard error.
     const std::vector<std::string>& reports() const { return reports_; }
 
@@ -43,10 +50,15 @@ class TerminalStudy {
     // False when the key ends study mode.
     bool key(const Key& key);
     void save();
+    void finish_range_out();
+    void seek_begun();
 
     TerminalStudyOptions options_;
     StudySession session_;
+    SeekInSlices seek_slices_;
+    bool save_on_arrival_ = false;
     std::vector<std::string> reports_;
+    std::unique_ptr<StudyRangeOut> range_out_;
 };
 
 }  // namespace intro

@@ -15,7 +15,8 @@
 
 namespace intro {
 
-enum class HostKeyKind { fullscreen, study, look, scaling, sound };
+// The page reads a kind by its number (hosts/web/page/keys.js): new kinds go at the end.
+enum class HostKeyKind { fullscreen, study, sound, scaling, look };
 
 struct HostKey {
     HostKeyKind kind = HostKeyKind::fullscreen;

@@ -309,7 +309,7 @@ export async function createPlayer(element, shell) {
     try {
       const { openStudy } = await import('./study-panel.js');
       studyMode = await openStudy(root, box, {
-        start: startTime, frame, status,
+        start: startTime, frame, status, marks: fromMoment ? moment.marks : [],
         soundSettings: () => soundStrip.settings,
         onMoment(shown) {
           if (!fill || (!shown.paused && performance.now() - lastAddress < 500)) return;
@@ -317,8 +317,8 @@ export async function createPlayer(element, shell) {
           history.replaceState(null, '', `#${formatMoment(shown)}`);
         },
         onLeave(why) {
+          // Only ESC leaves the panel now (F5 plays on inside it): the scene ends there.
           studyMode = null;
-          if (fill) history.replaceState(null, '', location.pathname + location.search);
           if (why === 'end' && running()) {
             start();
             pressKey(intro, { key: 'Escape', code: 'Escape' });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // A moment of the intro as an address gives it: "frame=1234&start=12:00:00.00", after a #
-// or a ?, with the flags "paused" and "study". The frame is counted from 1, as the capture
+// or a ?, with the flags "paused" and "study", and study mode's bookmarks ("marks=100,250"). The frame is counted from 1, as the capture
 // counts them; the start is the time of day the intro starts at, to the hundredth. No
 // browser needed, so node tests it; the page, the embed and the study mode share it.
 
@@ -45,7 +45,7 @@ function decoded(text) {
 // in an address can stop the player.
 export function parseMoment(address) {
   const text = String(address ?? '').replace(/^[#?]/, '');
-  const moment = { start: null, frame: null, paused: false, study: false, problems: [] };
+  const moment = { start: null, frame: null, paused: false, study: false, marks: [], problems: [] };
   for (const part of text.split('&')) {
     if (part === '') continue;
     const at = part.indexOf('=');
@@ -61,6 +61,13 @@ export function parseMoment(address) {
     } else if (name === 'frame') {
       moment.frame = parseFrame(value);
       if (!moment.frame) moment.problems.push(`frame ${JSON.stringify(value)} is no frame 1..${MAX_FRAME}`);
+    } else if (name === 'marks') {
+      // Study mode's bookmarks: frames apart by commas; the ones that are no frame are said.
+      for (const mark of (value ?? '').split(',')) {
+        const frame = parseFrame(mark);
+        if (frame) moment.marks.push(frame);
+        else moment.problems.push(`mark ${JSON.stringify(mark)} is no frame 1..${MAX_FRAME}`);
+      }
     } else if (name === 'paused' || name === 'study') {
       moment[name] = true;
     }
@@ -68,12 +75,14 @@ export function parseMoment(address) {
   return moment;
 }
 
-// The address of a moment, in the order the page writes it: "frame=..&start=..&paused".
-export function formatMoment({ frame, start, paused, study }) {
+// The address of a moment, in the order the page writes it: "frame=..&start=..&paused", and
+// study mode's bookmarks last ("marks=100,250").
+export function formatMoment({ frame, start, paused, study, marks }) {
   const parts = [];
   if (study) parts.push('study');
   if (frame) parts.push(`frame=${frame}`);
   if (start) parts.push(`start=${formatStart(start)}`);
   if (paused) parts.push('paused');
+  if (marks?.length) parts.push(`marks=${marks.join(',')}`);
   return parts.join('&');
 }

@@ -35,6 +35,12 @@ const STYLE = [
   '#study-panel canvas{image-rendering:pixelated}',
   '#study-pictures{display:flex;gap:6px;align-items:flex-start}',
   '#study-text{margin:0;white-space:pre-wrap;overflow-wrap:anywhere}',
+  '.study-caption{color:#888}',
+  '#study-help{position:absolute;inset:0;z-index:5;overflow:auto;padding:12px;margin:0;',
+  'background:#101010;white-space:pre-wrap}',
+  '#study-help[hidden],#study-goto[hidden]{display:none}',
+  '#study.playing-on #study-panel,#study.playing-on #study-buttons,',
+  '#study.playing-on #study-timeline{display:none}',
   '@media (pointer:coarse){#study-buttons button{min-height:44px;min-width:44px}}',
 ].join('');
 
@@ -45,14 +51,19 @@ const MARKUP =
   '<canvas id="study-wire" width="320" height="200" aria-hidden="true"></canvas></div>' +
   `<input id="study-timeline" type="range" min="1" max="${TEN_MINUTES}" value="1" ` +
   'aria-label="the frame on the timeline">' +
-  '<div id="study-status" role="status"></div><div id="study-buttons"></div></div>' +
-  '<div id="study-panel"><div id="study-pictures">' +
-  '<canvas id="study-palette" width="16" height="16" style="width:128px;height:128px" ' +
-  'aria-label="the palette"></canvas>' +
+  '<div id="study-status" role="status"></div>' +
+  '<input id="study-goto" hidden placeholder="frame or HH:MM:SS.hh, then Enter" ' +
+  'aria-label="go to a frame or a time of day">' +
+  '<div id="study-buttons"></div></div>' +
+  '<div id="study-panel"><div id="study-pictures"><div>' +
+  '<div class="study-caption">palette (dot: pulsed, box: pointed)</div>' +
+  '<canvas id="study-palette" width="128" height="128" aria-label="the palette"></canvas></div>' +
+  '<div><div class="study-caption">heat grid 0..15</div>' +
   '<canvas id="study-heat" width="103" height="103" style="width:154px;height:154px" ' +
-  'aria-label="the heat grid"></canvas></div>' +
+  'aria-label="the heat grid"></canvas></div></div>' +
+  '<div class="study-caption">music queue (yellow: sounding)</div>' +
   '<canvas id="study-lane" width="312" height="20" aria-label="the music waiting"></canvas>' +
-  '<pre id="study-text"></pre></div></div>';
+  '<pre id="study-text"></pre></div><pre id="study-help" hidden></pre></div>';
 
 // The page's buttons: the actions of the table they stand for, with short words.
 const BUTTONS = [
@@ -62,15 +73,19 @@ const BUTTONS = [
   ['slower', 'slower'], ['faster', 'faster'], ['panel', 'panel'], ['save_frame', 'save PNG'],
   ['show_every_layer', 'all layers'], ['layer_cube', 'cube'], ['layer_heat', 'heat'],
   ['layer_faces', 'faces'], ['layer_stars', 'stars'], ['layer_logos', 'logos'],
-  ['layer_scroller', 'scroller'], ['layer_pulse', 'pulse'],
+  ['layer_scroller', 'scroller'], ['layer_pulse', 'pulse'], ['play_backwards', '<play'],
+  ['loop_start', 'A'], ['loop_end', 'B'], ['loop_clear', 'no loop'], ['bookmark', 'mark'],
+  ['previous_bookmark', '<mark'], ['next_bookmark', 'mark>'], ['go_to_typed', 'go to'],
+  ['help', 'help'],
 ];
 
-// A key event's name as the controls' table names keys.
+// A key event's name as the controls' table names keys (Shift with an arrow moves the probe).
 export function studyKeyName(event) {
   const names = {
     ' ': 'Space', ArrowLeft: 'Left', ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down',
   };
-  return names[event.key] ?? event.key;
+  const name = names[event.key] ?? event.key;
+  return event.shiftKey && event.key.startsWith('Arrow') ? `Shift+${name}` : name;
 }
 
 let modulePromise = null;
@@ -78,7 +93,7 @@ let modulePromise = null;
 // Opens study mode in `root` (the player's shadow root) over `box`, from `start` ({hours,
 // minutes, seconds, hundredths}) at `frame`. `onLeave(why)` is called with 'leave' (F5 or
 // the button) or 'end' (ESC); `onMoment(moment)` whenever the frame shown changes.
-export async function openStudy(root, box, { start, frame, onLeave, onMoment, status, soundSettings }) {
+export async function openStudy(root, box, { start, frame, marks, onLeave, onMoment, status, soundSettings }) {
   modulePromise ??= createStudy();
   const study = await modulePromise;
   if (!root.getElementById('study-style')) {
@@ -109,11 +124,18 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   // The actions' names by their numbers, the program's (study/study_controls.h).
   const ACTIONS = JSON.parse(study.UTF8ToString(study._study_action_names()));
   const keys = new Map(controls.map(([key, action]) => [key.toLowerCase(), action]));
+  for (const [, action, , also] of controls) if (also) keys.set(also.toLowerCase(), action);
   const hundredths =
     ((start.hours * 60 + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
   study._study_open(hundredths, frame);
-
+  for (const mark of marks ?? []) study._study_add_bookmark(mark); // a link's bookmarks
+  const help = $('study-help');
+  help.textContent = 'study mode: the controls (F1 or ? again to close)\n\n' +
+    controls.map(([key, , what, also]) => `${(also ? `${key} or ${also}` : key).padEnd(12)}${what}`)
+      .join('\n');
+  const goTo = $('study-goto');
   let pointer = null; // the screen pixel under the pointer
+  let entry = -1; // the palette entry under the pointer
   let views = null;
   let last = performance.now();
   let running = true;
@@ -142,25 +164,33 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     const palette = study._study_shown_palette();
     const heap = study.HEAPU8;
     const argb = studyColours(study, palette);
-    for (let i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = argb[heap[shown + i]];
+    // An entry pointed at in the palette: its pixels as they are, the others a quarter.
+    const lit = entry < 0 ? argb : argb.map((c, k) => (k === entry ? c
+      : 0xff000000 | ((c >> 2) & 0x3f3f3f)));
+    for (let i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = lit[heap[shown + i]];
     screenContext.putImageData(image, 0, 0);
     views = JSON.parse(study.UTF8ToString(
-      study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1)));
+      study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1, entry)));
+    view.classList.toggle('playing-on', views.playingOn);
+    help.hidden = !views.help;
     // The session's span: a move by the timeline itself never widens it (study/study_session.h).
     timeline.max = String(views.timeline);
     timeline.value = String(views.frame);
-    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ` +
-      `${views.paused ? 'paused' : 'playing'} x${views.speed}` +
+    const state = views.playingOn ? 'playing on (F5: study mode)'
+      : views.paused ? 'paused' : views.backwards ? 'backwards' : 'playing';
+    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${state} x${views.speed}` +
       (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '') +
-      (note ? `\n${note}` : '');
+      (views.loop ? `  loop ${views.loop[0]}..${views.loop[1]}` : '') +
+      (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '') +
+      (note || views.note ? `\n${note || views.note}` : '');
     for (const button of buttons.children) {
       const layer = button.dataset.action.replace(/^layer_/, '');
       if (layer !== button.dataset.action) {
         button.setAttribute('aria-pressed', String(views.hidden.includes(layer)));
       }
     }
-    drawWire(wireContext, panel.hidden ? null : views);
-    if (!panel.hidden) drawPanel(panelParts, study, views, argb);
+    drawWire(wireContext, panel.hidden || views.playingOn ? null : views);
+    if (!panel.hidden && !views.playingOn) drawPanel(panelParts, study, views, argb, entry);
     if (status) {
       status.study = {
         open: true, frame: views.frame, start: views.start, views,
@@ -168,7 +198,9 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
         samplesScheduled: sound.scheduled,
       };
     }
-    onMoment?.({ study: true, frame: views.frame, start: start, paused: views.paused });
+    onMoment?.({
+      study: true, frame: views.frame, start: start, paused: views.paused, marks: views.bookmarks,
+    });
   }
 
   // The shown frame as a 320x200 PNG, downloaded; its capture command in the status line.
@@ -192,13 +224,27 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
   function act(action) {
     const before = views?.frame;
     if (ACTIONS[action] === 'play_or_pause') sound.open();
+    if (views?.playingOn) {
+      // Playing on, as the live run: F5 comes back to study mode; other keys are dropped.
+      if (ACTIONS[action] === 'enter_or_leave') study._study_back_to_study();
+      draw();
+      return;
+    }
+    note = '';
     const task = study._study_apply(action);
     if (study._study_frame() !== before) jumped = true;
     if (ACTIONS[action] === 'panel') panel.hidden = !panel.hidden;
     if (task === LEAVE) {
-      close();
-      onLeave?.('leave');
-      return;
+      // The run plays on from the frame shown, at the scene's own speed, with its sound.
+      sound.open();
+      study._study_play_on();
+      jumped = true;
+    }
+    if (ACTIONS[action] === 'go_to_typed') {
+      study._study_typed_cancel(); // the page's own field takes the text
+      goTo.hidden = false;
+      goTo.value = '';
+      goTo.focus();
     }
     if (task === SAVE) save();
     // Paused, slower or stepped: silent at once; a jump starts the sound again from there.
@@ -223,6 +269,32 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     return true;
   }
 
+  goTo.addEventListener('keydown', (event) => {
+    event.stopPropagation();
+    if (event.key !== 'Enter' && event.key !== 'Escape') return;
+    event.preventDefault();
+    if (event.key === 'Enter') {
+      study._study_type_start();
+      for (const c of goTo.value) study._study_type(c.charCodeAt(0));
+      study._study_typed_go();
+      jumped = true;
+    }
+    goTo.hidden = true;
+    view.focus();
+    draw();
+  });
+  const paletteCanvas = $('study-palette');
+  paletteCanvas.addEventListener('pointermove', (event) => {
+    const rect = paletteCanvas.getBoundingClientRect();
+    const column = Math.floor(((event.clientX - rect.left) / rect.width) * 16);
+    const row = Math.floor(((event.clientY - rect.top) / rect.height) * 16);
+    entry = Math.min(15, Math.max(0, row)) * 16 + Math.min(15, Math.max(0, column));
+    draw();
+  });
+  paletteCanvas.addEventListener('pointerleave', () => {
+    entry = -1;
+    draw();
+  });
   timeline.addEventListener('input', () => {
     study._study_go_to(Number(timeline.value));
     jumped = true;
@@ -238,6 +310,14 @@ export async function openStudy(root, box, { start, frame, onLeave, onMoment, st
     if (views?.paused) draw();
   });
   picture.addEventListener('pointerleave', () => (pointer = null));
+  // A tap or a click sets the probe: its colour's chain stays in the panel.
+  picture.addEventListener('pointerdown', (event) => {
+    const rect = picture.getBoundingClientRect();
+    study._study_set_probe(
+      Math.floor(((event.clientX - rect.left) / rect.width) * SCREEN_WIDTH),
+      Math.floor(((event.clientY - rect.top) / rect.height) * SCREEN_HEIGHT));
+    draw();
+  });
 
   function tick(now) {
     if (!running) return;

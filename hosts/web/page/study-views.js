@@ -19,7 +19,7 @@ export function studyColours(study, palette) {
   return out;
 }
 
-// The cube's wire and points over the picture; nothing when `views` is null.
+// The cube's wire and points over the picture, and the probe; nothing when `views` is null.
 export function drawWire(wireContext, views) {
   wireContext.clearRect(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
   if (!views) return;
@@ -38,14 +38,29 @@ export function drawWire(wireContext, views) {
   wireContext.stroke();
   wireContext.fillStyle = '#ff4040';
   for (const [x, y] of points) wireContext.fillRect(x - 1, y - 1, 3, 3);
+  if (views.probe) { // the probe's pixel framed
+    wireContext.strokeStyle = '#fff';
+    wireContext.strokeRect(views.probe[0] - 1.5, views.probe[1] - 1.5, 4, 4);
+  }
 }
 
-// The panel from `views`, with the picture's colours `argb`.
-export function drawPanel({ paletteContext, heatContext, laneContext, text }, study, views, argb) {
-  const paletteImage = paletteContext.createImageData(16, 16);
-  const palettePixels = new Uint32Array(paletteImage.data.buffer);
-  palettePixels.set(argb);
-  paletteContext.putImageData(paletteImage, 0, 0);
+// The panel from `views`, with the picture's colours `argb`; `entry` the palette entry
+// pointed at (-1: none), which the grid marks, as it marks the probed pixel's entry.
+export function drawPanel({ paletteContext, heatContext, laneContext, text }, study, views, argb, entry) {
+  for (let k = 0; k < 256; ++k) {
+    const c = argb[k];
+    paletteContext.fillStyle = `rgb(${c & 255},${(c >> 8) & 255},${(c >> 16) & 255})`;
+    paletteContext.fillRect((k % 16) * 8, Math.floor(k / 16) * 8, 8, 8);
+    if (views.pulsed.includes(k)) {
+      paletteContext.fillStyle = '#fc4';
+      paletteContext.fillRect((k % 16) * 8 + 3, Math.floor(k / 16) * 8 + 3, 2, 2);
+    }
+  }
+  const marked = entry >= 0 ? entry : views.pixel ? views.pixel.index : -1;
+  if (marked >= 0) {
+    paletteContext.strokeStyle = '#fff';
+    paletteContext.strokeRect((marked % 16) * 8 + 0.5, Math.floor(marked / 16) * 8 + 0.5, 7, 7);
+  }
   const { width, height } = views.heat;
   if (width > 0) {
     const heat = study._study_heat() >> 1;
@@ -73,19 +88,20 @@ export function drawPanel({ paletteContext, heatContext, laneContext, text }, st
     x += w;
   });
   const music = views.music;
+  const divisor = music.frequency > 0 ? Math.round(1193182 / music.frequency) : 0;
   const lines = [
-    `pulse ${views.dimAmount}: entries ${views.pulsed.length ? views.pulsed.join(' ') : 'none'} changed`,
-    `virtual ${views.virtualSeconds.toFixed(3)} s  ticks ${views.sceneTicks}  next ${views.toNextTick.toFixed(2)} s`,
-    music.frequency > 0 ? `tone ${music.frequency.toFixed(1)} Hz  queue ${music.waiting.length}` : `tone off  queue ${music.waiting.length}`,
+    `pulse ${views.dimAmount}: entries 1..30 x${256 - views.dimAmount}/256`,
+    `virtual time ${views.virtualSeconds.toFixed(3)} s`,
+    `ticks ${views.sceneTicks} (one each 0.1 s of clock), next in ${views.toNextTick.toFixed(2)} s`,
+    music.frequency > 0 ? `tone ${music.frequency.toFixed(1)} Hz = 1193182 Hz / ${divisor}, queue ${music.waiting.length}`
+      : `tone off: the speaker is silent, queue ${music.waiting.length}`,
     music.current >= 0 ? `score ${music.current + 1}/${music.score.length} ${music.score[music.current]}` : 'score not started',
-    `angles ${views.wire.angles.join(' ')}  points ${views.wire.points.length}`,
+    `angles ${views.wire.angles.join(',')} deg, ${views.wire.points.length} points`,
+    '',
+    ...(views.why.length ? views.why
+      : ['point at a pixel, or tap it: why its colour', 'point at an entry: its pixels lit']),
+    '',
+    views.command,
   ];
-  const pixel = views.pixel;
-  if (pixel) {
-    lines.push(`x ${pixel.x} y ${pixel.y}  index ${pixel.index}  by ${pixel.layer ?? '-'}`);
-    lines.push(`6-bit ${pixel.rgb6.join(',')}  8-bit ${pixel.rgb8.join(',')}` +
-      (pixel.heat !== undefined ? `  heat ${pixel.heat}` : ''));
-  }
-  lines.push(views.command);
   text.textContent = lines.join('\n');
 }

@@ -47,11 +47,28 @@ test('an address gives its frame, start and flags; bad values are left out and s
   }
 });
 
+test('study mode\'s bookmarks in an address: frames apart by commas, the bad ones said', () => {
+  const cases = [
+    ['#study&frame=700&marks=650,900', [650, 900], 0],
+    ['#marks=5', [5], 0],
+    ['#marks=5,,7', [5, 7], 1], // an empty one is no frame
+    ['#marks=0,12a,3', [3], 2],
+    ['#marks=', [], 1],
+    ['#frame=9', [], 0],
+  ];
+  for (const [address, marks, problems] of cases) {
+    const m = parseMoment(address);
+    assert.deepEqual(m.marks, marks, address);
+    assert.equal(m.problems.length, problems, `${address}: ${m.problems}`);
+  }
+});
+
 test('a link the page writes reads back as the moment it was written from', () => {
   for (const moment of [
-    { frame: 1234, start: NOON, paused: false, study: false },
-    { frame: 1, start: { hours: 0, minutes: 5, seconds: 9, hundredths: 7 }, paused: true, study: true },
-    { frame: MAX_FRAME, start: null, paused: false, study: false },
+    { frame: 1234, start: NOON, paused: false, study: false, marks: [] },
+    { frame: 1, start: { hours: 0, minutes: 5, seconds: 9, hundredths: 7 }, paused: true, study: true, marks: [] },
+    { frame: MAX_FRAME, start: null, paused: false, study: false, marks: [] },
+    { frame: 700, start: NOON, paused: true, study: true, marks: [650, 900] },
   ]) {
     const link = formatMoment(moment);
     const back = parseMoment(`#${link}`);

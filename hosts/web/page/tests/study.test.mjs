@@ -2,7 +2,8 @@
 // Study mode in the page: a study link opens at its exact frame (the canvas against the
 // capture's frame, and the module's screen and palette against the capture's bytes), the
 // study keys step both ways with the address following, a hidden layer changes the picture
-// only, a drag on the timeline stays on its span, and F5 and ESC leave it.
+// only, a drag on the timeline stays on its span, F5 plays on from the frame and comes back,
+// ESC ends it; the probe's chain, the help and a link's bookmarks.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -95,12 +96,58 @@ test('the study keys step both ways, the address follows, layers hide and come b
   await page.keyboard.press('0');
   await page.waitForFunction(() => window.introStatus.study.views.hidden.length === 0);
   assert.equal((await page.evaluate(shownHashes)).rgb, exact.rgb);
-  // Home goes to the first frame; F5 leaves study mode for the page's start.
+  // Home goes to the first frame; F5 leaves study mode and the run plays on from there, the
+  // address keeping study mode's place as it goes; F5 comes back, paused, where it got to.
   await page.keyboard.press('Home');
   await waitForFrame(page, 1);
   await page.keyboard.press('F5');
-  await page.waitForFunction(() => window.introStatus.study?.open === false);
-  assert.equal(await page.evaluate(() => location.hash), '');
+  await page.waitForFunction(() => window.introStatus.study.views.playingOn === true);
+  await page.waitForFunction(() => window.introStatus.study.frame > 20, null, { timeout: 15000 });
+  await page.keyboard.press('F5');
+  await page.waitForFunction(() => window.introStatus.study.views.paused &&
+    !window.introStatus.study.views.playingOn);
+  const reached = await studyFrame(page);
+  assert.ok(reached > 20, `played on to ${reached}`);
+  await page.waitForFunction((n) => location.hash.includes(`frame=${n}&`), reached);
+  assert.match(await page.evaluate(() => location.hash), /^#study&frame=\d+&start=12:00:00\.00/);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Why a pixel has its colour, in the page: the fire pixel of frame 700 followed to its dimmed
+// entry, the grid's entry pointed at lights its pixels; the help lists the controls; the
+// bookmarks a link carries are set and jumped to, and stay in the address.
+test('the probe follows a pixel to its colour, the help lists the keys, a link\'s bookmarks', async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=700&marks=650,900`;
+  const { page, problems } = await openPage(browser, url);
+  await waitForFrame(page, 700);
+  const views = () => page.evaluate(() => JSON.parse(JSON.stringify(window.introStatus.study.views)));
+  assert.deepEqual((await views()).bookmarks, [650, 900]);
+  const box = await page.evaluate(() => {
+    const rect = document.querySelector('grumflax-intro').shadowRoot
+      .getElementById('study-picture').getBoundingClientRect();
+    return { x: rect.left, y: rect.top, width: rect.width, height: rect.height };
+  });
+  await page.mouse.click(box.x + (159.5 / 320) * box.width, box.y + (55.5 / 200) * box.height);
+  await page.waitForFunction(() => window.introStatus.study.views.probe?.[0] === 159);
+  const why = (await views()).why;
+  for (const line of ['index = 31 - heat 1 = 30', 'entry 30 as loaded 11,11,11 (6-bit)',
+    'pulse 50: x206/256 -> 8,8,8', 'shown 8,8,8 = 8-bit 32,32,32']) {
+    assert.ok(why.includes(line), `${line} in ${JSON.stringify(why)}`);
+  }
+  await page.keyboard.press('F1');
+  await page.waitForFunction(() => window.introStatus.study.views.help === true);
+  const helpText = await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot
+    .getElementById('study-help').textContent);
+  assert.match(helpText, /F1 or \?\s+show or hide this list of the controls/);
+  assert.match(helpText, /Left or ,\s+one frame back/);
+  await page.keyboard.press('F1');
+  await page.keyboard.press('n');
+  await waitForFrame(page, 900);
+  await page.keyboard.press('p');
+  await page.keyboard.press('p');
+  await waitForFrame(page, 650);
+  await page.waitForFunction(() => location.hash.endsWith('&marks=650,900'));
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -188,8 +235,9 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 });
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
-// holds the whole program, the study machine and the speaker's synth for its sound.
-test('study mode\'s files are under 215 kB, 82 kB compressed', async (t) => {
+// holds the whole program, the study machine and the speaker's synth for its sound, and the
+// colour's chain, the help and the navigation (226 kB, 85 kB compressed with them).
+test('study mode\'s files are under 232 kB, 88 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -198,6 +246,6 @@ test('study mode\'s files are under 215 kB, 82 kB compressed', async (t) => {
     compressed += gzipSync(body, { level: 9 }).length;
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
-  assert.ok(total < 215 * 1000, `${total} bytes`);
-  assert.ok(compressed < 82 * 1000, `${compressed} bytes compressed`);
+  assert.ok(total < 232 * 1000, `${total} bytes`);
+  assert.ok(compressed < 88 * 1000, `${compressed} bytes compressed`);
 });
