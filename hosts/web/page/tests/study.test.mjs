@@ -196,6 +196,33 @@ test('study mode\'s buttons act by the program\'s actions and save under the win
   await page.close();
 });
 
+// A link to a frame hours of running away: the page stays alive, says how far the seek has
+// come and how long it has left, Backspace stops it at the frame before it, and ESC in the
+// middle of one leaves study mode.
+test('a far study link seeks in slices that Backspace stops and ESC leaves', { timeout: 90000 }, async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=100000000`;
+  const { page, problems } = await openPage(browser, url);
+  await page.waitForFunction(() => /to frame 100000000: \d+ %; about .* left/.test(
+    document.querySelector('grumflax-intro').shadowRoot.getElementById('study-status')?.textContent ?? ''),
+  null, { timeout: 30000 });
+  await page.keyboard.press('Backspace');
+  await waitForFrame(page, 1);
+  assert.equal(await page.evaluate(() => window.introStatus.study.views.seek), null);
+  assert.doesNotMatch(await page.evaluate(() => location.hash), /frame=100000000/,
+    'the address does not name a frame never reached');
+  await page.keyboard.press('ArrowRight');
+  await waitForFrame(page, 2);
+  await page.close();
+  const again = await openPage(browser, url);
+  await again.page.waitForFunction(() => window.introStatus.study?.views?.seek?.[0] === 100000000,
+    null, { timeout: 30000 });
+  await again.page.keyboard.press('Escape');
+  await again.page.waitForFunction(() => window.introStatus.study?.open === false, null,
+    { timeout: 10000 });
+  assert.deepEqual([...problems, ...again.problems], []);
+  await again.page.close();
+});
+
 test('study mode sounds while it plays at speed 1 only', async () => {
   const url = `${site.url}index.html#study&start=12:00:00.00&frame=100`;
   const { page, problems } = await openPage(browser, url);
