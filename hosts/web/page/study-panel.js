@@ -128,6 +128,11 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
   const hundredths =
     ((start.hours * 60 + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
   study._study_open(hundredths, frame);
+  // A near frame is there before the first picture; a far one goes on in slices (tick).
+  const opened = performance.now();
+  while (study._study_seek_on(100) && performance.now() - opened < 30) {
+    // on to the frame, or for a far one the first slice of the way
+  }
   for (const mark of marks ?? []) study._study_add_bookmark(mark); // a link's bookmarks
   const help = $('study-help');
   help.textContent = 'study mode: the controls (F1 or ? again to close)\n\n' +
@@ -140,6 +145,7 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
   let last = performance.now();
   let running = true;
   let note = '';
+  let saveOnArrival = false; // S pressed during a seek
   let jumped = true; // the frame shown is not where the playing went on from
 
   const sound = createStudySound(study, soundSettings);
@@ -159,6 +165,25 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     buttons.appendChild(button);
   }
 
+  // A seek's progress as the window words it (study/seek_progress.h): how far, and how long
+  // it has left at the pace kept since it began.
+  let seekBegan = null;
+  function seekText({ seek: [target, started], frame }) {
+    if (seekBegan?.target !== target) seekBegan = { at: performance.now(), target };
+    const done = target > started ? Math.floor(((frame - started) * 100) / (target - started)) : 0;
+    let text = `to frame ${target}: ${done} %`;
+    const spent = (performance.now() - seekBegan.at) / 1000;
+    if (frame > started && spent > 0) {
+      const left = ((target - frame) * spent) / (frame - started);
+      const minutes = Math.round(left / 60);
+      text += left < 1 ? '; under a second left'
+        : left < 90 ? `; about ${Math.round(left)} s left`
+          : left < 5400 ? `; about ${minutes} min left`
+            : `; about ${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')} min left`;
+    }
+    return `${text}; Backspace stops it, ESC ends`;
+  }
+
   function draw() {
     const shown = study._study_shown();
     const palette = study._study_shown_palette();
@@ -175,14 +200,15 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     help.hidden = !views.help;
     // The session's span: a move by the timeline itself never widens it (study/study_session.h).
     timeline.max = String(views.timeline);
-    timeline.value = String(views.frame);
+    // Held while a seek it asked for runs: the thumb stays under the pointer.
+    if (!(views.seek && timeline.matches(':active'))) timeline.value = String(views.frame);
     const state = views.playingOn ? 'playing on (F5: study mode)'
       : views.paused ? 'paused' : views.backwards ? 'backwards' : 'playing';
     statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${state} x${views.speed}` +
       (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '') +
       (views.loop ? `  loop ${views.loop[0]}..${views.loop[1]}` : '') +
       (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '') +
-      (note || views.note ? `\n${note || views.note}` : '');
+      (views.seek ? `\n${seekText(views)}` : note || views.note ? `\n${note || views.note}` : '');
     for (const button of buttons.children) {
       const layer = button.dataset.action.replace(/^layer_/, '');
       if (layer !== button.dataset.action) {
@@ -198,9 +224,12 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
         samplesScheduled: sound.scheduled,
       };
     }
-    onMoment?.({
-      study: true, frame: views.frame, start: start, paused: views.paused, marks: views.bookmarks,
-    });
+    // The address follows the frame shown, not the frames a seek runs through on its way.
+    if (!views.seek) {
+      onMoment?.({
+        study: true, frame: views.frame, start: start, paused: views.paused, marks: views.bookmarks,
+      });
+    }
   }
 
   // The shown frame as a 320x200 PNG, downloaded; its capture command in the status line.
@@ -246,7 +275,12 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
       goTo.value = '';
       goTo.focus();
     }
-    if (task === SAVE) save();
+    // S during a seek saves the frame it goes to, once there.
+    if (task === SAVE) {
+      if (views?.seek) saveOnArrival = true;
+      else save();
+    }
+    if (ACTIONS[action] === 'stop_seek') saveOnArrival = false;
     // Paused, slower or stepped: silent at once; a jump starts the sound again from there.
     sound.update(jumped);
     jumped = false;
@@ -326,6 +360,22 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     // A jump starts the sound again from the frame jumped to, before playing on.
     if (jumped) sound.update(true);
     jumped = false;
+    // A seek under way runs on a slice of each frame of the page, the page alive meanwhile.
+    if (views?.seek) {
+      // About 30 ms of running a frame of the page, 100 frames at a time.
+      let going = 1;
+      while (going && performance.now() - now < 30) going = study._study_seek_on(100);
+      draw();
+      if (!going) {
+        jumped = true;
+        if (saveOnArrival) save();
+        saveOnArrival = false;
+        draw();
+      }
+      last = performance.now();
+      requestAnimationFrame(tick);
+      return;
+    }
     if (views && !views.paused) {
       study._study_advance(elapsed);
       sound.update(false);
