@@ -53,6 +53,7 @@ enum class StudyAction {
     probe_down,
     stop_seek,
     range_out,
+    difference,
 };
 
 struct StudyControl {
@@ -62,7 +63,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 37> study_controls{{
+inline constexpr std::array<StudyControl, 38> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -87,6 +88,7 @@ inline constexpr std::array<StudyControl, 37> study_controls{{
     {"P", StudyAction::previous_bookmark, "to the previous bookmark"},
     {"Tab", StudyAction::panel, "show or hide the study panel"},
     {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
+    {"D", StudyAction::difference, "show what changed since the previous frame, by effect"},
     {"0", StudyAction::show_every_layer, "show every layer again"},
     {"1", StudyAction::layer_cube, "hide or show the cube"},
     {"2", StudyAction::layer_heat, "hide or show the heat grid"},

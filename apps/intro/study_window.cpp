@@ -98,6 +98,7 @@ class StudyWindow {
             last_ns = now;
             sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
             take_range_out();
+            session_.update_difference();
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -226,6 +227,7 @@ class StudyWindow {
                     action = StudyAction::enter_or_leave;
                     break;
                 case HostKeyKind::scaling:  // the live window's picture
+                case HostKeyKind::look:
                     return std::nullopt;
             }
         } else {

@@ -263,8 +263,8 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
 // holds the whole program, the study machine and the speaker's synth for its sound, and the
-// colour's chain, the help and the navigation (226 kB, 85 kB compressed with them).
-test('study mode\'s files are under 232 kB, 88 kB compressed', async (t) => {
+// colour's chain, the help, the navigation and the difference (230 kB, 88 kB compressed).
+test('study mode\'s files are under 236 kB, 90 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -273,6 +273,6 @@ test('study mode\'s files are under 232 kB, 88 kB compressed', async (t) => {
     compressed += gzipSync(body, { level: 9 }).length;
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
-  assert.ok(total < 232 * 1000, `${total} bytes`);
-  assert.ok(compressed < 88 * 1000, `${compressed} bytes compressed`);
+  assert.ok(total < 236 * 1000, `${total} bytes`);
+  assert.ok(compressed < 90 * 1000, `${compressed} bytes compressed`);
 });
