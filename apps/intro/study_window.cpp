@@ -227,6 +227,7 @@ class StudyWindow {
                     action = StudyAction::enter_or_leave;
                     break;
                 case HostKeyKind::scaling:  // the live window's picture
+                case HostKeyKind::look:
                     return std::nullopt;
             }
         } else {
