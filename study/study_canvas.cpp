@@ -101,6 +101,41 @@ void draw_picture(Painter& p, const VideoState& shown, std::optional<int> lit) {
     }
 }
 
+// The colour each effect's changed pixels show in the difference; white where a pixel went
+// back to the background.
+constexpr std::array<std::uint32_t, layer_count> difference_colours{
+    0xFFFF4040u,  // cube
+    0xFFFF9020u,  // heat
+    0xFFE0B080u,  // faces
+    0xFF60A0FFu,  // stars
+    0xFFE040E0u,  // logos
+    0xFFFFFF40u,  // scroller
+    0xFF40FF40u,  // pulse (it changes colours, never pixels)
+};
+
+// The difference over the picture: the changed pixels in their effect's colour, the rest a
+// quarter as bright as shown.
+void draw_difference(Painter& p, const VideoState& shown, const DifferenceView& difference) {
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
+            const std::uint8_t kind = difference.pixel[at];
+            std::uint32_t colour;
+            if (kind == difference_unchanged) {
+                const std::size_t c = static_cast<std::size_t>(shown.screen[at]) * 3;
+                colour = argb(six_bit_to_eight(shown.palette[c]) >> 2,
+                              six_bit_to_eight(shown.palette[c + 1]) >> 2,
+                              six_bit_to_eight(shown.palette[c + 2]) >> 2);
+            } else if (kind == difference_erased) {
+                colour = 0xFFFFFFFFu;
+            } else {
+                colour = difference_colours[kind];
+            }
+            p.canvas.pixels[static_cast<std::size_t>(y * p.canvas.width + study_picture_x + x)] =
+                colour;
+        }
+}
+
 void draw_wire(Painter& p, const StudyMachine& machine) {
     const WireView wire = wire_view(machine);
     for (const auto& t : wire.triangles)
@@ -183,8 +218,24 @@ void draw_status(Painter& p, const StudySession& session, std::string_view progr
                format("timeline: frames 1..%ld, %ld:%02ld min", span,
                       span / study_frames_per_second / 60, span / study_frames_per_second % 60),
                dim_colour, screen_width);
-        p.text(0, study_status_y + 44, "click or drag on it to go there", dim_colour, screen_width);
-        p.text(0, study_status_y + 62, "F1 or ?: every control", accent, screen_width);
+        if (session.difference) {
+            const DifferenceView& d = *session.difference;
+            std::string by;
+            for (int i = 0; i < layer_count; ++i)
+                if (d.by_layer[static_cast<std::size_t>(i)] > 0)
+                    by += format(" %s %d",
+                                 std::string(layer_names[static_cast<std::size_t>(i)]).c_str(),
+                                 d.by_layer[static_cast<std::size_t>(i)]);
+            p.text(0, study_status_y + 44,
+                   format("changed: %d px, %d erased (white)", d.changed, d.erased), accent,
+                   screen_width);
+            p.text(0, study_status_y + 58, "by" + by, accent, screen_width);
+        } else {
+            p.text(0, study_status_y + 44, "click or drag on it to go there", dim_colour,
+                   screen_width);
+        }
+        if (!session.difference)
+            p.text(0, study_status_y + 62, "F1 or ?: every control", accent, screen_width);
         if (session.looping())
             p.text(0, study_status_y + 80,
                    format("A-B loop: frames %ld..%ld", *session.loop_a, *session.loop_b),
@@ -457,7 +508,10 @@ void draw_study_canvas(const StudySession& session, std::optional<std::pair<int,
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
     Painter p{canvas};
     const PointedAt at = session.panel_shown ? pointed_at(session, pointer) : PointedAt{};
-    draw_picture(p, session.shown(), at.entry);
+    if (session.difference && session.difference->frame == session.machine().frame())
+        draw_difference(p, session.shown(), *session.difference);
+    else
+        draw_picture(p, session.shown(), at.entry);
     if (session.panel_shown)
         draw_wire(p, session.machine());
     if (session.panel_shown && session.probe) {
