@@ -19,6 +19,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -136,7 +137,8 @@ std::optional<bool> frame_writer_held(pid_t child) {
 // A terminal that stops reading (a frozen link, a pseudo-terminal nobody reads, tmux with a
 // client suspended) must not hold the end: SIGTERM, SIGHUP and Ctrl-C each end the scene
 // with exit code 0, the keyboard given back, and standard error (elsewhere) saying that the
-// closing screen could not be written. The screen side is never read until the child ends.
+// closing screen could not be written; a signal that ends the process (SIGQUIT) still ends
+// it. The screen side is never read until the child ends.
 TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
     struct Case {
         const char* name;
@@ -147,8 +149,9 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         std::string err_path;
     };
     std::vector<Case> cases;
-    for (const auto& [name, signal] :
-         {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP}, std::pair{"Ctrl-C", 0}})
+    // SIGQUIT ends the process by the signal, the terminal given back on the way.
+    for (const auto& [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
+                                       std::pair{"Ctrl-C", 0}, std::pair{"SIGQUIT", SIGQUIT}})
         cases.push_back(Case{name, signal, -1, -1, -1, {}});
     for (Case& c : cases) {
         winsize size{};
@@ -166,6 +169,8 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
             dup2(c.terminal, STDOUT_FILENO);
             dup2(err, STDERR_FILENO);
             close(c.screen);
+            const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
+            setrlimit(RLIMIT_CORE, &no_core);
             setenv("TERM", "xterm-256color", 1);
             setenv("COLORTERM", "truecolor", 1);
             execl(INTRO_PATH, "intro", "--terminal", "--no-sound", static_cast<char*>(nullptr));
@@ -209,14 +214,19 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
             ADD_FAILURE() << "still running 20 s after the end was asked";
             status = -1;
         }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        if (c.signal == SIGQUIT)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         termios settings{};
         ASSERT_EQ(tcgetattr(c.terminal, &settings), 0);
         EXPECT_NE(settings.c_lflag & ECHO, 0u) << "the keyboard was not given back";
         EXPECT_NE(settings.c_lflag & ICANON, 0u) << "the keyboard was not given back";
-        const std::string said = read_file(c.err_path);
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-        EXPECT_NE(said.find("closing screen"), std::string::npos) << said;
+        if (c.signal != SIGQUIT) {
+            const std::string said = read_file(c.err_path);
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("closing screen"), std::string::npos) << said;
+        }
         close(c.screen);
         close(c.terminal);
     }
