@@ -25,10 +25,12 @@ const STYLE = [
   '#study-picture{position:relative;width:100%;aspect-ratio:8/5}',
   '#study-screen,#study-wire{position:absolute;inset:0;width:100%;height:100%;',
   'image-rendering:pixelated}',
-  '#study-timeline{width:100%;margin:0}',
+  '#study-timeline{width:100%;min-height:24px;margin:0}',
   '#study-buttons{display:flex;flex-wrap:wrap;gap:4px}',
-  '#study-buttons button{min-height:28px;padding:2px 6px;color:#ccc;background:#111;',
-  'border:1px solid #444;font:inherit;cursor:pointer;touch-action:manipulation}',
+  '#study-buttons button{min-width:28px;min-height:28px;padding:2px 6px;color:#e6e6e6;',
+  'background:#111;border:1px solid #999;font:inherit;cursor:pointer;',
+  'touch-action:manipulation}',
+  '#study :focus-visible{outline:3px solid #ffd24d;outline-offset:1px}',
   '#study-buttons button[aria-pressed=true]{color:#000;background:#fc4}',
   '#study-panel{flex:0 1 320px;display:flex;flex-direction:column;gap:4px}',
   '#study-panel[hidden]{display:none}',
@@ -47,22 +49,22 @@ const STYLE = [
 const MARKUP =
   '<div id="study" tabindex="-1" aria-label="study mode">' +
   '<div id="study-main"><div id="study-picture">' +
-  '<canvas id="study-screen" width="320" height="200" aria-label="the frame studied"></canvas>' +
+  '<canvas id="study-screen" width="320" height="200" role="img" aria-label="the frame studied"></canvas>' +
   '<canvas id="study-wire" width="320" height="200" aria-hidden="true"></canvas></div>' +
   `<input id="study-timeline" type="range" min="1" max="${TEN_MINUTES}" value="1" ` +
   'aria-label="the frame on the timeline">' +
-  '<div id="study-status" role="status"></div>' +
+  '<div id="study-status"></div><p id="study-said" class="unseen" role="status"></p>' +
   '<input id="study-goto" hidden placeholder="frame or HH:MM:SS.hh, then Enter" ' +
   'aria-label="go to a frame or a time of day">' +
   '<div id="study-buttons"></div></div>' +
   '<div id="study-panel"><div id="study-pictures"><div>' +
   '<div class="study-caption">palette (dot: pulsed, box: pointed)</div>' +
-  '<canvas id="study-palette" width="128" height="128" aria-label="the palette"></canvas></div>' +
+  '<canvas id="study-palette" width="128" height="128" role="img" aria-label="the palette"></canvas></div>' +
   '<div><div class="study-caption">heat grid 0..15</div>' +
-  '<canvas id="study-heat" width="103" height="103" style="width:154px;height:154px" ' +
+  '<canvas id="study-heat" width="103" height="103" role="img" style="width:154px;height:154px" ' +
   'aria-label="the heat grid"></canvas></div></div>' +
   '<div class="study-caption">music queue (yellow: sounding)</div>' +
-  '<canvas id="study-lane" width="312" height="20" aria-label="the music waiting"></canvas>' +
+  '<canvas id="study-lane" width="312" height="20" role="img" aria-label="the music waiting"></canvas>' +
   '<pre id="study-text"></pre></div><pre id="study-help" hidden></pre></div>';
 
 // The page's buttons: the actions of the table they stand for, with short words.
@@ -147,6 +149,7 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
   let note = '';
   let saveOnArrival = false; // S pressed during a seek
   let jumped = true; // the frame shown is not where the playing went on from
+  let lastSaid = '';
 
   const sound = createStudySound(study, soundSettings);
 
@@ -156,7 +159,11 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     button.type = 'button';
     button.textContent = words;
     const control = controls.find(([, number]) => ACTIONS[number] === action);
-    if (control) button.title = `${control[2]} (${control[0]})`;
+    // Named by the program's words for what it does ("one frame back"), not its glyph.
+    if (control) {
+      button.title = `${control[2]} (${control[0]})`;
+      button.setAttribute('aria-label', control[2]);
+    }
     button.dataset.action = action;
     button.addEventListener('click', () => {
       act(ACTIONS.indexOf(action));
@@ -202,13 +209,24 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     timeline.max = String(views.timeline);
     // Held while a seek it asked for runs: the thumb stays under the pointer.
     if (!(views.seek && timeline.matches(':active'))) timeline.value = String(views.frame);
+    timeline.setAttribute('aria-valuetext', `frame ${views.frame}, ${views.timeOfDay}`);
     const state = views.playingOn ? 'playing on (F5: study mode)'
       : views.paused ? 'paused' : views.backwards ? 'backwards' : 'playing';
-    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${state} x${views.speed}` +
+    const settings = `${state} x${views.speed}` +
       (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '') +
       (views.loop ? `  loop ${views.loop[0]}..${views.loop[1]}` : '') +
-      (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '') +
-      (views.seek ? `\n${seekText(views)}` : note || views.note ? `\n${note || views.note}` : '');
+      (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '');
+    const shownNote = note || views.note;
+    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${settings}` +
+      (views.seek ? `\n${seekText(views)}` : shownNote ? `\n${shownNote}` : '');
+    // A screen reader hears a change of state once; the frame and time of day, which change
+    // all the time while playing, are the timeline's value, and a seek's progress is seen.
+    const said = `study mode: ${settings}${views.seek ? '; seeking' : ''}` +
+      (shownNote ? `; ${shownNote}` : '');
+    if (said !== lastSaid) {
+      lastSaid = said;
+      $('study-said').textContent = said;
+    }
     for (const button of buttons.children) {
       const layer = button.dataset.action.replace(/^layer_/, '');
       if (layer !== button.dataset.action) {
