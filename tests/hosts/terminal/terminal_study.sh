@@ -55,6 +55,12 @@ frame=$(plain | sed -n 's/^frame \([0-9]*\)  .*paused.*/\1/p' | head -1)
 keys s
 saved "$frame"
 
+# The difference to the frame before, counted by effect under the picture; D again hides it.
+keys d
+wait_for 15 'changed since the frame before: [1-9][0-9]* px' || fail "D showed no difference"
+keys d
+echo "ok: the difference to the frame before"
+
 # A range out: the A-B loop's frames saved with E, each the capture's for that range.
 keys Home a Right Right b e
 wait_for 30 'saved frames 1\.\.3 in \.' || fail "E did not save the loop's frames"
