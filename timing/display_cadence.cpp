@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
@@ -82,6 +83,23 @@ int pattern_rate_hz(std::int64_t rate_mhz) {
 double slip_interval_seconds(std::int64_t rate_mhz) {
     const std::int64_t off = std::llabs(rate_mhz - pattern_rate_hz(rate_mhz) * std::int64_t{1000});
     return off == 0 ? 0.0 : 1000.0 / static_cast<double>(off);
+}
+
+std::string describe_cadence(std::int64_t rate_mhz) {
+    const int whole = pattern_rate_hz(rate_mhz);
+    std::string holds;
+    for (const int hold : cadence_pattern(whole).holds)
+        holds += (holds.empty() ? "" : ",") + std::to_string(hold);
+    char text[96];
+    std::snprintf(text, sizeof(text), "measured %lld.%03lld Hz: the pattern of %d Hz (",
+                  static_cast<long long>(rate_mhz / 1000), static_cast<long long>(rate_mhz % 1000),
+                  whole);
+    std::string said = text + holds + "), ";
+    const double slip = slip_interval_seconds(rate_mhz);
+    if (slip == 0)
+        return said + "never slipping";
+    std::snprintf(text, sizeof(text), "slipping a refresh every %.1f s", slip);
+    return said + text;
 }
 
 double worst_hold_error_ms(const CadencePattern& pattern) {

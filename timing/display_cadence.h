@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace intro {
@@ -61,6 +62,9 @@ int pattern_rate_hz(std::int64_t rate_mhz);
 // How often the pattern slips by one refresh on a display measured at `rate_mhz`: every
 // 1/|rate - whole rate| seconds; 0 when the rate is whole (it never slips).
 double slip_interval_seconds(std::int64_t rate_mhz);
+// What a display measured at `rate_mhz` gives, in words, as the present logs say it:
+// "measured 59.940 Hz: the pattern of 60 Hz (2,2,2,1,2,2,1), slipping a refresh every 16.7 s".
+std::string describe_cadence(std::int64_t rate_mhz);
 // The largest difference, in ms, between a frame's hold and the 1/35 s it is due for.
 double worst_hold_error_ms(const CadencePattern& pattern);
 

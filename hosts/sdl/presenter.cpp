@@ -37,20 +37,6 @@ std::int64_t period_ps_of(int hz) {
     return (picoseconds_per_second + hz / 2) / hz;
 }
 
-std::string rate_text(std::int64_t rate_mhz) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%lld.%03lld Hz", static_cast<long long>(rate_mhz / 1000),
-                  static_cast<long long>(rate_mhz % 1000));
-    return text;
-}
-
-std::string pattern_text(int rate_hz) {
-    std::string text;
-    for (const int hold : cadence_pattern(rate_hz).holds)
-        text += (text.empty() ? "" : ",") + std::to_string(hold);
-    return text;
-}
-
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::start(SDL_Window* window, const PresenterSettings& settings,
@@ -283,14 +269,7 @@ void Presenter::run_on_refreshes(GlPicture& gl) {
         last_done = done;
         if (!paced && !measured_said && measure.count == RefreshMeasure::window) {
             measured_said = true;
-            const std::int64_t mhz = refresh_rate_mhz(measure.grid);
-            const double slip = slip_interval_seconds(mhz);
-            char interval[64];
-            std::snprintf(interval, sizeof(interval), "slipping a refresh every %.1f s", slip);
-            log_line("# measured " + rate_text(mhz) + ": the pattern of " +
-                     std::to_string(pattern_rate_hz(mhz)) + " Hz (" +
-                     pattern_text(pattern_rate_hz(mhz)) + "), " +
-                     (slip == 0 ? std::string("never slipping") : std::string(interval)) + "\n");
+            log_line("# " + describe_cadence(refresh_rate_mhz(measure.grid)) + "\n");
         }
         log_line(present_line(handed, refresh, current.frame, current.retrace));
         std::lock_guard guard(mutex_);
