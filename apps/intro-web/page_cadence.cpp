@@ -3,7 +3,9 @@
 // intro-core so that the page keeps its frames on the browser's refreshes by the rule the
 // window keeps (timing/display_cadence.h): the browser's refresh rate measured from its
 // animation frames, and the frame each refresh shows held in the pattern of that rate. The
-// page's times are milliseconds of performance.now() after the run's origin.
+// page's times are milliseconds of performance.now(); the display's refreshes are measured on
+// them as they come, the program's frames on its clock from `origin_ms`, which moves after a
+// seek or a hold.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -23,8 +25,9 @@ struct PageCadence {
 // The page's browsers say no rate: 60 Hz until the frames have measured it.
 constexpr int first_guess_hz = 60;
 // Frames are drawn an animation frame before they show, and the program hands a frame over
-// a little after its retrace (it runs on the page's own thread between animation frames).
-constexpr std::int64_t handover_ns = 4'000'000;
+// some time after its retrace: it runs on the page's own thread between animation frames,
+// woken by timers that come late by a few milliseconds.
+constexpr std::int64_t handover_ns = 10'000'000;
 
 std::int64_t lead_for(std::int64_t period_ps) {
     return period_ps * 16 / 10 / 1000 + handover_ns;
@@ -45,12 +48,13 @@ EMSCRIPTEN_KEEPALIVE void page_cadence_free(void* cadence) {
     delete static_cast<PageCadence*>(cadence);
 }
 
-// An animation frame at `t_ms`: the last emulated retrace whose picture the picture drawn
-// now is to show, by the pattern, with frames finishing at retraces 2k + parity + 1; -1 for
-// none yet.
-EMSCRIPTEN_KEEPALIVE double page_cadence_retrace(void* cadence_pointer, double t_ms, int parity) {
+// An animation frame at `now_ms`, the program's clock at `origin_ms`: the last emulated
+// retrace whose picture the picture drawn now is to show, by the pattern, with frames
+// finishing at retraces 2k + parity + 1; -1 for none yet.
+EMSCRIPTEN_KEEPALIVE double page_cadence_retrace(void* cadence_pointer, double now_ms,
+                                                 double origin_ms, int parity) {
     auto& cadence = *static_cast<PageCadence*>(cadence_pointer);
-    const std::int64_t now = intro::ns_from_ms(t_ms);
+    const std::int64_t now = intro::ns_from_ms(now_ms);
     const std::int64_t r = intro::note_refresh(cadence.measure, now);
     const intro::RefreshGrid& grid = cadence.measure.grid;
     const int rate_hz = intro::pattern_rate_hz(intro::refresh_rate_mhz(grid));
@@ -61,7 +65,8 @@ EMSCRIPTEN_KEEPALIVE double page_cadence_retrace(void* cadence_pointer, double t
     }
     // Drawn now, it goes out at the next refresh.
     cadence.refresh = r + 1;
-    const std::int64_t next_ns = intro::refresh_time_ns(grid, cadence.refresh);
+    const std::int64_t next_ns =
+        intro::refresh_time_ns(grid, cadence.refresh) - intro::ns_from_ms(origin_ms);
     const std::int64_t due_offset = intro::retrace_end_ns(parity + 1);
     const std::int64_t k = intro::frame_for_refresh(cadence.lock, cadence.refresh,
                                                     next_ns - due_offset, lead_for(grid.period_ps));

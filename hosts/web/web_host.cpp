@@ -55,8 +55,11 @@ EM_JS(void, page_set_text_colours, (const std::uint8_t* rgb), {
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
 });
-EM_JS(void, page_frame_finished, (), {
-    Module.introPage.frameFinished();
+EM_JS(void, page_frame_finished, (double retrace), {
+    Module.introPage.frameFinished(retrace);
+});
+EM_JS(void, page_clock_origin, (double origin_ms), {
+    Module.introPage.clockOrigin(origin_ms);
 });
 EM_JS(void, page_show_text, (const void* cells, int cursor_row, int cursor_column), {
     Module.introPage.showText(cells, cursor_row, cursor_column);
@@ -182,7 +185,8 @@ void WebHost::wait_retrace() {
 }
 
 void WebHost::frame_finished() {
-    page_frame_finished();
+    // The retrace met last: the page keeps its frames on the display's refreshes by it.
+    page_frame_finished(static_cast<double>(retraces_.last_met));
     ++frames_finished_;
     if (seeking()) {
         if (frames_finished_ < seek_frame_)
@@ -196,6 +200,7 @@ void WebHost::end_seek() {
     // The real clock takes over where the virtual one stands, and the page's timer where
     // the virtual ticks left off; the audio side takes the music at the next look.
     clock_origin_ms_ = page_now_ms() - ms_from_ns(seek_->now_ns());
+    page_clock_origin(clock_origin_ms_);
     // The retraces the virtual run met are met: the next wait is for the one after.
     retraces_.last_met = retraces_ended(elapsed_ns());
     own_timer_.start(elapsed_ns(), seek_->ticks_run());
@@ -209,6 +214,7 @@ void WebHost::hold_while_paused() {
     const double from = page_now_ms();
     page_hold();
     clock_origin_ms_ += page_now_ms() - from;
+    page_clock_origin(clock_origin_ms_);
 }
 
 void WebHost::breathe_while_seeking() {

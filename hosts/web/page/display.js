@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The player's display: the 320x200 graphics drawn from the program's memory at every
-// emulated retrace, 70 a second whatever the screen's rate, and the 80x25 text screen of the
-// closing lines, both filling the same 4:3 picture.
+// The player's display: the 320x200 graphics drawn from the program's memory, and the 80x25
+// text screen of the closing lines, both filling the same 4:3 picture. With WebGL2 the frames
+// go out on the browser's refreshes in the cadence of its rate and scaled to its pixels
+// (picture.js); without it, the newest state at every emulated retrace, 70 a second whatever
+// the screen's rate, scaled by the browser.
+import { createPicture } from './picture.js';
 
 export const SCREEN_WIDTH = 320;
 export const SCREEN_HEIGHT = 200;
@@ -28,10 +31,11 @@ export function textModeFacts() {
   return { characters: CHARACTERS, colours: [...TEXT_COLOURS] };
 }
 
-// The display of one player: `canvas` the graphics, `textScreen` and `textRows` the text
-// screen, `memory()` the program's bytes (HEAPU8), `status` the player's, `firstFrame()`
-// called when the first finished frame is drawn.
-export function createDisplay({ canvas, textScreen, textRows, memory, status, firstFrame }) {
+// The display of one player: `canvas` the graphics, `pictureCanvas` the scaled picture over
+// it, `textScreen` and `textRows` the text screen, `program()` the module of the run,
+// `memory()` its bytes (HEAPU8), `status` the player's, `firstFrame()` called when the first
+// finished frame is drawn.
+export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, program, memory, status, firstFrame }) {
   // The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
   // (null: all blank, grey on black), with the cursor at its row and column (from 1).
   function showText(cells, cursorRow, cursorColumn) {
@@ -94,6 +98,8 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
     lastRetrace: -1,
     loop: 0, // the drawing loop that runs; a new run's display starts its own
     context: canvas.getContext('2d', { alpha: false }),
+    picture: undefined, // picture.js's, made at the first open (null: no WebGL2 here)
+    lastFrameRetrace: -3, // the retrace the program met before it last finished a frame
     image: null,
     pixels: null,
     colours: new Uint32Array(256),
@@ -105,6 +111,11 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
       Object.assign(this, { screen, palette, blanked, levels, origin });
       this.image = this.context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
       this.pixels = new Uint32Array(this.image.data.buffer);
+      if (this.picture === undefined && pictureCanvas) {
+        this.picture = createPicture({ screen: canvas, picture: pictureCanvas, program, status });
+      }
+      this.picture?.restart();
+      this.lastFrameRetrace = -3;
       const loop = ++this.loop;
       requestAnimationFrame((now) => this.retrace(now, loop));
       return true;
@@ -113,16 +124,48 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
     setGraphics(graphics) {
       this.graphics = graphics;
       canvas.hidden = !graphics;
+      if (this.picture) pictureCanvas.hidden = !graphics;
       textScreen.hidden = graphics;
       if (!graphics) showText(null, 1, 1); // a mode switch clears the text screen
       this.lastRetrace = -1;
     },
 
-    // Every emulated retrace shows the newest state.
+    // The program's clock from a new origin: the pictures waiting for their time are on the
+    // old one; the state now goes out from here.
+    setOrigin(origin) {
+      this.origin = origin;
+      if (!this.picture) return;
+      this.picture.originMoved();
+      const retrace = Math.floor((performance.now() - origin) / RETRACE_MS);
+      this.lastFrameRetrace = retrace;
+      if (!this.graphics || this.seeking) return;
+      this.convert();
+      this.picture.publish(this.image.data, retrace, status.framesFinished, false);
+    },
+
+    // A frame the program finished after meeting `retrace`: the picture takes it.
+    frameFinished(retrace) {
+      this.lastFrameRetrace = retrace;
+      if (!this.picture || !this.graphics || this.seeking) return;
+      this.convert();
+      this.picture.publish(this.image.data, retrace, status.framesFinished, true);
+    },
+
+    // Every animation frame: the picture the cadence names (with WebGL2), or at every
+    // emulated retrace the newest state.
     retrace(now, loop) {
       if (loop !== this.loop) return;
       const retrace = Math.floor((now - this.origin) / RETRACE_MS);
-      if (retrace !== this.lastRetrace && this.graphics && !this.seeking) {
+      if (this.picture && this.graphics && !this.seeking) {
+        // Where no frame finishes (the pictures made blanked before the scene, a pause),
+        // the retraces' own pictures.
+        if (retrace !== this.lastRetrace && retrace - this.lastFrameRetrace > 2) {
+          this.lastRetrace = retrace;
+          this.convert();
+          this.picture.publish(this.image.data, retrace, status.framesFinished, false);
+        }
+        if (this.picture.present(now, this.origin)) this.drawn();
+      } else if (retrace !== this.lastRetrace && this.graphics && !this.seeking) {
         this.lastRetrace = retrace;
         this.draw();
       }
@@ -130,6 +173,18 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
     },
 
     draw() {
+      this.convert();
+      this.context.putImageData(this.image, 0, 0);
+      this.drawn();
+    },
+
+    drawn() {
+      status.retracesDrawn += 1;
+      if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
+    },
+
+    // The program's screen through its palette into the 320x200 pixels.
+    convert() {
       const heap = memory();
       const pixels = this.pixels;
       if (heap[this.blanked]) {
@@ -148,9 +203,6 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
         const screen = heap.subarray(this.screen, this.screen + SCREEN_WIDTH * SCREEN_HEIGHT);
         for (let i = 0; i < screen.length; ++i) pixels[i] = colours[screen[i]];
       }
-      this.context.putImageData(this.image, 0, 0);
-      status.retracesDrawn += 1;
-      if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
     },
   };
 }

@@ -103,7 +103,8 @@ export async function createPlayer(element, shell) {
   let intro = null; // the module, once created
 
   const display = createDisplay({
-    canvas, textScreen, textRows, status,
+    canvas, pictureCanvas: $('picture'), textScreen, textRows, status,
+    program: () => intro,
     memory: () => intro.HEAPU8,
     firstFrame() {
       mark('firstFrame');
@@ -137,6 +138,7 @@ export async function createPlayer(element, shell) {
     routeKey(event, {
       hostKey: (key) => hostKeyOf(intro, key),
       toggleFullscreen,
+      nextScaling: () => display.picture && showScaling(display.picture.next()),
       wakeSound: () => sound.wake(),
       soundKey: (control) => soundStrip.soundKey(control),
       studyMode: () => studyMode,
@@ -151,6 +153,14 @@ export async function createPlayer(element, shell) {
   // --- Sound -----------------------------------------------------------------------------
 
   // The small line that says what the player's sound is doing; null hides it.
+  // The scaling F6 switched to, said for a moment.
+  let scalingNoteTimer = 0;
+  function showScaling(name) {
+    showNote(`scaling: ${name}`);
+    clearTimeout(scalingNoteTimer);
+    scalingNoteTimer = setTimeout(() => note.textContent === `scaling: ${name}` && showNote(null), 1500);
+  }
+
   function showNote(text) {
     note.textContent = text || '';
     note.hidden = !text;

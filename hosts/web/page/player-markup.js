@@ -10,8 +10,9 @@ const STYLE = [
   '#box.idle #display{cursor:none}',
   '#screen,#text{width:min(100cqw,100cqh*4/3);height:min(100cqh,100cqw*3/4)}',
   '#screen{display:block;image-rendering:pixelated;background:#000}',
+  '#picture{position:absolute;display:block;pointer-events:none}',
   '#text{position:relative;overflow:hidden;background:#000}',
-  '#screen[hidden],#text[hidden],#display[hidden]{display:none}',
+  '#screen[hidden],#picture[hidden],#text[hidden],#display[hidden]{display:none}',
   '#text-rows{position:absolute;left:0;top:0;margin:0;transform-origin:0 0;',
   'font:14px/16px "DejaVu Sans Mono","Liberation Mono",Consolas,monospace;',
   'white-space:pre;color:#aaa}',
@@ -55,6 +56,7 @@ const ICON = (path) =>
 const DISPLAY_MARKUP =
   '<div id="display" tabindex="-1" hidden>' +
   '<canvas id="screen" width="320" height="200" aria-label="the intro\'s screen"></canvas>' +
+  '<canvas id="picture" hidden aria-hidden="true"></canvas>' +
   '<div id="text" hidden aria-label="text screen"><pre id="text-rows"></pre></div></div>';
 
 // The controls, after it in the order of Tab.

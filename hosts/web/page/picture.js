@@ -1,0 +1,270 @@
+// SPDX-License-Identifier: MIT
+// The player's picture on the glass: the frames the program finishes, shown on the browser's
+// refreshes by the cadence rule the window keeps (the program's module measures the rate from
+// the animation frames and names the frame each one shows, timing/display_cadence.h), and
+// scaled to the display's own pixels by the window's shader (hosts/picture/scaling.glsl):
+// sharp by default, every screen pixel the same size at any size, or crisp, or smooth. It
+// draws with WebGL2 on a canvas of its own laid over the 320x200 screen canvas, which keeps
+// the exact frame on show; where WebGL2 cannot be had, the screen canvas alone shows it, as
+// the browser scales it. A present record, one line a picture, is kept for the curious and
+// for reports: status.presentLog() gives it as the window's --present-log writes it.
+
+import { asciiAt } from './bridge.js';
+import { SCALING_SHADER } from './scaling-shader.js';
+
+export const SCALINGS = ['sharp', 'crisp', 'smooth'];
+const SCREEN_WIDTH = 320;
+const SCREEN_HEIGHT = 200;
+const RECORD_LINES = 20000; // the record's last lines kept: minutes at any rate
+const MEASURED_AFTER = 240; // refreshes before the record says what it measured
+const PICTURES_KEPT = 8;
+const SCALING_KEY = 'grumflax-intro-scaling';
+
+const VERTEX_SHADER =
+  '#version 300 es\nin vec2 corner;\nuniform vec4 drawn_ndc;\nout vec2 position;\n' +
+  'void main() {\nposition = corner;\n' +
+  'gl_Position = vec4(mix(drawn_ndc.xy, drawn_ndc.zw, corner), 0.0, 1.0);\n}\n';
+
+// The scaling's shader in WebGL2's dialect.
+function fragmentShader(scaling) {
+  return '#version 300 es\nprecision highp float;\n#define IN in\n#define TEXTURE texture\n' +
+    'out vec4 frag_colour;\n#define FRAG_COLOUR frag_colour\n' +
+    `#define SCALING ${SCALINGS.indexOf(scaling)}\n${SCALING_SHADER}`;
+}
+
+// The 4:3 rectangle as large as fits an output, centred; crisp's whole multiples of a screen
+// pixel, as many rows as fit and 5/6 as many columns, nearest; as hosts/picture/picture_rect.h.
+export function pictureRect(scaling, width, height) {
+  if (scaling === 'crisp') {
+    const widest = Math.max(1, Math.floor(width / SCREEN_WIDTH));
+    const highest = Math.max(1, Math.floor(height / SCREEN_HEIGHT));
+    const nearest = (n, num, den) => Math.floor((2 * n * num + den) / (2 * den));
+    let across = Math.max(1, nearest(highest, 5, 6));
+    let down = highest;
+    if (across > widest) {
+      across = widest;
+      down = Math.min(Math.max(1, nearest(widest, 6, 5)), highest);
+    }
+    const w = SCREEN_WIDTH * across;
+    const h = SCREEN_HEIGHT * down;
+    return { x: Math.trunc((width - w) / 2), y: Math.trunc((height - h) / 2), width: w, height: h };
+  }
+  if (width <= 0 || height <= 0) return { x: 0, y: 0, width: 0, height: 0 };
+  let w = width;
+  let h = Math.floor((width * 3) / 4);
+  if (h > height) {
+    h = height;
+    w = Math.floor((height * 4) / 3);
+  }
+  return { x: Math.trunc((width - w) / 2), y: Math.trunc((height - h) / 2), width: w, height: h };
+}
+
+function savedScaling() {
+  try {
+    const saved = globalThis.localStorage?.getItem(SCALING_KEY);
+    return SCALINGS.includes(saved) ? saved : null;
+  } catch {
+    return null; // storage refused
+  }
+}
+
+function saveScaling(scaling) {
+  try {
+    globalThis.localStorage?.setItem(SCALING_KEY, scaling);
+  } catch {
+    // storage refused: the scaling holds for this page
+  }
+}
+
+function compile(gl, kind, source) {
+  const shader = gl.createShader(kind);
+  gl.shaderSource(shader, source);
+  gl.compileShader(shader);
+  if (gl.getShaderParameter(shader, gl.COMPILE_STATUS)) return shader;
+  console.warn(`intro: a shader does not build: ${gl.getShaderInfoLog(shader)}`);
+  return null;
+}
+
+// The picture of one player over `screen` (the 320x200 canvas), in `picture` (a canvas of its
+// own, the same box); `program()` the module of the run, `status` the player's. Null where the
+// browser has no WebGL2.
+export function createPicture({ screen, picture, program, status, scaling }) {
+  const gl = picture.getContext('webgl2', { alpha: false, antialias: false, depth: false });
+  if (!gl) return null;
+  const vertex = compile(gl, gl.VERTEX_SHADER, VERTEX_SHADER);
+  const programs = {};
+  for (const name of SCALINGS) {
+    const fragment = vertex && compile(gl, gl.FRAGMENT_SHADER, fragmentShader(name));
+    if (!fragment) return null;
+    const id = gl.createProgram();
+    gl.attachShader(id, vertex);
+    gl.attachShader(id, fragment);
+    gl.bindAttribLocation(id, 0, 'corner');
+    gl.linkProgram(id);
+    if (!gl.getProgramParameter(id, gl.LINK_STATUS)) return null;
+    programs[name] = {
+      id,
+      drawn: gl.getUniformLocation(id, 'drawn_ndc'),
+      frame: gl.getUniformLocation(id, 'frame'),
+      source: gl.getUniformLocation(id, 'source_size'),
+      size: gl.getUniformLocation(id, 'picture_size'),
+    };
+  }
+  const quad = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, quad);
+  gl.bufferData(gl.ARRAY_BUFFER, new Float32Array([0, 0, 1, 0, 0, 1, 1, 1]), gl.STATIC_DRAW);
+  gl.enableVertexAttribArray(0);
+  gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+  const texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, SCREEN_WIDTH, SCREEN_HEIGHT, 0, gl.RGBA,
+    gl.UNSIGNED_BYTE, null);
+  const context2d = screen.getContext('2d', { alpha: false });
+  const image = context2d.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
+  screen.style.opacity = '0';
+  picture.hidden = false;
+
+  const pictures = []; // { pixels, retrace, frame, done }, in the order of their retraces
+  const spare = [];
+  let parity = 0; // frames finish at retraces 2k + parity + 1
+  let shown = null;
+  let cadence = 0; // the module's cadence, made at the run's first animation frame
+  let cadenceOf = null; // ... of this module
+  let record = [];
+  let refreshes = 0;
+  let measuredSaid = false;
+  let drawnKey = '';
+
+  const state = {
+    scaling: SCALINGS.includes(scaling) ? scaling : savedScaling() ?? 'sharp',
+
+    // A picture the program has: its RGBA bytes (taken), the retrace it was taken at, the
+    // frames finished then, and whether it is a frame just finished.
+    publish(pixels, retrace, frame, done) {
+      const kept = spare.pop() ?? new Uint8Array(SCREEN_WIDTH * SCREEN_HEIGHT * 4);
+      kept.set(pixels);
+      if (done) parity = (retrace - 1) & 1;
+      const last = pictures[pictures.length - 1];
+      if (last && last.retrace === retrace) spare.push(pictures.pop().pixels);
+      pictures.push({ pixels: kept, retrace, frame, done });
+      while (pictures.length > PICTURES_KEPT) spare.push(pictures.shift().pixels);
+    },
+
+    // The program's clock from a new origin: the pictures not yet shown were on the old one.
+    originMoved() {
+      while (pictures.length > 0) spare.push(pictures.pop().pixels);
+    },
+
+    // A new run: the record and the cadence start again.
+    restart() {
+      if (cadence && cadenceOf) cadenceOf._page_cadence_free(cadence);
+      cadence = 0;
+      pictures.length = 0;
+      shown = null;
+      record = ['# intro present log: the browser\'s animation frames'];
+      refreshes = 0;
+      measuredSaid = false;
+      drawnKey = '';
+    },
+
+    setScaling(name) {
+      if (!SCALINGS.includes(name)) return;
+      state.scaling = name;
+      saveScaling(name);
+      drawnKey = '';
+    },
+
+    // F6: the next scaling, after the last the first; its name.
+    next() {
+      state.setScaling(SCALINGS[(SCALINGS.indexOf(state.scaling) + 1) % SCALINGS.length]);
+      return state.scaling;
+    },
+
+    // An animation frame at `now` (performance.now()), the program's clock at `origin`: the
+    // picture the cadence names for it, drawn where it is new (or the size or the scaling is).
+    present(now, origin) {
+      const t = now - origin;
+      const module = program();
+      if (!module) return false;
+      if (!cadence || cadenceOf !== module) {
+        cadence = module._page_cadence_new();
+        cadenceOf = module;
+      }
+      const target = module._page_cadence_retrace(cadence, now, origin, parity);
+      refreshes += 1;
+      let chosen = -1;
+      for (let i = 0; i < pictures.length && pictures[i].retrace <= target; ++i) chosen = i;
+      if (chosen >= 0) {
+        if (shown) spare.push(shown.pixels);
+        shown = pictures[chosen];
+        pictures.splice(0, chosen + 1);
+      }
+      if (!shown) return false;
+      // The picture canvas over the screen canvas, at the display's own pixels.
+      const ratio = globalThis.devicePixelRatio || 1;
+      const width = Math.max(1, Math.round(screen.clientWidth * ratio));
+      const height = Math.max(1, Math.round(screen.clientHeight * ratio));
+      const key = `${shown.retrace}/${shown.frame}/${width}x${height}/${state.scaling}`;
+      if (key === drawnKey) return false;
+      const box = `${screen.offsetLeft}px/${screen.offsetTop}px/${screen.clientWidth}px/${screen.clientHeight}px`;
+      if (picture.dataset.box !== box) {
+        Object.assign(picture.style, {
+          left: `${screen.offsetLeft}px`, top: `${screen.offsetTop}px`,
+          width: `${screen.clientWidth}px`, height: `${screen.clientHeight}px`,
+        });
+        picture.dataset.box = box;
+      }
+      if (picture.width !== width || picture.height !== height) {
+        picture.width = width;
+        picture.height = height;
+      }
+      const newPicture = !drawnKey.startsWith(`${shown.retrace}/${shown.frame}/`);
+      drawnKey = key;
+      if (newPicture) {
+        image.data.set(shown.pixels);
+        context2d.putImageData(image, 0, 0);
+        gl.bindTexture(gl.TEXTURE_2D, texture);
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gl.RGBA,
+          gl.UNSIGNED_BYTE, shown.pixels);
+      }
+      const filter = state.scaling === 'crisp' ? gl.NEAREST : gl.LINEAR;
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
+      gl.viewport(0, 0, width, height);
+      gl.clearColor(0, 0, 0, 1);
+      gl.clear(gl.COLOR_BUFFER_BIT);
+      const rect = pictureRect(state.scaling, width, height);
+      const p = programs[state.scaling];
+      gl.useProgram(p.id);
+      gl.uniform1i(p.frame, 0);
+      gl.uniform2f(p.source, SCREEN_WIDTH, SCREEN_HEIGHT);
+      gl.uniform2f(p.size, rect.width, rect.height);
+      const ndcX = (x) => (2 * x) / width - 1;
+      const ndcY = (y) => 1 - (2 * y) / height;
+      gl.uniform4f(p.drawn, ndcX(rect.x), ndcY(rect.y), ndcX(rect.x + rect.width),
+        ndcY(rect.y + rect.height));
+      gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      if (newPicture) {
+        const refresh = module._page_cadence_refresh(cadence);
+        if (!measuredSaid && refreshes >= MEASURED_AFTER) {
+          measuredSaid = true;
+          record.push(`# ${asciiAt(module, module._page_cadence_said(cadence))}`);
+        }
+        record.push(`t_ns=${Math.round(t * 1e6)} refresh=${refresh} frame=${shown.frame} ` +
+          `retrace=${shown.retrace}`);
+        if (record.length > RECORD_LINES) record.splice(1, record.length - RECORD_LINES);
+        status.rateMhz = module._page_cadence_rate_mhz(cadence);
+      }
+      return newPicture;
+    },
+
+    presentLog() {
+      return `${record.join('\n')}\n`;
+    },
+  };
+  state.restart();
+  status.presentLog = () => state.presentLog();
+  return state;
+}
