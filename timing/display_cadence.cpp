@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 
@@ -86,20 +85,22 @@ double slip_interval_seconds(std::int64_t rate_mhz) {
 }
 
 std::string describe_cadence(std::int64_t rate_mhz) {
+    // Whole numbers only: the page's module carries no formatting of reals.
     const int whole = pattern_rate_hz(rate_mhz);
     std::string holds;
     for (const int hold : cadence_pattern(whole).holds)
         holds += (holds.empty() ? "" : ",") + std::to_string(hold);
-    char text[96];
-    std::snprintf(text, sizeof(text), "measured %lld.%03lld Hz: the pattern of %d Hz (",
-                  static_cast<long long>(rate_mhz / 1000), static_cast<long long>(rate_mhz % 1000),
-                  whole);
-    std::string said = text + holds + "), ";
-    const double slip = slip_interval_seconds(rate_mhz);
-    if (slip == 0)
+    std::string thousandths = std::to_string(rate_mhz % 1000);
+    thousandths.insert(0, 3 - thousandths.size(), '0');
+    std::string said = "measured " + std::to_string(rate_mhz / 1000) + "." + thousandths +
+                       " Hz: the pattern of " + std::to_string(whole) + " Hz (" + holds + "), ";
+    const std::int64_t off = std::llabs(rate_mhz - whole * std::int64_t{1000});
+    if (off == 0)
         return said + "never slipping";
-    std::snprintf(text, sizeof(text), "slipping a refresh every %.1f s", slip);
-    return said + text;
+    // 1000 / off seconds, to the tenth, rounded.
+    const std::int64_t tenths = (20000 / off + 1) / 2;
+    return said + "slipping a refresh every " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " s";
 }
 
 double worst_hold_error_ms(const CadencePattern& pattern) {

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The cadence rule for the page's display (hosts/web/page/picture.js), exported from
-// intro-core so that the page keeps its frames on the browser's refreshes by the rule the
-// window keeps (timing/display_cadence.h): the browser's refresh rate measured from its
-// animation frames, and the frame each refresh shows held in the pattern of that rate. The
-// page's times are milliseconds of performance.now(); the display's refreshes are measured on
-// them as they come, the program's frames on its clock from `origin_ms`, which moves after a
-// seek or a hold.
+// The cadence rule for the page's display (hosts/web/page/picture.js), in a bare module of
+// its own (intro-cadence.wasm, fetched once the first frame shows), so that the page keeps its
+// frames on the browser's refreshes by the rule the window keeps (timing/display_cadence.h): the
+// browser's refresh rate measured from its animation frames, and the frame each refresh shows held
+// in the pattern of that rate. The page's times are milliseconds of performance.now(); the
+// display's refreshes are measured on them as they come, the program's frames on its clock from
+// `origin_ms`, which moves after a seek or a hold.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 // The player's display: the 320x200 graphics drawn from the program's memory, and the 80x25
 // text screen of the closing lines, both filling the same 4:3 picture. With WebGL2 the frames
 // go out on the browser's refreshes in the cadence of its rate and scaled to its pixels
-// (picture.js); without it, the newest state at every emulated retrace, 70 a second whatever
-// the screen's rate, scaled by the browser.
-import { createPicture } from './picture.js';
+// (picture.js, loaded once the first frame shows); before that and without WebGL2, the newest
+// state at every emulated retrace, 70 a second whatever the screen's rate, scaled by the
+// browser.
 
 export const SCREEN_WIDTH = 320;
 export const SCREEN_HEIGHT = 200;
@@ -32,10 +32,9 @@ export function textModeFacts() {
 }
 
 // The display of one player: `canvas` the graphics, `pictureCanvas` the scaled picture over
-// it, `textScreen` and `textRows` the text screen, `program()` the module of the run,
-// `memory()` its bytes (HEAPU8), `status` the player's, `firstFrame()` called when the first
-// finished frame is drawn.
-export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, program, memory, status, firstFrame }) {
+// it, `textScreen` and `textRows` the text screen, `memory()` the program's bytes (HEAPU8),
+// `status` the player's, `firstFrame()` called when the first finished frame is drawn.
+export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, memory, status, firstFrame }) {
   // The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
   // (null: all blank, grey on black), with the cursor at its row and column (from 1).
   function showText(cells, cursorRow, cursorColumn) {
@@ -98,7 +97,8 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, pro
     lastRetrace: -1,
     loop: 0, // the drawing loop that runs; a new run's display starts its own
     context: canvas.getContext('2d', { alpha: false }),
-    picture: undefined, // picture.js's, made at the first open (null: no WebGL2 here)
+    picture: null, // picture.js's, once loaded (it stays null without WebGL2)
+    pictureAsked: false,
     lastFrameRetrace: -3, // the retrace the program met before it last finished a frame
     image: null,
     pixels: null,
@@ -111,9 +111,6 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, pro
       Object.assign(this, { screen, palette, blanked, levels, origin });
       this.image = this.context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
       this.pixels = new Uint32Array(this.image.data.buffer);
-      if (this.picture === undefined && pictureCanvas) {
-        this.picture = createPicture({ screen: canvas, picture: pictureCanvas, program, status });
-      }
       this.picture?.restart();
       this.lastFrameRetrace = -3;
       const loop = ++this.loop;
@@ -180,7 +177,25 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, pro
 
     drawn() {
       status.retracesDrawn += 1;
-      if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
+      if (status.framesFinished > 0 && !status.timings.firstFrame) {
+        firstFrame();
+        this.askForPicture();
+      }
+    },
+
+    // The scaled picture, once the first frame shows (its files come after the page's first).
+    askForPicture() {
+      if (this.pictureAsked || !pictureCanvas) return;
+      this.pictureAsked = true;
+      import('./picture.js')
+        .then(({ createPicture }) => createPicture({ screen: canvas, picture: pictureCanvas, status }))
+        .then((picture) => {
+          if (!picture) return;
+          picture.restart();
+          pictureCanvas.hidden = !this.graphics;
+          this.picture = picture;
+        })
+        .catch((error) => console.warn(`intro: the scaled picture could not be loaded (${error.message})`));
     },
 
     // The program's screen through its palette into the 320x200 pixels.

@@ -160,8 +160,7 @@ export class GrumflaxIntro extends HTMLElement {
 // The player's files, for the browser to fetch together (once for all players).
 const PRELOADS = [
   ['modulepreload', 'intro.js'], ['modulepreload', 'intro-core.js'],
-  ['modulepreload', 'display.js'], ['modulepreload', 'picture.js'],
-  ['modulepreload', 'scaling-shader.js'], ['modulepreload', 'keys.js'], ['modulepreload', 'sound.js'],
+  ['modulepreload', 'display.js'], ['modulepreload', 'keys.js'], ['modulepreload', 'sound.js'],
   ['modulepreload', 'bridge.js'], ['modulepreload', 'player-markup.js'],
   ['modulepreload', 'sound-strip.js'], ['modulepreload', 'moment.js'],
   ['preload', 'intro-core.wasm', 'fetch'], ['preload', 'intro-speaker.wasm', 'fetch'],

@@ -104,7 +104,6 @@ export async function createPlayer(element, shell) {
 
   const display = createDisplay({
     canvas, pictureCanvas: $('picture'), textScreen, textRows, status,
-    program: () => intro,
     memory: () => intro.HEAPU8,
     firstFrame() {
       mark('firstFrame');

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The player's picture on the glass: the frames the program finishes, shown on the browser's
-// refreshes by the cadence rule the window keeps (the program's module measures the rate from
-// the animation frames and names the frame each one shows, timing/display_cadence.h), and
+// refreshes by the cadence rule the window keeps (intro-cadence.wasm, the rule's own module,
+// measures the rate from the animation frames and names the frame each one shows,
+// timing/display_cadence.h), and
 // scaled to the display's own pixels by the window's shader (hosts/picture/scaling.glsl):
 // sharp by default, every screen pixel the same size at any size, or crisp, or smooth. It
 // draws with WebGL2 on a canvas of its own laid over the 320x200 screen canvas, which keeps
 // the exact frame on show; where WebGL2 cannot be had, the screen canvas alone shows it, as
 // the browser scales it. A present record, one line a picture, is kept for the curious and
-// for reports: status.presentLog() gives it as the window's --present-log writes it.
+// for reports: status.presentLog() gives it as the window's --present-log writes it. The
+// display loads it once the first frame shows, so that the page's first bytes stay few.
 
-import { asciiAt } from './bridge.js';
 import { SCALING_SHADER } from './scaling-shader.js';
 
 export const SCALINGS = ['sharp', 'crisp', 'smooth'];
@@ -76,6 +77,36 @@ function saveScaling(scaling) {
   }
 }
 
+// The cadence rule's module, one for every player of the page: a bare module whose few
+// imports (the C library's, never called on the rule's paths) would each be a fault.
+let cadenceModule = null;
+function loadCadence() {
+  cadenceModule ??= (async () => {
+    const bytes = await (await fetch(new URL('intro-cadence.wasm', import.meta.url))).arrayBuffer();
+    const module = await WebAssembly.compile(bytes);
+    const imports = {};
+    for (const { module: space, name, kind } of WebAssembly.Module.imports(module)) {
+      if (kind !== 'function') continue;
+      imports[space] = imports[space] || {};
+      imports[space][name] = () => {
+        throw new Error(`intro-cadence.wasm called ${space}.${name}`);
+      };
+    }
+    const { exports } = await WebAssembly.instantiate(module, imports);
+    if (exports._initialize) exports._initialize();
+    return exports;
+  })();
+  return cadenceModule;
+}
+
+// A zero-ended ASCII string at `at` in the cadence module's memory.
+function textAt(rule, at) {
+  const heap = new Uint8Array(rule.memory.buffer);
+  let text = '';
+  for (; heap[at] !== 0; ++at) text += String.fromCharCode(heap[at]);
+  return text;
+}
+
 function compile(gl, kind, source) {
   const shader = gl.createShader(kind);
   gl.shaderSource(shader, source);
@@ -86,11 +117,18 @@ function compile(gl, kind, source) {
 }
 
 // The picture of one player over `screen` (the 320x200 canvas), in `picture` (a canvas of its
-// own, the same box); `program()` the module of the run, `status` the player's. Null where the
-// browser has no WebGL2.
-export function createPicture({ screen, picture, program, status, scaling }) {
+// own, the same box); `status` the player's. Resolves to null where the browser has no WebGL2
+// or the rule's module cannot be had.
+export async function createPicture({ screen, picture, status, scaling }) {
   const gl = picture.getContext('webgl2', { alpha: false, antialias: false, depth: false });
   if (!gl) return null;
+  let rule = null;
+  try {
+    rule = await loadCadence();
+  } catch (error) {
+    console.warn(`intro: the display's cadence could not be loaded (${error.message}); the picture is scaled by the browser`);
+    return null;
+  }
   const vertex = compile(gl, gl.VERTEX_SHADER, VERTEX_SHADER);
   const programs = {};
   for (const name of SCALINGS) {
@@ -123,15 +161,14 @@ export function createPicture({ screen, picture, program, status, scaling }) {
     gl.UNSIGNED_BYTE, null);
   const context2d = screen.getContext('2d', { alpha: false });
   const image = context2d.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
-  screen.style.opacity = '0';
-  picture.hidden = false;
+  // Unseen until it has drawn: the screen canvas shows the picture till then.
+  picture.style.visibility = 'hidden';
 
   const pictures = []; // { pixels, retrace, frame, done }, in the order of their retraces
   const spare = [];
   let parity = 0; // frames finish at retraces 2k + parity + 1
   let shown = null;
-  let cadence = 0; // the module's cadence, made at the run's first animation frame
-  let cadenceOf = null; // ... of this module
+  let cadence = 0; // the rule's state for this run, made at its first animation frame
   let record = [];
   let refreshes = 0;
   let measuredSaid = false;
@@ -159,7 +196,7 @@ export function createPicture({ screen, picture, program, status, scaling }) {
 
     // A new run: the record and the cadence start again.
     restart() {
-      if (cadence && cadenceOf) cadenceOf._page_cadence_free(cadence);
+      if (cadence) rule.page_cadence_free(cadence);
       cadence = 0;
       pictures.length = 0;
       shown = null;
@@ -186,13 +223,8 @@ export function createPicture({ screen, picture, program, status, scaling }) {
     // picture the cadence names for it, drawn where it is new (or the size or the scaling is).
     present(now, origin) {
       const t = now - origin;
-      const module = program();
-      if (!module) return false;
-      if (!cadence || cadenceOf !== module) {
-        cadence = module._page_cadence_new();
-        cadenceOf = module;
-      }
-      const target = module._page_cadence_retrace(cadence, now, origin, parity);
+      if (!cadence) cadence = rule.page_cadence_new();
+      const target = rule.page_cadence_retrace(cadence, now, origin, parity);
       refreshes += 1;
       let chosen = -1;
       for (let i = 0; i < pictures.length && pictures[i].retrace <= target; ++i) chosen = i;
@@ -246,16 +278,20 @@ export function createPicture({ screen, picture, program, status, scaling }) {
       gl.uniform4f(p.drawn, ndcX(rect.x), ndcY(rect.y), ndcX(rect.x + rect.width),
         ndcY(rect.y + rect.height));
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
+      if (picture.style.visibility === 'hidden') {
+        picture.style.visibility = 'visible';
+        screen.style.opacity = '0';
+      }
       if (newPicture) {
-        const refresh = module._page_cadence_refresh(cadence);
+        const refresh = rule.page_cadence_refresh(cadence);
         if (!measuredSaid && refreshes >= MEASURED_AFTER) {
           measuredSaid = true;
-          record.push(`# ${asciiAt(module, module._page_cadence_said(cadence))}`);
+          record.push(`# ${textAt(rule, rule.page_cadence_said(cadence))}`);
         }
         record.push(`t_ns=${Math.round(t * 1e6)} refresh=${refresh} frame=${shown.frame} ` +
           `retrace=${shown.retrace}`);
         if (record.length > RECORD_LINES) record.splice(1, record.length - RECORD_LINES);
-        status.rateMhz = module._page_cadence_rate_mhz(cadence);
+        status.rateMhz = rule.page_cadence_rate_mhz(cadence);
       }
       return newPicture;
     },

@@ -196,6 +196,7 @@ test('the present record holds the pattern of the rate it measured, slipping onl
   const lines = record.slice(record.indexOf(measured) + 1).filter((line) => line.startsWith('t_ns='));
   const refreshes = lines.map((line) => Number(line.match(/refresh=(\d+)/)[1]));
   const frames = lines.map((line) => Number(line.match(/frame=(\d+)/)[1]));
+  const retraces = lines.map((line) => Number(line.match(/retrace=(\d+)/)[1]));
   const holds = refreshes.slice(1).map((r, i) => r - refreshes[i]);
   assert.ok(holds.length > 300, `${holds.length} pictures`);
   // Every frame, in order (a picture of the emulated display while the program was late
@@ -204,18 +205,31 @@ test('the present record holds the pattern of the rate it measured, slipping onl
     assert.ok(frames[i] - frames[i - 1] === 0 || frames[i] - frames[i - 1] === 1,
       `frame ${frames[i]} after ${frames[i - 1]}`);
   }
+  // Where the program kept its pace (each frame two retraces after the one before), each
+  // frame is held a count of the pattern, and each cycle of the pattern's frames takes its
+  // refreshes, but for one refresh more or less around a slip. A frame the program itself
+  // finished late is no fault of the display's cadence, and its stretch is left out.
+  const paced = (from, to) => {
+    for (let i = from + 1; i <= to; ++i) if (retraces[i] - retraces[i - 1] !== 2) return false;
+    return true;
+  };
+  let kept = 0;
   for (const [n, hold] of holds.entries()) {
+    if (!paced(Math.max(0, n - 1), Math.min(lines.length - 1, n + 2))) continue;
+    kept += 1;
     assert.ok(pattern.includes(hold), `a hold of ${hold} in ${holdsText}: ${lines.slice(Math.max(0, n - 3), n + 3).join(' | ')}`);
   }
+  assert.ok(kept > holds.length / 2, `${kept} of ${holds.length} frames kept their pace`);
   const slips = [];
   for (let n = 0; n + pattern.length <= holds.length; ++n) {
+    if (!paced(Math.max(0, n - 1), Math.min(lines.length - 1, n + pattern.length + 1))) continue;
     const sum = holds.slice(n, n + pattern.length).reduce((a, b) => a + b, 0);
     assert.ok(Math.abs(sum - cycle) <= 1, `frames from ${n}: ${sum} refreshes`);
     if (sum !== cycle && (slips.length === 0 || n > slips[slips.length - 1] + pattern.length)) slips.push(n);
   }
+  // No more slips than the rate's fraction gives, and none closer together than it implies.
   const seconds = (refreshes[refreshes.length - 1] - refreshes[0]) / Number(rate);
-  const expected = seconds * drift;
-  assert.ok(Math.abs(slips.length - expected) <= 1.5, `${slips.length} slips, ${expected} expected`);
+  assert.ok(slips.length <= seconds * drift + 1.5, `${slips.length} slips in ${seconds} s at ${rate} Hz`);
   const intervalFrames = drift === 0 ? Infinity : 35 / drift;
   for (let i = 1; i < slips.length; ++i) {
     assert.ok(slips[i] - slips[i - 1] >= intervalFrames - 2 * pattern.length,
