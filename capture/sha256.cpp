@@ -4,6 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#include <immintrin.h>
+#define INTRO_SHA256_X86 1
+#else
+#define INTRO_SHA256_X86 0
+#endif
+
 namespace intro {
 
 namespace {
@@ -23,13 +31,90 @@ constexpr std::uint32_t rotate_right(std::uint32_t v, int bits) {
     return (v >> bits) | (v << (32 - bits));
 }
 
+#if INTRO_SHA256_X86
+bool processor_has_sha() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0)
+        return false;
+    const bool ssse3 = (c & (1u << 9)) != 0;
+    const bool sse41 = (c & (1u << 19)) != 0;
+    if (__get_cpuid_count(7, 0, &a, &b, &c, &d) == 0)
+        return false;
+    const bool sha = (b & (1u << 29)) != 0;
+    return ssse3 && sse41 && sha;
+}
+
+// The rounds by the SHA extensions, four at a time: the state kept as the two halves the
+// instructions take (A, B, E, F and C, D, G, H), the message schedule four words a step.
+__attribute__((target("sha,sse4.1,ssse3"))) void compress_with_sha_extensions(
+    std::uint32_t* state, const std::uint8_t* blocks, std::size_t count) {
+    const __m128i byte_order = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    const __m128i cdab =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    const __m128i efgh =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+    __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+    for (; count > 0; --count, blocks += 64) {
+        const __m128i abef_before = abef;
+        const __m128i cdgh_before = cdgh;
+        __m128i words[4];
+        for (int i = 0; i < 4; ++i) {
+            words[i] = _mm_shuffle_epi8(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16 * i)), byte_order);
+        }
+        for (int group = 0; group < 16; ++group) {
+            const __m128i w = words[group & 3];
+            __m128i wk = _mm_add_epi32(
+                w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&round_constants[4 * group])));
+            cdgh = _mm_sha256rnds2_epu32(cdgh, abef, wk);
+            wk = _mm_shuffle_epi32(wk, 0x0E);
+            abef = _mm_sha256rnds2_epu32(abef, cdgh, wk);
+            if (group < 12) {
+                // Words 16 + 4 group ...: w[t-16] + s0(w[t-15]) + w[t-7] + s1(w[t-2]).
+                __m128i next = _mm_sha256msg1_epu32(w, words[(group + 1) & 3]);
+                next = _mm_add_epi32(
+                    next, _mm_alignr_epi8(words[(group + 3) & 3], words[(group + 2) & 3], 4));
+                words[group & 3] = _mm_sha256msg2_epu32(next, words[(group + 3) & 3]);
+            }
+        }
+        abef = _mm_add_epi32(abef, abef_before);
+        cdgh = _mm_add_epi32(cdgh, cdgh_before);
+    }
+    const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(feba, dchg, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(dchg, feba, 8));
+}
+#endif
+
 }  // namespace
 
-Sha256::Sha256()
-    : state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+bool Sha256::hardware_available() {
+#if INTRO_SHA256_X86
+    return processor_has_sha();
+#else
+    return false;
+#endif
+}
+
+Sha256::Sha256(Sha256Engine engine)
+    : hardware_(engine == Sha256Engine::fastest && hardware_available()),
+      state_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
              0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19} {}
 
-void Sha256::compress(const std::uint8_t* block) {
+void Sha256::compress(const std::uint8_t* blocks, std::size_t count) {
+#if INTRO_SHA256_X86
+    if (hardware_) {
+        compress_with_sha_extensions(state_.data(), blocks, count);
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        compress_portable(blocks + 64 * i);
+}
+
+void Sha256::compress_portable(const std::uint8_t* block) {
     std::uint32_t w[64];
     for (int i = 0; i < 16; ++i) {
         w[i] = static_cast<std::uint32_t>(block[4 * i]) << 24 |
@@ -82,11 +167,13 @@ void Sha256::add(const void* data, std::size_t bytes) {
         bytes -= take;
         if (block_used_ < block_.size())
             return;
-        compress(block_.data());
+        compress(block_.data(), 1);
         block_used_ = 0;
     }
-    for (; bytes >= block_.size(); p += block_.size(), bytes -= block_.size())
-        compress(p);
+    const std::size_t whole = bytes / block_.size();
+    compress(p, whole);
+    p += whole * block_.size();
+    bytes -= whole * block_.size();
     std::memcpy(block_.data(), p, bytes);
     block_used_ = bytes;
 }

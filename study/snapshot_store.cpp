@@ -77,6 +77,16 @@ std::size_t SnapshotStore::bytes() const {
     return bytes_;
 }
 
+void SnapshotStore::add_mark(SceneMarkAt mark) {
+    std::lock_guard lock(mutex_);
+    marks_.insert(mark);
+}
+
+std::vector<SceneMarkAt> SnapshotStore::marks() const {
+    std::lock_guard lock(mutex_);
+    return {marks_.begin(), marks_.end()};
+}
+
 long SnapshotStore::last_frame() const {
     std::lock_guard lock(mutex_);
     return snapshots_.empty() ? 0 : snapshots_.back()->frame;

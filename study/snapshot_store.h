@@ -8,11 +8,21 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "study/machine_snapshot.h"
 
 namespace intro {
+
+// The scene's own marks on the way, for the timeline: the tune starting again from the top
+// of its score, a logo starting its slide, the scroller's message starting again.
+enum class SceneMark : std::uint8_t { tune_again, logo_slide, scroller_again };
+struct SceneMarkAt {
+    long frame = 0;
+    SceneMark mark = SceneMark::tune_again;
+    friend auto operator<=>(const SceneMarkAt&, const SceneMarkAt&) = default;
+};
 
 class SnapshotStore {
   public:
@@ -32,6 +42,11 @@ class SnapshotStore {
     std::size_t bytes() const;
     long last_frame() const;  // the furthest frame kept (0 when none)
 
+    // A mark seen at `frame` by a machine of the run (kept once, whichever machine saw it).
+    void add_mark(SceneMarkAt mark);
+    // The marks seen so far, in frame order.
+    std::vector<SceneMarkAt> marks() const;
+
   private:
     void thin();
 
@@ -40,6 +55,7 @@ class SnapshotStore {
     std::size_t memory_limit_;
     std::vector<std::shared_ptr<const MachineSnapshot>> snapshots_;  // in frame order
     std::size_t bytes_ = 0;
+    std::set<SceneMarkAt> marks_;
 };
 
 }  // namespace intro

@@ -101,6 +101,41 @@ void draw_picture(Painter& p, const VideoState& shown, std::optional<int> lit) {
     }
 }
 
+// The colour each effect's changed pixels show in the difference; white where a pixel went
+// back to the background.
+constexpr std::array<std::uint32_t, layer_count> difference_colours{
+    0xFFFF4040u,  // cube
+    0xFFFF9020u,  // heat
+    0xFFE0B080u,  // faces
+    0xFF60A0FFu,  // stars
+    0xFFE040E0u,  // logos
+    0xFFFFFF40u,  // scroller
+    0xFF40FF40u,  // pulse (it changes colours, never pixels)
+};
+
+// The difference over the picture: the changed pixels in their effect's colour, the rest a
+// quarter as bright as shown.
+void draw_difference(Painter& p, const VideoState& shown, const DifferenceView& difference) {
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * screen_width + x);
+            const std::uint8_t kind = difference.pixel[at];
+            std::uint32_t colour;
+            if (kind == difference_unchanged) {
+                const std::size_t c = static_cast<std::size_t>(shown.screen[at]) * 3;
+                colour = argb(six_bit_to_eight(shown.palette[c]) >> 2,
+                              six_bit_to_eight(shown.palette[c + 1]) >> 2,
+                              six_bit_to_eight(shown.palette[c + 2]) >> 2);
+            } else if (kind == difference_erased) {
+                colour = 0xFFFFFFFFu;
+            } else {
+                colour = difference_colours[kind];
+            }
+            p.canvas.pixels[static_cast<std::size_t>(y * p.canvas.width + study_picture_x + x)] =
+                colour;
+        }
+}
+
 void draw_wire(Painter& p, const StudyMachine& machine) {
     const WireView wire = wire_view(machine);
     for (const auto& t : wire.triangles)
@@ -114,6 +149,37 @@ void draw_wire(Painter& p, const StudyMachine& machine) {
         const auto& q = wire.points[i];
         p.box(q.x - 1, q.y - 1, 3, 3, wire_colour);
     }
+}
+
+// The scene's marks on the timeline: the tune again yellow, a logo's slide blue, the
+// scroller's message again white.
+constexpr std::array<std::uint32_t, 3> scene_mark_colours{0xFFFFE040u, 0xFF6080FFu, 0xFFFFFFFFu};
+
+// Over the picture's foot, where the pointer is on the timeline: the frame there as the
+// nearest snapshot at or before it holds it, a quarter the size, with its frame number.
+void draw_thumbnail(Painter& p, const StudySession& session, int x) {
+    const long frame = timeline_frame_at(session, x);
+    const std::shared_ptr<const MachineSnapshot> near = session.machine().snapshot_near(frame);
+    if (!near)
+        return;
+    const VideoState& video = near->video;
+    constexpr int w = screen_width / 4;
+    constexpr int h = screen_height / 4;
+    const int left = std::clamp(x - w / 2, 0, screen_width - w);
+    const int top = screen_height - h - 2;
+    p.outline(left - 1, top - 1, w + 2, h + 2, accent);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const std::size_t c =
+                static_cast<std::size_t>(
+                    video.screen[static_cast<std::size_t>((j * 4) * screen_width + i * 4)]) *
+                3;
+            p.pixel(left + i, top + j,
+                    argb(six_bit_to_eight(video.palette[c]), six_bit_to_eight(video.palette[c + 1]),
+                         six_bit_to_eight(video.palette[c + 2])));
+        }
+    p.box(left, top, 8 * 7, 14, black);
+    p.text(left, top, std::to_string(near->frame), text_colour, left + w);
 }
 
 void draw_timeline(Painter& p, const StudySession& session) {
@@ -139,6 +205,10 @@ void draw_timeline(Painter& p, const StudySession& session) {
     }
     for (const long bookmark : session.bookmarks)
         p.box(column(bookmark), study_timeline_y, 1, 4, 0xFF80FF80u);
+    // The scene's marks, as far as the run has been seen, under the bar.
+    for (const SceneMarkAt& mark : machine.scene_marks())
+        p.box(column(mark.frame), study_timeline_y + study_timeline_height, 1, 2,
+              scene_mark_colours[static_cast<std::size_t>(mark.mark)]);
     const int x = column(machine.frame());
     p.box(x - 1, study_timeline_y - 1, 3, study_timeline_height + 2, accent);
 }
@@ -180,11 +250,35 @@ void draw_status(Painter& p, const StudySession& session, std::string_view progr
     } else if (p.canvas.height > study_bare_canvas_height) {
         const long span = session.timeline_frames();
         p.text(0, study_status_y + 30,
-               format("timeline: frames 1..%ld, %ld:%02ld min", span,
+               format("timeline: 1..%ld, %ld:%02ld min, click", span,
                       span / study_frames_per_second / 60, span / study_frames_per_second % 60),
                dim_colour, screen_width);
-        p.text(0, study_status_y + 44, "click or drag on it to go there", dim_colour, screen_width);
-        p.text(0, study_status_y + 62, "F1 or ?: every control", accent, screen_width);
+        if (session.difference) {
+            const DifferenceView& d = *session.difference;
+            std::string by;
+            for (int i = 0; i < layer_count; ++i)
+                if (d.by_layer[static_cast<std::size_t>(i)] > 0)
+                    by += format(" %s %d",
+                                 std::string(layer_names[static_cast<std::size_t>(i)]).c_str(),
+                                 d.by_layer[static_cast<std::size_t>(i)]);
+            p.text(0, study_status_y + 44,
+                   format("changed: %d px, %d erased (white)", d.changed, d.erased), accent,
+                   screen_width);
+            p.text(0, study_status_y + 58, "by" + by, accent, screen_width);
+        } else {
+            // What the marks under the bar are, each in its colour.
+            int x = 0;
+            const auto part = [&](const char* text, std::uint32_t colour) {
+                p.text(x, study_status_y + 44, text, colour, screen_width);
+                x += 8 * static_cast<int>(std::string_view(text).size());
+            };
+            part("marks: ", dim_colour);
+            part("tune again ", scene_mark_colours[0]);
+            part("logo ", scene_mark_colours[1]);
+            part("text again", scene_mark_colours[2]);
+        }
+        if (!session.difference)
+            p.text(0, study_status_y + 62, "F1 or ?: every control", accent, screen_width);
         if (session.looping())
             p.text(0, study_status_y + 80,
                    format("A-B loop: frames %ld..%ld", *session.loop_a, *session.loop_b),
@@ -457,7 +551,10 @@ void draw_study_canvas(const StudySession& session, std::optional<std::pair<int,
     canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), black);
     Painter p{canvas};
     const PointedAt at = session.panel_shown ? pointed_at(session, pointer) : PointedAt{};
-    draw_picture(p, session.shown(), at.entry);
+    if (session.difference && session.difference->frame == session.machine().frame())
+        draw_difference(p, session.shown(), *session.difference);
+    else
+        draw_picture(p, session.shown(), at.entry);
     if (session.panel_shown)
         draw_wire(p, session.machine());
     if (session.panel_shown && session.probe) {
@@ -468,6 +565,8 @@ void draw_study_canvas(const StudySession& session, std::optional<std::pair<int,
         p.pixel(x, y + 2, black);
     }
     draw_timeline(p, session);
+    if (pointer && on_timeline(pointer->first, pointer->second))
+        draw_thumbnail(p, session, pointer->first);
     draw_status(p, session, progress);
     if (session.panel_shown)
         draw_panel(p, session, at);

@@ -52,6 +52,8 @@ enum class StudyAction {
     probe_up,
     probe_down,
     stop_seek,
+    range_out,
+    difference,
 };
 
 struct StudyControl {
@@ -61,7 +63,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 36> study_controls{{
+inline constexpr std::array<StudyControl, 38> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -80,11 +82,13 @@ inline constexpr std::array<StudyControl, 36> study_controls{{
     {"A", StudyAction::loop_start, "the A-B loop starts at the frame shown"},
     {"B", StudyAction::loop_end, "the A-B loop ends at the frame shown"},
     {"X", StudyAction::loop_clear, "no A-B loop"},
+    {"E", StudyAction::range_out, "save the A-B loop's frames as PNGs, or stop saving them"},
     {"M", StudyAction::bookmark, "bookmark the frame shown, or remove its bookmark"},
     {"N", StudyAction::next_bookmark, "to the next bookmark"},
     {"P", StudyAction::previous_bookmark, "to the previous bookmark"},
     {"Tab", StudyAction::panel, "show or hide the study panel"},
     {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
+    {"D", StudyAction::difference, "show what changed since the previous frame, by effect"},
     {"0", StudyAction::show_every_layer, "show every layer again"},
     {"1", StudyAction::layer_cube, "hide or show the cube"},
     {"2", StudyAction::layer_heat, "hide or show the heat grid"},

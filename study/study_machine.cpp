@@ -53,6 +53,9 @@ StudyMachine::StudyMachine(StudySettings settings, std::shared_ptr<SnapshotStore
 
 void StudyMachine::run_one_frame() {
     const float tick_before = scene_.tick_time;
+    const std::size_t cursor_before = demo_.stream.cursor;
+    const std::int16_t logo_before = scene_.logo_select;
+    const std::int16_t scroll_before = scene_.scroll_pos;
     try {
         if (!run_frame(demo_, scene_)) {
             stopped_ = true;
@@ -66,6 +69,14 @@ void StudyMachine::run_one_frame() {
     if (scene_.tick_time != tick_before)
         ++scene_ticks_;
     ++frame_;
+    // The scene's marks: the feeder goes back to the top of the score, the slider turns to
+    // the other logo, the scroller's window goes back to the start of its message.
+    if (demo_.stream.cursor < cursor_before)
+        store_->add_mark({frame_, SceneMark::tune_again});
+    if (scene_.logo_select != logo_before)
+        store_->add_mark({frame_, SceneMark::logo_slide});
+    if (scene_.scroll_pos < scroll_before)
+        store_->add_mark({frame_, SceneMark::scroller_again});
     keep_snapshot();
 }
 

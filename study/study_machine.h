@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "demo/demo_state.h"
 #include "demo/scene_state.h"
@@ -78,6 +79,13 @@ class StudyMachine {
     long snapshot_interval() const { return store_->interval(); }
     // The furthest frame a snapshot holds.
     long snapshots_reach() const { return store_->last_frame(); }
+    // The scene's marks seen so far by the machines of the run, in frame order.
+    std::vector<SceneMarkAt> scene_marks() const { return store_->marks(); }
+    // The picture of the last snapshot at or before `frame`, for a thumbnail (none before
+    // the first snapshot).
+    std::shared_ptr<const MachineSnapshot> snapshot_near(long frame) const {
+        return store_->at_or_before(frame);
+    }
 
     // Called for every timer tick the player runs while the machine moves forward frame by
     // frame from where it stands (never while it replays from a snapshot): the tone it left.

@@ -16,6 +16,7 @@ namespace intro {
 StudySession::StudySession(StudySettings settings, long frame) {
     auto store =
         std::make_shared<SnapshotStore>(settings.snapshot_interval, settings.snapshot_memory_limit);
+    store_ = store;
     machine_ = std::make_unique<StudyMachine>(settings, store);
 #if !INTRO_STUDY_WITHOUT_THREADS
     if (settings.fill_ahead_frames > 0)
@@ -46,6 +47,10 @@ StudySession& StudySession::operator=(StudySession&& other) noexcept {
     probe = other.probe;
     bookmarks = std::move(other.bookmarks);
     typing = std::move(other.typing);
+    difference_shown = other.difference_shown;
+    difference = std::move(other.difference);
+    store_ = std::move(other.store_);
+    before_machine_ = std::move(other.before_machine_);
     machine_ = std::move(other.machine_);
     filler_ = std::move(other.filler_);
     return *this;
@@ -215,6 +220,20 @@ void StudySession::set_probe(int x, int y) {
     probe = std::make_pair(std::clamp(x, 0, screen_width - 1), std::clamp(y, 0, screen_height - 1));
 }
 
+void StudySession::update_difference() {
+    if (!difference_shown) {
+        difference.reset();
+        return;
+    }
+    const long frame = machine_->frame();
+    if (difference && difference->frame == frame)
+        return;
+    if (!before_machine_)
+        before_machine_ = std::make_unique<StudyMachine>(machine_->settings(), store_);
+    before_machine_->seek(frame - 1);
+    difference = difference_view(*machine_, before_machine_->video());
+}
+
 void StudySession::play_on() {
     playing_on = true;
     help_shown = false;
@@ -283,11 +302,20 @@ StudyHostTask StudySession::apply(StudyAction action) {
             break;
         case StudyAction::save_frame:
             return StudyHostTask::save_frame;
+        case StudyAction::range_out:
+            if (looping())
+                return StudyHostTask::range_out;
+            note = "set the loop's A and B first: E saves its frames";
+            break;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
             break;
         case StudyAction::help:
             help_shown = !help_shown;
+            break;
+        case StudyAction::difference:
+            difference_shown = !difference_shown;
+            update_difference();
             break;
         case StudyAction::play_backwards:
         case StudyAction::play_forwards:

@@ -14,6 +14,7 @@
 
 #include "platform/time_of_day_text.h"
 #include "study/study_controls.h"
+#include "study/study_difference.h"
 #include "study/study_filler.h"
 #include "study/study_layers.h"
 #include "study/study_machine.h"
@@ -37,7 +38,7 @@ struct StudySeek {
 };
 
 // What is left to the host after an action.
-enum class StudyHostTask { none, leave, save_frame };
+enum class StudyHostTask { none, leave, save_frame, range_out };
 
 // What `text` names as a place to go to: a frame (a whole number, 1 or more) or a time of day
 // of the run (HH:MM:SS.hh).
@@ -81,6 +82,13 @@ class StudySession {
     // none, set by a click or a tap and moved by keys.
     std::optional<std::pair<int, int>> probe;
     void set_probe(int x, int y);
+
+    // What changed since the previous frame, by effect, shown over the picture (D).
+    bool difference_shown = false;
+    std::optional<DifferenceView> difference;
+    // Brings `difference` to the frame shown (none while it is not shown); a machine of its
+    // own goes to the frame before, so the one shown never moves.
+    void update_difference();
 
     // Counts the jumps playing makes (the loop going round), for the sound to start again.
     long loop_jumps = 0;
@@ -142,6 +150,8 @@ class StudySession {
 
     long timeline_frames_ = study_timeline_first_frames;
     std::optional<StudySeek> seek_;
+    std::shared_ptr<SnapshotStore> store_;
+    std::unique_ptr<StudyMachine> before_machine_;  // the frame before, for the difference
     std::unique_ptr<StudyMachine> machine_;
     std::unique_ptr<StudyFiller> filler_;  // goes first: it uses the store the machine shares
 };

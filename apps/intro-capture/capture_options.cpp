@@ -100,8 +100,9 @@ constexpr std::array option_table{
                "pixel a whole block only at scales 5 (1600x1200 of 5x6)\n"
                "and 10 (3200x2400 of 10x12)"},
     OptionSpec{id(CaptureOption::look), "look", 0, OptionValue::required, "LOOK", looks,
-               "crisp (default): square screen pixels; sharp: even\n"
-               "pixels, edges blended (--aspect); crt: the VGA monitor,\n"
+               "crisp (default; sharp for --aspect but at scales 5 and\n"
+               "10): square screen pixels; sharp: even pixels, edges\n"
+               "blended; crt: the VGA monitor,\n"
                "400 scanlines, shadow mask and glow (--scale 4 or more;\n"
                "lighter below 1200 rows)"},
     OptionSpec{id(CaptureOption::crf), "crf", 0, OptionValue::required, "N", looks,
@@ -443,6 +444,10 @@ CaptureParse parse_capture_options(const std::vector<std::string_view>& args) {
                         " applies to --png, --video, --dump-rgb, --poster and --preview");
     if (look_given && !pictures && !stills)
         return conflict("--look applies to --png, --video, --dump-rgb, --poster and --preview");
+    // Unasked, a 4:3 picture whose rows cannot all be whole blocks takes the even pixels of
+    // the sharp scale, never some rows repeated more than others; --look crisp still gives them.
+    if (!look_given && o.aspect && !FrameLayout{o.scale, o.aspect, o.look}.whole_blocks())
+        o.look = LookChoice::sharp;
     if (o.look == LookChoice::crt &&
         shown_look(o.look, (o.aspect ? 240 : screen_height) * o.scale) == ShownLook::sharp)
         return conflict(

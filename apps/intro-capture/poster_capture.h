@@ -2,7 +2,8 @@
 // The poster of a player: one frame as a PNG with its palette, by default at the screen's own
 // 320x200 (the page shows it at 4:3, as it shows the intro), exact to the pixel, so the
 // picture that stands in for the intro before a click is the frame the intro shows there;
-// scaled and at 4:3 as --scale and --aspect say, for a player that shows it as it is.
+// scaled, at 4:3 and in a look as --scale, --aspect and --look say, for a player that shows
+// it as it is.
 #pragma once
 
 #include <string>

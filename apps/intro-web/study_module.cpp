@@ -131,6 +131,10 @@ const char* action_name(StudyAction action) {
             return "probe_down";
         case StudyAction::stop_seek:
             return "stop_seek";
+        case StudyAction::range_out:
+            return "range_out";
+        case StudyAction::difference:
+            return "difference";
     }
     return nullptr;
 }
@@ -144,7 +148,10 @@ EMSCRIPTEN_KEEPALIVE int study_open(int start_hundredths, int frame) {
     StudySettings settings;
     settings.start = time_of_day_from_hundredths(start_hundredths);
     study.sound.reset();  // it plays the machine of the session it was made for
-    study.session = std::make_unique<StudySession>(settings, frame);
+    // Opened at the first frame and gone on from there in slices (study_seek_on), so that a
+    // far frame shows its progress and a key stops it while the page stays alive.
+    study.session = std::make_unique<StudySession>(settings, 1);
+    study.session->begin_go_to(frame, true);
     return static_cast<int>(study.session->machine().frame());
 }
 
@@ -152,9 +159,17 @@ EMSCRIPTEN_KEEPALIVE int study_frame() {
     return study.session ? static_cast<int>(study.session->machine().frame()) : 0;
 }
 
+// The timeline's move: a seek the page runs on in slices (study_seek_on).
 EMSCRIPTEN_KEEPALIVE int study_go_to(int frame) {
-    study.session->go_to(frame);
+    study.session->begin_go_to(frame);
     return study_frame();
+}
+
+// Runs a seek under way on by up to `frames` frames; 1 while it is still under way. (The page
+// times its slices and words the progress itself: the window's runner would cost the module
+// a clock and its texts.)
+EMSCRIPTEN_KEEPALIVE int study_seek_on(int frames) {
+    return study.session->go_on_seeking(frames) ? 0 : 1;
 }
 
 // The action of the controls' table by its number; returns what is left to the page: 0
@@ -276,7 +291,7 @@ EMSCRIPTEN_KEEPALIVE void study_type(int character) {
 }
 
 EMSCRIPTEN_KEEPALIVE int study_typed_go() {
-    return study.session->go_to_typed() ? 1 : 0;
+    return study.session->begin_go_to_typed() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void study_typed_cancel() {
@@ -382,6 +397,11 @@ EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y, int entry) {
     out += "]";
     if (session.probe)
         append(out, ",\"probe\":[%d,%d]", session.probe->first, session.probe->second);
+    // A seek under way: the frame it goes to and the frame it ran on from.
+    if (const auto& seek = session.seek())
+        append(out, ",\"seek\":[%ld,%ld]", seek->target, seek->started);
+    else
+        out += ",\"seek\":null";
     append(out, ",\"help\":%s,\"playingOn\":%s,\"backwards\":%s,\"typing\":%s",
            session.help_shown ? "true" : "false", session.playing_on ? "true" : "false",
            session.playback.backwards ? "true" : "false", session.typing ? "true" : "false");

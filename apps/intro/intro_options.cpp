@@ -29,6 +29,10 @@ constexpr std::array option_table{
     OptionSpec{id(OptionId::scaling), "scaling", 0, OptionValue::required, "SCALING", "The window:",
                "sharp (every pixel the same size, the default), crisp\n"
                "(whole multiples only) or smooth"},
+    OptionSpec{id(OptionId::look), "look", 0, OptionValue::required, "LOOK", "The window:",
+               "crt (the VGA monitor: scanlines, shadow mask, glow,\n"
+               "where the picture is 800 rows or more), or crisp or\n"
+               "sharp (that scaling, no CRT); F4 switches the CRT"},
     OptionSpec{id(OptionId::refresh), "refresh", 0, OptionValue::required, "HZ", "The window:",
                "fullscreen in a display mode of HZ or a multiple of\n"
                "it where the display lists one (70: frames held alike)"},
@@ -75,6 +79,8 @@ constexpr std::array window_keys{
     WindowKey{"F8, F9", "volume down, up (by 10; sound again if muted)"},
     WindowKey{"F10", "switch the voice: speaker, clean"},
     WindowKey{"F5", "study mode, or out of it, playing on from its frame"},
+    WindowKey{"F4", "the CRT look on or off (saved)"},
+    WindowKey{"F6", "the scaling: sharp, crisp, smooth (saved)"},
 };
 
 std::optional<TerminalPicture> parse_terminal_picture(std::string_view text) {
@@ -103,6 +109,10 @@ std::string conflict_of(const IntroOptions& o) {
         return "--colors applies to --terminal";
     if ((o.start || o.frame) && !o.study)
         return o.start ? "--start applies to --study" : "--frame applies to --study";
+    if (o.look && *o.look != LookChoice::crt && o.scaling &&
+        *o.scaling != (*o.look == LookChoice::crisp ? Scaling::crisp : Scaling::sharp))
+        return "--look " + std::string(look_choice_name(*o.look)) + " and --scaling " +
+               std::string(scaling_name(*o.scaling)) + " say two things: give one of them";
     if (o.terminal) {
         if (o.fullscreen)
             return *o.fullscreen ? "--fullscreen applies to the window, not to --terminal"
@@ -112,8 +122,9 @@ std::string conflict_of(const IntroOptions& o) {
             return "--scale applies to the window, not to --terminal";
         if (o.display)
             return "--display applies to the window, not to --terminal";
-        if (o.scaling || o.refresh || o.vrr || o.present_log)
+        if (o.scaling || o.look || o.refresh || o.vrr || o.present_log)
             return std::string(o.scaling   ? "--scaling"
+                               : o.look    ? "--look"
                                : o.refresh ? "--refresh"
                                : o.vrr     ? "--vrr"
                                            : "--present-log") +
@@ -181,6 +192,11 @@ IntroParse parse_intro_options(const std::vector<std::string_view>& args) {
                 o.scaling = scaling_named(value);
                 if (!o.scaling)
                     return bad("a scaling: sharp, crisp or smooth");
+                break;
+            case OptionId::look:
+                o.look = parse_look_choice(value);
+                if (!o.look)
+                    return bad("a look: crt, crisp or sharp");
                 break;
             case OptionId::refresh:
                 o.refresh = whole_number_in(value, min_refresh_hz, max_refresh_hz);
@@ -261,8 +277,8 @@ std::string intro_usage() {
         append_help_entry(out, key.keys, key.action);
     out +=
         "\n"
-        "The settings (fullscreen, scale, scaling, voice, volume, mute) are read at the\n"
-        "start from $XDG_CONFIG_HOME/grumflax-intro/settings.ini, by default\n"
+        "The settings (fullscreen, scale, scaling, crt, voice, volume, mute) are read at\n"
+        "the start from $XDG_CONFIG_HOME/grumflax-intro/settings.ini, by default\n"
         "~/.config/grumflax-intro/settings.ini, and saved there at the end. An option\n"
         "given counts for that run and is saved only when it is changed in the window.\n"
         "Exit codes: 0 done, 1 this text or the version could not be written (standard\n"

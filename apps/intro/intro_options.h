@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/command-line/command_line.h"
+#include "hosts/picture/look_choice.h"
 #include "hosts/picture/scaling.h"
 #include "hosts/terminal/terminal_host_options.h"
 #include "platform/time_of_day.h"
@@ -33,6 +34,7 @@ struct IntroOptions {
     std::optional<int> scale;        // the window scale x 320x240
     std::optional<int> display;      // which monitor, 0 the first
     std::optional<Scaling> scaling;  // how the picture is scaled to the window
+    std::optional<LookChoice> look;  // crt: the VGA monitor's look; crisp, sharp: that scaling
     std::optional<int> refresh;      // fullscreen in a display mode of this rate or a multiple
     bool vrr = false;                // present each frame at its own time (variable refresh)
     std::optional<std::string> present_log;  // the present log's file
@@ -55,6 +57,7 @@ enum class OptionId {
     scale,
     display,
     scaling,
+    look,
     refresh,
     vrr,
     present_log,

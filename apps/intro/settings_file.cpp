@@ -26,10 +26,10 @@ constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 constexpr std::size_t nowhere = std::string_view::npos;
 
 // Our settings, in the order a new file lists them.
-enum class Key { fullscreen, scale, scaling, voice, volume, muted };
-constexpr std::array<Key, 6> all_keys = {Key::fullscreen, Key::scale,  Key::scaling,
+enum class Key { fullscreen, scale, scaling, crt, voice, volume, muted };
+constexpr std::array<Key, 7> all_keys = {Key::fullscreen, Key::scale,  Key::scaling, Key::crt,
                                          Key::voice,      Key::volume, Key::muted};
-constexpr std::array<std::string_view, 6> key_names = {"fullscreen", "scale",  "scaling",
+constexpr std::array<std::string_view, 7> key_names = {"fullscreen", "scale",  "scaling", "crt",
                                                        "voice",      "volume", "muted"};
 
 std::string_view name_of(Key key) {
@@ -102,6 +102,12 @@ std::optional<std::string> apply(IntroSettings& settings, Key key, std::string_v
                 return std::nullopt;
             }
             return "scaling is sharp, crisp or smooth";
+        case Key::crt:
+            if (const auto parsed = parse_bool(value)) {
+                settings.crt = *parsed;
+                return std::nullopt;
+            }
+            return "crt is true or false";
         case Key::voice:
             if (const auto parsed = parse_speaker_voice(value)) {
                 settings.sound.voice = *parsed;
@@ -132,6 +138,8 @@ std::string value_text(const IntroSettings& settings, Key key) {
             return std::to_string(settings.scale);
         case Key::scaling:
             return std::string(scaling_name(settings.scaling));
+        case Key::crt:
+            return settings.crt ? "true" : "false";
         case Key::voice:
             return std::string(speaker_voice_name(settings.sound.voice));
         case Key::volume:
@@ -272,7 +280,7 @@ FileText read_whole(const std::filesystem::path& path) {
 
 bool operator==(const IntroSettings& a, const IntroSettings& b) {
     return a.fullscreen == b.fullscreen && a.scale == b.scale && a.scaling == b.scaling &&
-           a.sound.voice == b.sound.voice && a.sound.volume == b.sound.volume &&
+           a.crt == b.crt && a.sound.voice == b.sound.voice && a.sound.volume == b.sound.volume &&
            a.sound.muted == b.sound.muted;
 }
 
@@ -427,6 +435,11 @@ IntroSettings settings_for_run(const IntroSettings& from_file, const IntroOption
         settings.scale = *options.scale;
     if (options.scaling)
         settings.scaling = *options.scaling;
+    // --look crisp or sharp is that scaling without the CRT look.
+    if (options.look)
+        settings.crt = *options.look == LookChoice::crt;
+    if (options.look && *options.look != LookChoice::crt)
+        settings.scaling = *options.look == LookChoice::crisp ? Scaling::crisp : Scaling::sharp;
     if (options.voice)
         settings.sound.voice = *options.voice;
     if (options.volume)
@@ -445,6 +458,8 @@ IntroSettings settings_to_save(const IntroSettings& from_file, const IntroSettin
         saved.scale = at_end.scale;
     if (at_end.scaling != at_start.scaling)
         saved.scaling = at_end.scaling;
+    if (at_end.crt != at_start.crt)
+        saved.crt = at_end.crt;
     if (at_end.sound.voice != at_start.sound.voice)
         saved.sound.voice = at_end.sound.voice;
     if (at_end.sound.volume != at_start.sound.volume)

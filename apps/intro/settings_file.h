@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The settings that stay from one run of intro to the next: the window's fullscreen state,
-// scale and scaling, and the sound's voice, volume and mute, in an INI file under the user's
-// configuration directory.
+// scale, scaling and CRT look, and the sound's voice, volume and mute, in an INI file under the
+// user's configuration directory.
 //
 //   [intro]
 //   fullscreen = false
 //   scale = 2
 //   scaling = sharp
+//   crt = false
 //   voice = speaker
 //   volume = 100
 //   muted = false
@@ -33,6 +34,7 @@ struct IntroSettings {
     bool fullscreen = false;
     int scale = 0;  // the window scale x 320x240; 0: the largest that fits the desktop
     Scaling scaling = Scaling::sharp;
+    bool crt = false;  // the VGA monitor's look in place of the scaling's picture
     SoundSettings sound;
 };
 

@@ -12,15 +12,18 @@ namespace intro {
 std::string save_shown_frame(const StudySession& session, const std::string& folder) {
     const std::string path =
         folder + "/" + shown_frame_file_name(session.machine().frame(), session.layers);
-    const VideoState shown = session.shown();
+    save_frame_png(session.shown(), path);
+    return path;
+}
+
+void save_frame_png(const VideoState& video, const std::string& path) {
     const FrameLayout layout{1, false};
     std::vector<std::uint8_t> indices;
-    scale_indices(layout, shown.screen.data(), indices);
+    scale_indices(layout, video.screen.data(), indices);
     // Only to a file: the window waits for the save, and a pipe could keep it waiting.
     OutputFile file(path, OutputKinds::files_only);
-    write_png_indexed(file, layout, indices, display_palette_rgb(shown));
+    write_png_indexed(file, layout, indices, display_palette_rgb(video));
     file.publish();
-    return path;
 }
 
 }  // namespace intro

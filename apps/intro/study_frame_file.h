@@ -14,4 +14,7 @@ namespace intro {
 // is taken by anything but a regular file (a pipe, a device), which is never opened.
 std::string save_shown_frame(const StudySession& session, const std::string& folder);
 
+// Writes `video` as such a PNG at `path`, as the capture writes its frames.
+void save_frame_png(const VideoState& video, const std::string& path);
+
 }  // namespace intro

@@ -2,12 +2,15 @@
 #include "apps/intro/study_window.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "apps/intro/study_frame_file.h"
+#include "apps/intro/study_range_out.h"
 #include "apps/intro/study_window_sound.h"
 #include "capture/output_file.h"
 #include "hosts/common/host_keys.h"
@@ -94,6 +97,8 @@ class StudyWindow {
             session_.advance(now - last_ns);
             last_ns = now;
             sound_.update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
+            take_range_out();
+            session_.update_difference();
             draw();
             const std::int64_t spent = monotonic_ns() - now;
             if (spent < redraw_ns)
@@ -222,6 +227,7 @@ class StudyWindow {
                     action = StudyAction::enter_or_leave;
                     break;
                 case HostKeyKind::scaling:  // the live window's picture
+                case HostKeyKind::look:
                     return std::nullopt;
             }
         } else {
@@ -266,6 +272,14 @@ class StudyWindow {
                 else
                     save();
                 break;
+            case StudyHostTask::range_out:
+                if (range_out_)
+                    finish_range_out();  // E again stops it
+                else
+                    range_out_ = std::make_unique<StudyRangeOut>(session_.machine().settings(),
+                                                                 *session_.loop_a, *session_.loop_b,
+                                                                 options_.save_folder);
+                break;
             case StudyHostTask::none:
                 break;
         }
@@ -274,6 +288,24 @@ class StudyWindow {
         if (session_.machine().frame() != before)
             jumped_ = true;
         return std::nullopt;
+    }
+
+    // A few frames of the range being taken out a redraw, so that the window goes on.
+    void take_range_out() {
+        if (!range_out_)
+            return;
+        if (range_out_->step(4))
+            session_.note = range_out_->progress_note();
+        else
+            finish_range_out();
+    }
+
+    void finish_range_out() {
+        const std::vector<std::string> report = range_out_->report();
+        for (const std::string& line : report)
+            std::fprintf(stderr, "%s%s\n", line.starts_with("  ") ? "" : "intro: ", line.c_str());
+        session_.note = report.front();
+        range_out_.reset();
     }
 
     // Study mode reports on standard error: standard output stays the closing screen's.
@@ -371,6 +403,7 @@ class StudyWindow {
     SDL_Texture* texture_ = nullptr;
     int texture_width_ = 0;
     int texture_height_ = 0;
+    std::unique_ptr<StudyRangeOut> range_out_;
     int output_width_ = 0;
     int output_height_ = 0;
     double points_to_pixels_ = 1.0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "apps/intro/study_frame_file.h"
+#include "apps/intro/study_range_out.h"
 #include "capture/output_file.h"
 #include "demo/closing_screen.h"
 #include "hosts/live/live_clock.h"
@@ -111,6 +112,13 @@ void TerminalStudy::save() {
     }
 }
 
+void TerminalStudy::finish_range_out() {
+    const std::vector<std::string> report = range_out_->report();
+    reports_.insert(reports_.end(), report.begin(), report.end());
+    session_.note = report.front();
+    range_out_.reset();
+}
+
 bool TerminalStudy::key(const Key& key) {
     const std::optional<std::string> name = study_key_name(key);
     if (!name)
@@ -151,6 +159,14 @@ bool TerminalStudy::key(const Key& key) {
                 save_on_arrival_ = true;
             else
                 save();
+            break;
+        case StudyHostTask::range_out:
+            if (range_out_)
+                finish_range_out();  // E again stops it
+            else
+                range_out_ =
+                    std::make_unique<StudyRangeOut>(session_.machine().settings(), *session_.loop_a,
+                                                    *session_.loop_b, options_.save_folder);
             break;
         case StudyHostTask::none:
             break;
@@ -193,6 +209,12 @@ int TerminalStudy::run(Platform& platform) {
         platform.wait_retrace();
         platform.wait_retrace();
         session_.advance(2 * retrace_ns);
+        if (range_out_) {
+            if (range_out_->step(4))
+                session_.note = range_out_->progress_note();
+            else
+                finish_range_out();
+        }
     }
     // ESC or an end asked from outside (Ctrl-C, a signal): the closing screen, as the scene's.
     TextConsole console;

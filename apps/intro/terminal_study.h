@@ -8,9 +8,11 @@
 // ESC, Ctrl-C, an end signal or Backspace stop it at once.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "apps/intro/study_range_out.h"
 #include "hosts/terminal/picture_fit.h"
 #include "platform/platform.h"
 #include "study/seek_progress.h"
@@ -48,6 +50,7 @@ class TerminalStudy {
     // False when the key ends study mode.
     bool key(const Key& key);
     void save();
+    void finish_range_out();
     void seek_begun();
 
     TerminalStudyOptions options_;
@@ -55,6 +58,7 @@ class TerminalStudy {
     SeekInSlices seek_slices_;
     bool save_on_arrival_ = false;
     std::vector<std::string> reports_;
+    std::unique_ptr<StudyRangeOut> range_out_;
 };
 
 }  // namespace intro

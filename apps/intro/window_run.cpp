@@ -41,6 +41,7 @@ int run_intro_in_window(const IntroOptions& options) {
     host_options.fullscreen = at_start.fullscreen;
     host_options.scale = at_start.scale;
     host_options.scaling = at_start.scaling;
+    host_options.crt = at_start.crt;
     host_options.refresh_hz = options.refresh.value_or(0);
     host_options.variable_refresh = options.vrr;
     host_options.present_log = options.present_log.value_or("");
@@ -91,6 +92,7 @@ int run_intro_in_window(const IntroOptions& options) {
         at_end.fullscreen = window.fullscreen;
         at_end.scale = window.scale;
         at_end.scaling = window.scaling;
+        at_end.crt = window.crt;
         at_end.sound = host.sound_settings();
     }
 

@@ -14,6 +14,8 @@ std::optional<HostKey> host_key_of_usb_usage(int usb_usage, bool alt) {
         return HostKey{HostKeyKind::fullscreen};
     if (usb_usage == usage::f5)
         return HostKey{HostKeyKind::study};
+    if (usb_usage == usage::f4)
+        return HostKey{HostKeyKind::look};
     if (usb_usage == usage::f6)
         return HostKey{HostKeyKind::scaling};
     if (const std::optional<SoundControl> control = sound_control_of_usb_usage(usb_usage))

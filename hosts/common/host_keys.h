@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The keys that belong to the host and never reach the program's key buffer, one rule for
 // the window, the study window and the page: fullscreen (F11, or Alt with either Enter, the
-// main one or the keypad's), study mode (F5), the scaling (F6: sharp, crisp, smooth) and the
-// sound keys (F7 to F10, key_table.h).
+// main one or the keypad's), study mode (F5), the CRT look on or off (F4), the scaling (F6:
+// sharp, crisp, smooth) and the sound keys (F7 to F10, key_table.h).
 // A host asks which host key a press is, then whether the press acts: the first press of a
 // key always does; while a key is held its repeats act only for a volume key, so a held F7
 // mutes once and a held F8 steps the volume on.
@@ -16,7 +16,7 @@
 namespace intro {
 
 // The page reads a kind by its number (hosts/web/page/keys.js): new kinds go at the end.
-enum class HostKeyKind { fullscreen, study, sound, scaling };
+enum class HostKeyKind { fullscreen, study, sound, scaling, look };
 
 struct HostKey {
     HostKeyKind kind = HostKeyKind::fullscreen;

@@ -17,6 +17,7 @@ constexpr int escape = 0x29;
 constexpr int backspace = 0x2A;
 constexpr int tab = 0x2B;
 constexpr int f1 = 0x3A;   // F1..F10 follow one another
+constexpr int f4 = 0x3D;   // the CRT look
 constexpr int f5 = 0x3E;   // study mode
 constexpr int f6 = 0x3F;   // the scaling
 constexpr int f7 = 0x40;   // the sound keys F7..F10

@@ -227,7 +227,9 @@ void GlPicture::draw(const PictureLook& look, LookFrame& frame, bool shown) {
     frame.geometry = look.geometry
                          ? look.geometry(width, height)
                          : LookGeometry{picture_rect(width, height), picture_rect(width, height)};
-    if (shown) {
+    if (shown && look.draw && look.draw(frame)) {
+        gl_.Viewport(0, 0, width, height);
+    } else if (shown) {
         Program* program = program_for(look);
         const PictureLook* drawn_look = &look;
         PictureLook fallback;

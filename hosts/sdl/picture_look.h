@@ -40,10 +40,11 @@ struct LookFrame {
     int output_width = 0;
     int output_height = 0;
     LookGeometry geometry;
-    std::int64_t frame = 0;     // the scene frame shown
-    std::int64_t retrace = 0;   // the emulated retrace its picture was taken at
-    std::int64_t refresh = -1;  // the display refresh it goes out at, -1 not known
-    std::int64_t t_ns = 0;      // that refresh's time on the scene's clock (after t0)
+    std::int64_t frame = 0;                 // the scene frame shown
+    std::int64_t retrace = 0;               // the emulated retrace its picture was taken at
+    std::int64_t refresh = -1;              // the display refresh it goes out at, -1 not known
+    std::int64_t t_ns = 0;                  // that refresh's time on the scene's clock (after t0)
+    const std::uint32_t* pixels = nullptr;  // the frame's 320x200 pixels, 0xAARRGGBB
 };
 
 // Sets the look's own uniforms in its program (the presenter's side).
@@ -64,6 +65,11 @@ struct PictureLook {
     std::function<LookGeometry(int width, int height)> geometry;
     // Called on the presenter's thread before each draw; may be empty.
     std::function<void(LookUniforms&, const LookFrame&)> uniforms;
+    // A look that draws itself, with programs and textures of its own in the presenter's
+    // context (the CRT look: crt_window_look.h), in place of the quad; may be empty. When it
+    // returns false the quad is drawn by fragment_shader as usual. It leaves the viewport
+    // as it found it.
+    std::function<bool(const LookFrame&)> draw;
 };
 
 // The look of each scaling.

@@ -179,6 +179,7 @@ void Presenter::draw(GlPicture& gl, Picture& current, bool upload, std::int64_t 
     frame.retrace = current.retrace;
     frame.refresh = refresh;
     frame.t_ns = t_ns;
+    frame.pixels = current.pixels.empty() ? nullptr : current.pixels.data();
     gl.draw(look, frame, current.shown && !current.pixels.empty());
 }
 

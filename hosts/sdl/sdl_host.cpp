@@ -9,6 +9,7 @@
 #include "hosts/live/live_clock.h"
 #include "hosts/os/quiet_stderr.h"
 #include "hosts/os/terminal_console.h"
+#include "hosts/sdl/crt_window_look.h"
 #include "hosts/sdl/frame_conversion.h"
 #include "hosts/sdl/picture_layout.h"
 #include "hosts/sdl/window_fit.h"
@@ -70,6 +71,9 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     window_state_.fullscreen = options.fullscreen;
     window_state_.scale = options.scale;
     window_state_.scaling = options.scaling;
+    window_state_.crt = options.crt;
+    if (options.crt)
+        look_ = crt_window_look();
     study_pending_ = options.study_at_start;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
     SDL_SetMainReady();
@@ -264,6 +268,12 @@ void SdlHost::set_scaling(Scaling scaling) {
     window_state_.scaling = scaling;
     if (presenter_ != nullptr)
         presenter_->set_scaling(scaling);
+}
+
+// The CRT look in place of the scaling's picture, or the scaling's again.
+void SdlHost::set_crt(bool crt) {
+    window_state_.crt = crt;
+    set_look(crt ? std::optional<PictureLook>(crt_window_look()) : std::nullopt);
 }
 
 void SdlHost::output_resized() {
@@ -549,6 +559,11 @@ void SdlHost::handle_key_down(const SDL_KeyboardEvent& event) {
             case HostKeyKind::scaling:
                 set_scaling(next_scaling(window_state_.scaling));
                 show_note(std::string(scaling_name(window_state_.scaling)));
+                break;
+            case HostKeyKind::look:
+                set_crt(!window_state_.crt);
+                show_note(window_state_.crt ? "crt"
+                                            : std::string(scaling_name(window_state_.scaling)));
                 break;
         }
         return;

@@ -55,6 +55,7 @@ struct SdlHostOptions {
     SoundSettings sound;      // at the start; the sound keys change it (hosts/common/host_keys.h)
     bool study_at_start = false;       // on_study runs as soon as the scene's window shows
     Scaling scaling = Scaling::sharp;  // at the start; F6 changes it
+    bool crt = false;  // the CRT look (crt_window_look.h) at the start; F4 switches it
     int refresh_hz =
         0;  // fullscreen in a display mode of this rate or a multiple; 0: the desktop's
     bool variable_refresh = false;  // present each frame at its own time (a VRR display)
@@ -67,6 +68,7 @@ struct SdlWindowState {
     bool fullscreen = false;
     int scale = 0;
     Scaling scaling = Scaling::sharp;
+    bool crt = false;
     friend bool operator==(const SdlWindowState&, const SdlWindowState&) = default;
 };
 
@@ -134,6 +136,7 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     void start_presenter();
     void publish(bool frame_done);
     void set_scaling(Scaling scaling);
+    void set_crt(bool crt);
     void output_resized();
     // Fullscreen in a display mode of options_.refresh_hz or a multiple, where there is one.
     bool enter_refresh_mode();

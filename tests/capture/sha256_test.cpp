@@ -10,8 +10,10 @@
 namespace intro {
 namespace {
 
-std::string digest_of(const std::string& bytes) {
-    Sha256 hash;
+constexpr Sha256Engine engines[] = {Sha256Engine::fastest, Sha256Engine::portable};
+
+std::string digest_of(const std::string& bytes, Sha256Engine engine = Sha256Engine::fastest) {
+    Sha256 hash(engine);
     hash.add(bytes.data(), bytes.size());
     return hash.hex_digest();
 }
@@ -26,20 +28,26 @@ TEST(Sha256, GivesTheStandardsDigests) {
         {std::string(1000000, 'a'),
          "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const auto& [bytes, digest] : cases)
-        EXPECT_EQ(digest_of(bytes), digest) << bytes.size() << " bytes";
+    // The processor's instructions where it has them, and the plain rounds everywhere.
+    for (const Sha256Engine engine : engines) {
+        for (const auto& [bytes, digest] : cases)
+            EXPECT_EQ(digest_of(bytes, engine), digest)
+                << bytes.size() << " bytes, hardware " << Sha256::hardware_available();
+    }
 }
 
 TEST(Sha256, IsTheSameHoweverTheBytesAreSplit) {
     std::string bytes;
     for (int i = 0; i < 200; ++i)
         bytes.push_back(static_cast<char>(i * 37 + 11));
-    const std::string whole = digest_of(bytes);
-    for (std::size_t split = 0; split <= bytes.size(); ++split) {
-        Sha256 hash;
-        hash.add(bytes.data(), split);
-        hash.add(bytes.data() + split, bytes.size() - split);
-        EXPECT_EQ(hash.hex_digest(), whole) << "split at " << split;
+    const std::string whole = digest_of(bytes, Sha256Engine::portable);
+    for (const Sha256Engine engine : engines) {
+        for (std::size_t split = 0; split <= bytes.size(); ++split) {
+            Sha256 hash(engine);
+            hash.add(bytes.data(), split);
+            hash.add(bytes.data() + split, bytes.size() - split);
+            EXPECT_EQ(hash.hex_digest(), whole) << "split at " << split;
+        }
     }
 }
 

@@ -7,6 +7,9 @@
 #include <functional>
 #include <vector>
 
+#include <algorithm>
+#include <vector>
+
 #include "study/study_canvas.h"
 
 namespace intro {
@@ -181,6 +184,46 @@ TEST(StudyProbe, KeysMoveItAPixelAndTheScreensEdgesHoldIt) {
     session.set_probe(500, -3);
     EXPECT_EQ(session.probe, std::make_pair(319, 0));
     EXPECT_EQ(study_action_of_key("Shift+Up"), StudyAction::probe_up);
+}
+
+}  // namespace
+}  // namespace intro
+
+namespace intro {
+namespace {
+
+// The timeline's marks are the scene's own: a straight run's frames where the feeder went
+// back to the top of the score, the slider turned to the other logo, the scroller started its
+// message again, each once, in order, whichever way the machine got there.
+TEST(StudyTimeline, TheScenesMarksAreWhereTheRunTurns) {
+    constexpr long frames = 5000;
+    StudyMachine straight;
+    std::vector<SceneMarkAt> expected;
+    for (long frame = 1; frame <= frames; ++frame) {
+        const std::size_t cursor = straight.demo().stream.cursor;
+        const std::int16_t logo = straight.scene().logo_select;
+        const std::int16_t scroll = straight.scene().scroll_pos;
+        straight.step(1);
+        if (straight.demo().stream.cursor < cursor)
+            expected.push_back({frame, SceneMark::tune_again});
+        if (straight.scene().logo_select != logo)
+            expected.push_back({frame, SceneMark::logo_slide});
+        if (straight.scene().scroll_pos < scroll)
+            expected.push_back({frame, SceneMark::scroller_again});
+    }
+    std::sort(expected.begin(), expected.end());
+    for (const SceneMark kind :
+         {SceneMark::tune_again, SceneMark::logo_slide, SceneMark::scroller_again})
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                [kind](const SceneMarkAt& m) { return m.mark == kind; }))
+            << "no mark of kind " << static_cast<int>(kind) << " in " << frames << " frames";
+    EXPECT_EQ(straight.scene_marks(), expected);
+
+    // Another machine, there by seeks both ways: the same marks, once each.
+    StudyMachine seeking;
+    for (const long target : {2500L, 900L, frames, 4000L})
+        seeking.seek(target);
+    EXPECT_EQ(seeking.scene_marks(), expected);
 }
 
 }  // namespace

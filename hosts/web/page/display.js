@@ -72,6 +72,9 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, mem
     const under = cells ? cells[((cursorRow - 1) * TEXT_COLUMNS + cursorColumn - 1) * 2 + 1] : 7;
     cursor.style.backgroundColor = TEXT_COLOURS[under & 15];
     textRows.replaceChildren(...rows, cursor);
+    // The screen's words, for those who cannot see its colours.
+    const lines = rows.map((row) => row.textContent.trimEnd()).filter((line) => line.trim());
+    textScreen.setAttribute('aria-label', lines.join('\n') || 'a blank text screen');
     fit();
   }
 

@@ -31,11 +31,15 @@ const STYLE = [
   '#poster.unloaded{visibility:hidden}',
   '#overlay{position:absolute;inset:0;display:flex;flex-direction:column;gap:.8em;',
   'align-items:center;justify-content:center;width:100%;margin:0;padding:16px;border:0;',
-  'background:rgba(0,0,0,.55);color:#aaa;cursor:pointer;touch-action:manipulation;',
+  'background:rgba(0,0,0,.75);color:#e6e6e6;cursor:pointer;touch-action:manipulation;',
   'font:clamp(12px,4cqw,20px) "DejaVu Sans Mono",monospace;text-shadow:0 0 4px #000}',
   '#overlay[aria-disabled]{cursor:progress}',
-  '#overlay:focus-visible{outline:2px solid #555;outline-offset:-6px}',
-  '#hint{font-size:.7em;color:#888}',
+  // The focus ring: 3 px of yellow, at least 3:1 against black and the dimmed poster.
+  ':focus-visible{outline:3px solid #ffd24d;outline-offset:-6px}',
+  '#hint{font-size:.7em;color:#ccc}',
+  // Words for a screen reader only: the player's name in what it says.
+  '.unseen{position:absolute;width:1px;height:1px;overflow:hidden;clip-path:inset(50%);',
+  'white-space:nowrap}',
 ].join('');
 
 // Printable keys and Enter start; the browser keeps the others (F5, Tab, ...).
@@ -48,11 +52,16 @@ export function isStartKey(event) {
   );
 }
 
-// The words of the start button.
-export function startWords(touch, fill) {
-  if (touch) return ['tap to start', 'the \u2715 button ends the scene'];
+// The words of the start button; `controls`: the player has its end button.
+export function startWords(touch, fill, controls = true) {
+  if (touch) return ['tap to start', controls ? 'the \u2715 button ends the scene' : 'a tap pauses'];
   return [fill ? 'click or press a key to start' : 'click to start',
-    'ESC (or the \u2715 button) ends the scene'];
+    controls ? 'ESC (or the \u2715 button) ends the scene' : 'ESC ends the scene'];
+}
+
+// The player's name in what it says: its title, or its label.
+export function playerName(element) {
+  return element.getAttribute('title') || element.getAttribute('aria-label') || 'the intro';
 }
 
 const touchScreen = () => window.matchMedia('(pointer: coarse)').matches;
@@ -71,10 +80,12 @@ export class GrumflaxIntro extends HTMLElement {
     if (root.childElementCount) return;
     const poster = this.getAttribute('poster') ?? new URL('poster.png', import.meta.url).href;
     root.innerHTML =
-      `<style>${STYLE}</style><div id="box" part="box">` +
+      `<style>${STYLE}</style><div id="box" part="box" role="region">` +
       '<img id="poster" alt="" decoding="async" loading="lazy" class="unloaded">' +
-      '<button id="overlay" type="button" aria-live="polite">' +
-      '<span id="prompt"></span><span id="hint"></span></button></div>';
+      '<button id="overlay" type="button"><span id="name" class="unseen"></span>' +
+      '<span id="prompt"></span><span id="hint"></span></button>' +
+      '<p id="said" class="unseen" role="status"></p></div>';
+    this.named();
     const image = root.getElementById('poster');
     // Fetched when it comes into view; shown once it is there (a missing one shows nothing).
     if (poster) {
@@ -111,8 +122,28 @@ export class GrumflaxIntro extends HTMLElement {
     this.shadowRoot.getElementById('hint').textContent = hint;
   }
 
+  // A change a screen reader says once, with the player's name.
+  announce(words) {
+    this.shadowRoot.getElementById('said').textContent = `${playerName(this)}: ${words}`;
+  }
+
+  // The player's name where it is said: its region and its start button.
+  named() {
+    const name = playerName(this);
+    this.shadowRoot.getElementById('box').setAttribute('aria-label', name);
+    this.shadowRoot.getElementById('name').textContent = `${name}: `;
+  }
+
+  static get observedAttributes() {
+    return ['title', 'aria-label'];
+  }
+
+  attributeChangedCallback() {
+    if (this.shadowRoot.childElementCount) this.named();
+  }
+
   sayStart() {
-    this.say(...startWords(touchScreen(), this.hasAttribute('fill')));
+    this.say(...startWords(touchScreen(), this.hasAttribute('fill'), this.hasAttribute('controls')));
   }
 
   // Loads the player once; a click made meanwhile starts it as soon as it is there. The
@@ -121,7 +152,7 @@ export class GrumflaxIntro extends HTMLElement {
   load() {
     if (!this.loading) preloadPlayer();
     this.loading ??= import(new URL('intro.js', import.meta.url).href)
-      .then((module) => module.createPlayer(this, { isStartKey, startWords }))
+      .then((module) => module.createPlayer(this, { isStartKey, startWords, playerName }))
       .then((player) => {
         this.player = player;
         if (this.onPageKey) window.removeEventListener('keydown', this.onPageKey);
@@ -149,6 +180,7 @@ export class GrumflaxIntro extends HTMLElement {
     this.clickedAt = performance.now();
     this.overlay.setAttribute('aria-disabled', 'true');
     this.say('starting\u2026');
+    this.announce('starting');
     this.load();
   }
 

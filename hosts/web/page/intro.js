@@ -16,7 +16,7 @@ import { createDisplay } from './display.js';
 import { pressKey, hostKeyOf, routeKey, SOUND_KEYS } from './keys.js';
 import { createSound } from './sound.js';
 import { createBridge, soundRulesOf } from './bridge.js';
-import { addPlayerParts } from './player-markup.js';
+import { addPlayerParts, PICTURE_WORDS } from './player-markup.js';
 
 const HERE = new URL('.', import.meta.url);
 const POINTER_IDLE_MS = 2000; // the pointer still this long over the scene: hidden
@@ -45,7 +45,7 @@ function momentOf(element) {
 
 // Makes the player of `element` (a <grumflax-intro>) in its shadow tree, loads the program
 // and prepares the sound; resolves once it can start. `shell` gives what the element's own
-// script shares: isStartKey, startWords and loadFailure.
+// script shares: isStartKey, startWords, playerName and loadFailure.
 export async function createPlayer(element, shell) {
   const root = element.shadowRoot;
   const box = root.getElementById('box');
@@ -67,6 +67,8 @@ export async function createPlayer(element, shell) {
   const fill = element.hasAttribute('fill');
   const touchScreen = window.matchMedia('(pointer: coarse)').matches;
   const moment = momentOf(element);
+  const controls = element.hasAttribute('controls');
+  canvas.setAttribute('aria-label', `${shell.playerName(element)}: ${PICTURE_WORDS}`);
 
   // What the player has done, for the tests and anyone curious (element.status, and
   // window.introStatus for the player last made or started).
@@ -144,6 +146,10 @@ export async function createPlayer(element, shell) {
       waiting: () => !running() || status.paused,
       startsFrom: (key) => shell.isStartKey(key) && (fill || key.composedPath()[0] !== overlay),
       start,
+      pause() {
+        pause();
+        overlay.focus();
+      },
       enterStudy,
       press: (key) => pressKey(intro, key),
     }),
@@ -151,7 +157,6 @@ export async function createPlayer(element, shell) {
 
   // --- Sound -----------------------------------------------------------------------------
 
-  // The small line that says what the player's sound is doing; null hides it.
   // The scaling F6 switched to, said for a moment.
   let scalingNoteTimer = 0;
   function showScaling(name) {
@@ -160,9 +165,12 @@ export async function createPlayer(element, shell) {
     scalingNoteTimer = setTimeout(() => note.textContent === `scaling: ${name}` && showNote(null), 1500);
   }
 
-  function showNote(text) {
+  // The small line that says what the player's sound is doing, or a link to copy; null hides
+  // it. A screen reader hears it once, with the player's name (`said` in its place).
+  function showNote(text, said = text) {
     note.textContent = text || '';
     note.hidden = !text;
+    if (said) element.announce(said);
   }
 
   const sound = createSound({
@@ -186,8 +194,9 @@ export async function createPlayer(element, shell) {
       mark('ended');
       sound.release();
       endButton.hidden = true;
-      box.classList.remove('idle');
+      box.classList.remove('idle', 'paused');
       againButton.hidden = false;
+      element.announce('the scene has ended; the closing screen is shown');
     },
   });
   const host = bridge.host;
@@ -209,10 +218,21 @@ export async function createPlayer(element, shell) {
     showPaused();
   }
 
+  // The paused state, seen (the start button over the held frame, and a way to end) and
+  // said once.
   function showPaused() {
-    prompt.textContent = touchScreen ? 'paused: tap to play' : 'paused: click to play';
-    hint.textContent = '';
+    prompt.textContent = touchScreen ? 'paused: tap to play' : 'paused: click or Space to play';
+    hint.textContent =
+      controls || touchScreen ? 'the \u2715 button ends the scene' : 'ESC ends the scene';
     overlay.hidden = false;
+    box.classList.add('paused');
+    element.announce('paused');
+  }
+
+  function showPlaying() {
+    overlay.hidden = true;
+    box.classList.remove('paused');
+    element.announce('playing');
   }
 
   // Only one player plays: the others hold.
@@ -226,7 +246,7 @@ export async function createPlayer(element, shell) {
     if (status.paused) {
       holdTheOthers();
       status.paused = false;
-      overlay.hidden = true;
+      showPlaying();
       sound.hold(false);
       sound.start();
       displayBox.focus();
@@ -258,8 +278,9 @@ export async function createPlayer(element, shell) {
     status.paused = moment.paused && status.runs === 1;
     starting = false;
     mark('start');
-    overlay.hidden = true;
+    showPlaying();
     displayBox.hidden = false;
+    displayBox.tabIndex = 0;
     againButton.hidden = true;
     endButton.hidden = false;
     sound.start();
@@ -285,7 +306,8 @@ export async function createPlayer(element, shell) {
       await navigator.clipboard.writeText(link);
       showNote('The link to this moment is copied.');
     } catch {
-      showNote(link); // no clipboard here: the link to copy by hand
+      // No clipboard here: the link to copy by hand.
+      showNote(link, 'the link to this moment is shown, to copy');
     }
     setTimeout(() => note.textContent === 'The link to this moment is copied.' && showNote(null), 2000);
   }
@@ -345,23 +367,34 @@ export async function createPlayer(element, shell) {
   }
 
   againButton.addEventListener('click', start);
+  // A click or a tap on the running scene holds it; the start button over it plays on.
   displayBox.addEventListener('click', () => {
-    if (status.ended) start();
-    else displayBox.focus();
+    if (status.ended) {
+      start();
+    } else if (running() && !status.paused) {
+      pause();
+      overlay.focus();
+    }
   });
+  // After a click with the pointer the keys go back to the scene; a control worked from the
+  // keyboard keeps the focus, so that Tab goes on from there.
+  const backToTheScene = (event) => {
+    if (running() && !status.paused && event.detail > 0) displayBox.focus();
+  };
   // The end for those without a keyboard: the program sees ESC.
-  endButton.addEventListener('click', () => {
+  endButton.addEventListener('click', (event) => {
     if (running()) pressKey(intro, { key: 'Escape', code: 'Escape' });
-    displayBox.focus();
+    if (status.paused) start();
+    backToTheScene(event);
   });
-  fullscreenButton.addEventListener('click', () => {
+  fullscreenButton.addEventListener('click', (event) => {
     toggleFullscreen();
-    if (running()) displayBox.focus();
+    backToTheScene(event);
   });
   $('study-open').addEventListener('click', () => enterStudy());
-  linkButton.addEventListener('click', () => {
+  linkButton.addEventListener('click', (event) => {
     copyLink();
-    if (running()) displayBox.focus();
+    backToTheScene(event);
   });
   // A touch moving over the scene neither scrolls nor swipes the page away (nor back).
   displayBox.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });

@@ -55,11 +55,23 @@ export function hostKeyOf(program, event) {
   return { kind: HOST_KEY_KINDS[found & 3], control: (found >> 2) & 15, acts: (found & 64) !== 0 };
 }
 
+// A key that works the focused control: Space and Enter on a button, anything on a slider.
+function worksAControl(event) {
+  const target = event.composedPath?.()[0];
+  if (target?.localName === 'input') return true;
+  return target?.localName === 'button' && (event.key === ' ' || event.key === 'Enter');
+}
+
 // Where a keydown goes, in this order; `to` is the player's side of it: hostKey(event) (the
 // host's key it is, hostKeyOf's), toggleFullscreen(), nextScaling(), wakeSound(), soundKey(control) (a
 // sound key that acts), studyMode() (the open study mode, or null), waiting() (before the
 // start, after the end, or paused), startsFrom(event) (a key that starts the player),
-// start(), enterStudy() and press(event) (true when the program took it as a key).
+// start(), pause(), enterStudy() and press(event) (true when the program took it as a key).
+//
+// Tab and Shift+Tab always move the focus on, out of the playing picture too: the program
+// has them, as it has any key, but never keeps them (it acts on ESC alone). Space holds the
+// scene and plays it on, as in a video player. A button or slider with the focus keeps the
+// keys that work it.
 export function routeKey(event, to) {
   if (event.metaKey) return; // the system's and the browser's own keys
   const hostKey = to.hostKey(event);
@@ -72,6 +84,14 @@ export function routeKey(event, to) {
   if (hostKey?.kind === 'scaling' && !event.ctrlKey && !event.altKey) {
     event.preventDefault();
     if (hostKey.acts) to.nextScaling();
+    return;
+  }
+  if (event.key === 'Tab') {
+    if (!to.studyMode() && !to.waiting()) to.press(event);
+    return;
+  }
+  if (worksAControl(event)) {
+    if (event.key === 'Escape' && !to.studyMode() && !to.waiting()) to.press(event);
     return;
   }
   // Ctrl and Alt keys stay the browser's (its shortcuts, Ctrl+F5 among them); while the
@@ -100,6 +120,11 @@ export function routeKey(event, to) {
       event.preventDefault();
       to.start();
     }
+    return;
+  }
+  if (event.key === ' ') {
+    event.preventDefault();
+    to.pause();
     return;
   }
   // While the scene runs F5 opens study mode; before the start and after the end it is the

@@ -10,8 +10,9 @@
 //
 // The strip, at the player's top right: a mute button, a volume slider and the voice's
 // switch, with a note for a moment after a sound key ("volume 70 %"). It shows while the
-// pointer moves and fades away when it is still (not while the pointer is on it), and keeps
-// its own style; the page hears of every change through onChange.
+// pointer moves and fades away when it is still (not while the pointer is on it, nor while
+// it has the focus: Tab reaches it after the player's other controls), and keeps its own
+// style; the page hears of every change through onChange.
 
 export const STORAGE_KEY = 'intro.sound';
 
@@ -73,12 +74,14 @@ const NOTE_MS = 1200;
 // Its style (in strings of one line: the site's files are served without indentation).
 const STYLE = [
   '#sound-strip{position:absolute;top:8px;right:8px;z-index:2;display:flex;gap:8px;',
-  'align-items:center;padding:4px 8px;background:#0009;border:1px solid #333;color:#aaa;',
-  'font:13px monospace;user-select:none;opacity:0;',
+  'align-items:center;padding:4px 8px;background:rgba(0,0,0,.8);border:1px solid #999;',
+  'color:#e6e6e6;font:13px monospace;user-select:none;opacity:0;',
   'transition:opacity .4s;pointer-events:none}',
-  '#sound-strip.awake,#sound-strip:hover{opacity:1;pointer-events:auto}',
-  '#sound-strip button{font:inherit;color:inherit;background:none;border:1px solid #444}',
-  '#sound-strip input{width:90px;accent-color:#888}',
+  '#sound-strip.awake,#sound-strip:hover,#sound-strip:focus-within{opacity:1;pointer-events:auto}',
+  '#sound-strip button{min-width:44px;min-height:24px;font:inherit;color:inherit;',
+  'background:rgba(0,0,0,.75);border:1px solid #999;cursor:pointer}',
+  '#sound-strip input{width:90px;min-height:24px;margin:0;accent-color:#ccc}',
+  '@media (pointer:coarse){#sound-strip button,#sound-strip input{min-height:44px}}',
 ].join('');
 
 // The strip in `box` (in the player's shadow tree), awake while the pointer moves over
@@ -89,21 +92,23 @@ export function createSoundStrip(box, element, onChange, { muted = false } = {})
   box.insertAdjacentHTML('beforeend', `<style>${STYLE}</style>`);
   box.insertAdjacentHTML(
     'beforeend',
-    '<div id="sound-strip"><button id="sound-mute" title="Mute (F7)"></button>' +
+    '<div id="sound-strip" role="group" aria-label="sound">' +
+      '<button id="sound-mute" type="button" title="Mute (F7)"></button>' +
       '<input id="sound-volume" type="range" title="Volume (F8, F9)" aria-label="volume">' +
-      '<button id="sound-voice" title="Voice (F10)"></button><span id="sound-note"></span></div>',
+      '<button id="sound-voice" type="button" title="Voice (F10)"></button>' +
+      '<span id="sound-note"></span></div>',
   );
   const [strip, mute, volume, voice, note] = ['strip', 'mute', 'volume', 'voice', 'note'].map(
     (name) => box.querySelector(`#sound-${name}`),
   );
-  // Its controls never keep the focus: the keys are the intro's.
-  for (const control of [mute, volume, voice]) control.tabIndex = -1;
 
   function show() {
     mute.textContent = settings.muted ? 'unmute' : 'mute';
     volume.value = settings.volume;
     voice.textContent = settings.voice;
+    voice.setAttribute('aria-label', `voice: ${settings.voice}`);
     note.textContent = settings.muted ? 'muted' : `${settings.volume} %`;
+    volume.setAttribute('aria-valuetext', note.textContent);
   }
 
   function change(next) {
@@ -134,16 +139,21 @@ export function createSoundStrip(box, element, onChange, { muted = false } = {})
   function act(control) {
     change(rules.controlled(settings, control));
   }
-  mute.onclick = () => {
-    mute.blur();
+  // A click with the pointer gives the keys back to the intro; from the keyboard the control
+  // keeps the focus.
+  const giveBack = (event, control) => {
+    if (event.detail > 0) control.blur();
+  };
+  mute.onclick = (event) => {
+    giveBack(event, mute);
     if (rules) act(rules.control('mute'));
   };
-  voice.onclick = () => {
-    voice.blur();
+  voice.onclick = (event) => {
+    giveBack(event, voice);
     if (rules) act(rules.control('voice'));
   };
   volume.oninput = () => change({ ...settings, volume: Number(volume.value), muted: false });
-  volume.onchange = () => volume.blur();
+  volume.onpointerup = () => volume.blur();
   element.addEventListener('pointermove', wake);
   element.addEventListener('pointerdown', wake);
   show();

@@ -25,10 +25,12 @@ const STYLE = [
   '#study-picture{position:relative;width:100%;aspect-ratio:8/5}',
   '#study-screen,#study-wire{position:absolute;inset:0;width:100%;height:100%;',
   'image-rendering:pixelated}',
-  '#study-timeline{width:100%;margin:0}',
+  '#study-timeline{width:100%;min-height:24px;margin:0}',
   '#study-buttons{display:flex;flex-wrap:wrap;gap:4px}',
-  '#study-buttons button{min-height:28px;padding:2px 6px;color:#ccc;background:#111;',
-  'border:1px solid #444;font:inherit;cursor:pointer;touch-action:manipulation}',
+  '#study-buttons button{min-width:28px;min-height:28px;padding:2px 6px;color:#e6e6e6;',
+  'background:#111;border:1px solid #999;font:inherit;cursor:pointer;',
+  'touch-action:manipulation}',
+  '#study :focus-visible{outline:3px solid #ffd24d;outline-offset:1px}',
   '#study-buttons button[aria-pressed=true]{color:#000;background:#fc4}',
   '#study-panel{flex:0 1 320px;display:flex;flex-direction:column;gap:4px}',
   '#study-panel[hidden]{display:none}',
@@ -47,22 +49,22 @@ const STYLE = [
 const MARKUP =
   '<div id="study" tabindex="-1" aria-label="study mode">' +
   '<div id="study-main"><div id="study-picture">' +
-  '<canvas id="study-screen" width="320" height="200" aria-label="the frame studied"></canvas>' +
+  '<canvas id="study-screen" width="320" height="200" role="img" aria-label="the frame studied"></canvas>' +
   '<canvas id="study-wire" width="320" height="200" aria-hidden="true"></canvas></div>' +
   `<input id="study-timeline" type="range" min="1" max="${TEN_MINUTES}" value="1" ` +
   'aria-label="the frame on the timeline">' +
-  '<div id="study-status" role="status"></div>' +
+  '<div id="study-status"></div><p id="study-said" class="unseen" role="status"></p>' +
   '<input id="study-goto" hidden placeholder="frame or HH:MM:SS.hh, then Enter" ' +
   'aria-label="go to a frame or a time of day">' +
   '<div id="study-buttons"></div></div>' +
   '<div id="study-panel"><div id="study-pictures"><div>' +
   '<div class="study-caption">palette (dot: pulsed, box: pointed)</div>' +
-  '<canvas id="study-palette" width="128" height="128" aria-label="the palette"></canvas></div>' +
+  '<canvas id="study-palette" width="128" height="128" role="img" aria-label="the palette"></canvas></div>' +
   '<div><div class="study-caption">heat grid 0..15</div>' +
-  '<canvas id="study-heat" width="103" height="103" style="width:154px;height:154px" ' +
+  '<canvas id="study-heat" width="103" height="103" role="img" style="width:154px;height:154px" ' +
   'aria-label="the heat grid"></canvas></div></div>' +
   '<div class="study-caption">music queue (yellow: sounding)</div>' +
-  '<canvas id="study-lane" width="312" height="20" aria-label="the music waiting"></canvas>' +
+  '<canvas id="study-lane" width="312" height="20" role="img" aria-label="the music waiting"></canvas>' +
   '<pre id="study-text"></pre></div><pre id="study-help" hidden></pre></div>';
 
 // The page's buttons: the actions of the table they stand for, with short words.
@@ -128,6 +130,11 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
   const hundredths =
     ((start.hours * 60 + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
   study._study_open(hundredths, frame);
+  // A near frame is there before the first picture; a far one goes on in slices (tick).
+  const opened = performance.now();
+  while (study._study_seek_on(100) && performance.now() - opened < 30) {
+    // on to the frame, or for a far one the first slice of the way
+  }
   for (const mark of marks ?? []) study._study_add_bookmark(mark); // a link's bookmarks
   const help = $('study-help');
   help.textContent = 'study mode: the controls (F1 or ? again to close)\n\n' +
@@ -140,7 +147,9 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
   let last = performance.now();
   let running = true;
   let note = '';
+  let saveOnArrival = false; // S pressed during a seek
   let jumped = true; // the frame shown is not where the playing went on from
+  let lastSaid = '';
 
   const sound = createStudySound(study, soundSettings);
 
@@ -150,13 +159,36 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     button.type = 'button';
     button.textContent = words;
     const control = controls.find(([, number]) => ACTIONS[number] === action);
-    if (control) button.title = `${control[2]} (${control[0]})`;
+    // Named by the program's words for what it does ("one frame back"), not its glyph.
+    if (control) {
+      button.title = `${control[2]} (${control[0]})`;
+      button.setAttribute('aria-label', control[2]);
+    }
     button.dataset.action = action;
     button.addEventListener('click', () => {
       act(ACTIONS.indexOf(action));
       view.focus();
     });
     buttons.appendChild(button);
+  }
+
+  // A seek's progress as the window words it (study/seek_progress.h): how far, and how long
+  // it has left at the pace kept since it began.
+  let seekBegan = null;
+  function seekText({ seek: [target, started], frame }) {
+    if (seekBegan?.target !== target) seekBegan = { at: performance.now(), target };
+    const done = target > started ? Math.floor(((frame - started) * 100) / (target - started)) : 0;
+    let text = `to frame ${target}: ${done} %`;
+    const spent = (performance.now() - seekBegan.at) / 1000;
+    if (frame > started && spent > 0) {
+      const left = ((target - frame) * spent) / (frame - started);
+      const minutes = Math.round(left / 60);
+      text += left < 1 ? '; under a second left'
+        : left < 90 ? `; about ${Math.round(left)} s left`
+          : left < 5400 ? `; about ${minutes} min left`
+            : `; about ${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, '0')} min left`;
+    }
+    return `${text}; Backspace stops it, ESC ends`;
   }
 
   function draw() {
@@ -175,14 +207,26 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     help.hidden = !views.help;
     // The session's span: a move by the timeline itself never widens it (study/study_session.h).
     timeline.max = String(views.timeline);
-    timeline.value = String(views.frame);
+    // Held while a seek it asked for runs: the thumb stays under the pointer.
+    if (!(views.seek && timeline.matches(':active'))) timeline.value = String(views.frame);
+    timeline.setAttribute('aria-valuetext', `frame ${views.frame}, ${views.timeOfDay}`);
     const state = views.playingOn ? 'playing on (F5: study mode)'
       : views.paused ? 'paused' : views.backwards ? 'backwards' : 'playing';
-    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${state} x${views.speed}` +
+    const settings = `${state} x${views.speed}` +
       (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '') +
       (views.loop ? `  loop ${views.loop[0]}..${views.loop[1]}` : '') +
-      (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '') +
-      (note || views.note ? `\n${note || views.note}` : '');
+      (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '');
+    const shownNote = note || views.note;
+    statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${settings}` +
+      (views.seek ? `\n${seekText(views)}` : shownNote ? `\n${shownNote}` : '');
+    // A screen reader hears a change of state once; the frame and time of day, which change
+    // all the time while playing, are the timeline's value, and a seek's progress is seen.
+    const said = `study mode: ${settings}${views.seek ? '; seeking' : ''}` +
+      (shownNote ? `; ${shownNote}` : '');
+    if (said !== lastSaid) {
+      lastSaid = said;
+      $('study-said').textContent = said;
+    }
     for (const button of buttons.children) {
       const layer = button.dataset.action.replace(/^layer_/, '');
       if (layer !== button.dataset.action) {
@@ -198,9 +242,12 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
         samplesScheduled: sound.scheduled,
       };
     }
-    onMoment?.({
-      study: true, frame: views.frame, start: start, paused: views.paused, marks: views.bookmarks,
-    });
+    // The address follows the frame shown, not the frames a seek runs through on its way.
+    if (!views.seek) {
+      onMoment?.({
+        study: true, frame: views.frame, start: start, paused: views.paused, marks: views.bookmarks,
+      });
+    }
   }
 
   // The shown frame as a 320x200 PNG, downloaded; its capture command in the status line.
@@ -246,7 +293,12 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
       goTo.value = '';
       goTo.focus();
     }
-    if (task === SAVE) save();
+    // S during a seek saves the frame it goes to, once there.
+    if (task === SAVE) {
+      if (views?.seek) saveOnArrival = true;
+      else save();
+    }
+    if (ACTIONS[action] === 'stop_seek') saveOnArrival = false;
     // Paused, slower or stepped: silent at once; a jump starts the sound again from there.
     sound.update(jumped);
     jumped = false;
@@ -326,6 +378,22 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     // A jump starts the sound again from the frame jumped to, before playing on.
     if (jumped) sound.update(true);
     jumped = false;
+    // A seek under way runs on a slice of each frame of the page, the page alive meanwhile.
+    if (views?.seek) {
+      // About 30 ms of running a frame of the page, 100 frames at a time.
+      let going = 1;
+      while (going && performance.now() - now < 30) going = study._study_seek_on(100);
+      draw();
+      if (!going) {
+        jumped = true;
+        if (saveOnArrival) save();
+        saveOnArrival = false;
+        draw();
+      }
+      last = performance.now();
+      requestAnimationFrame(tick);
+      return;
+    }
     if (views && !views.paused) {
       study._study_advance(elapsed);
       sound.update(false);

@@ -97,7 +97,7 @@ TEST(CaptureOptions, GoodLinesSetWhatTheySay) {
     }
 }
 
-TEST(CaptureOptions, TheLookIsCrispUnlessTheCrtIsAskedForAtASizeThatHoldsIt) {
+TEST(CaptureOptions, TheLookIsCrispUnlessAskedOrUnlessFourThreeRowsWouldBeUneven) {
     struct Case {
         std::vector<std::string_view> args;
         LookChoice look;
@@ -108,6 +108,12 @@ TEST(CaptureOptions, TheLookIsCrispUnlessTheCrtIsAskedForAtASizeThatHoldsIt) {
         {{"--video", "v.mp4", "--look", "crt", "--scale", "6", "--aspect"}, LookChoice::crt},
         {{"--dump-rgb", "f", "--look=crt", "--scale=5"}, LookChoice::crt},
         {{"--png", "d", "--look", "sharp", "--aspect"}, LookChoice::sharp},
+        // Unasked, --aspect takes even pixels wherever its rows are not whole blocks.
+        {{"--png", "d", "--aspect"}, LookChoice::sharp},
+        {{"--png", "d", "--aspect", "--scale", "4"}, LookChoice::sharp},
+        {{"--png", "d", "--aspect", "--scale", "5"}, LookChoice::crisp},
+        {{"--poster", "p.png", "--aspect", "--scale", "10"}, LookChoice::crisp},
+        {{"--png", "d", "--aspect", "--scale", "4", "--look", "crisp"}, LookChoice::crisp},
         {{"--dump-rgb", "f", "--look", "crt", "--scale", "5", "--look", "crisp"},
          LookChoice::crisp},
     };

@@ -12,6 +12,7 @@
 #include "apps/intro-capture/capture_options.h"
 #include "apps/intro-capture/capture_run.h"
 #include "capture/frame_image.h"
+#include "capture/frame_painter.h"
 #include "capture/png_sequence.h"
 #include "hosts/os/system_info.h"
 
@@ -99,8 +100,10 @@ TEST_F(PosterAndPreview, APosterAfterTheRunIsAnErrorAndLeavesNoFile) {
 
 #if INTRO_TEST_WEBP
 TEST_F(PosterAndPreview, ThePreviewHoldsEveryWrittenFrameExactly) {
-    // At the screen's size, and at 4:3 for a list that shows it as it is.
-    for (const FrameLayout layout : {FrameLayout{}, FrameLayout{1, true}}) {
+    // At the screen's size, and at 4:3 for a list that shows it as it is: in even pixels, as
+    // --aspect gives them unasked, and in the nearest rows of --look crisp.
+    for (const FrameLayout layout : {FrameLayout{}, FrameLayout{1, true, LookChoice::sharp},
+                                     FrameLayout{1, true, LookChoice::crisp}}) {
         expect_preview_of_frames(layout);
     }
 }
@@ -112,6 +115,8 @@ void PosterAndPreview::expect_preview_of_frames(const FrameLayout& layout) {
                                      "--frames",  "40",    "--from",        "31"};
     if (layout.aspect)
         args.push_back("--aspect");
+    if (layout.look == LookChoice::crisp)
+        args.insert(args.end(), {"--look", "crisp"});
     ASSERT_EQ(run_capture(parsed(args)), 0);
     const std::string webp = contents(preview);
     const std::string dumped = contents(frames);
@@ -130,6 +135,7 @@ void PosterAndPreview::expect_preview_of_frames(const FrameLayout& layout) {
     EXPECT_EQ(info.frame_count, 10u);
     EXPECT_EQ(info.loop_count, 0u);
     std::vector<std::uint8_t> rgb;
+    FramePainter painter(layout);
     for (int k = 0; WebPAnimDecoderHasMoreFrames(decoder); ++k) {
         std::uint8_t* pixels = nullptr;
         int timestamp = 0;  // the frame's end
@@ -139,7 +145,7 @@ void PosterAndPreview::expect_preview_of_frames(const FrameLayout& layout) {
         const char* at = dumped.data() + k * (screen_bytes + palette_bytes);
         std::copy(at, at + screen_bytes, video.screen.begin());
         std::copy(at + screen_bytes, at + screen_bytes + palette_bytes, video.palette.begin());
-        frame_rgb(layout, video, rgb);
+        painter.rgb(video, rgb);
         int differ = 0;
         for (int i = 0; i < layout.width() * layout.height(); ++i) {
             for (int c = 0; c < 3; ++c)

@@ -29,6 +29,8 @@ std::string given(const IntroOptions& o) {
         add("scale=" + std::to_string(*o.scale));
     if (o.display)
         add("display=" + std::to_string(*o.display));
+    if (o.look)
+        add("look=" + std::string(look_choice_name(*o.look)));
     if (o.voice)
         add("voice=" + std::string(speaker_voice_name(*o.voice)));
     if (o.volume)
@@ -73,6 +75,8 @@ TEST(IntroOptions, GoodLinesSetWhatTheySay) {
         {{"--scale", "16"}, "scale=16"},
         {{"--display", "0"}, "display=0"},
         {{"--display=2"}, "display=2"},
+        {{"--look", "crt"}, "look=crt"},
+        {{"--look=sharp", "--look", "crisp"}, "look=crisp"},
         {{"--sound", "clean"}, "voice=clean"},
         {{"--sound=speaker"}, "voice=speaker"},
         {{"--volume", "0"}, "volume=0"},
@@ -159,6 +163,10 @@ TEST(IntroOptions, BadLinesSayInOneLineWhatIsWrongAndPointToHelp) {
         {{"--study", "--frame=12x"}, "--frame: '12x' is not"},
         // Conflicting.
         {{"--colors=256"}, "--colors applies to --terminal"},
+        {{"--look", "tv"}, "--look: 'tv' is not a look: crt, crisp or sharp"},
+        {{"--look", "crisp", "--scaling", "smooth"},
+         "--look crisp and --scaling smooth say two things: give one of them"},
+        {{"--terminal", "--look", "crt"}, "--look applies to the window, not to --terminal"},
         {{"--start=12:00:00.00"}, "--start applies to --study"},
         {{"--frame=5"}, "--frame applies to --study"},
         {{"--terminal", "--fullscreen"}, "--fullscreen applies to the window"},

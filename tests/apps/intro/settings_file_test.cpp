@@ -135,8 +135,9 @@ TEST_F(SettingsFileTest, AMissingFileIsWrittenWholeWithEverySetting) {
     ASSERT_EQ(save_settings(path_, IntroSettings{}, settings), "");
     EXPECT_EQ(read_text(), format_settings(settings));
     EXPECT_NE(
-        read_text().find("[intro]\nfullscreen = true\nscale = 2\nscaling = sharp\nvoice = clean\n"
-                         "volume = 40\nmuted = false\n"),
+        read_text().find(
+            "[intro]\nfullscreen = true\nscale = 2\nscaling = sharp\ncrt = false\nvoice = clean\n"
+            "volume = 40\nmuted = false\n"),
         std::string::npos);
     EXPECT_EQ(read_settings(path_).settings, settings);
 }
@@ -303,6 +304,8 @@ TEST_F(SettingsFileTest, AMalformedFileGivesTheDefaultsForWhatCouldNotBeReadAndO
         std::string warning;  // what the warning must say; empty: no warning
     };
     const IntroSettings defaults;
+    IntroSettings crt_on;
+    crt_on.crt = true;
     const Case cases[] = {
         {"", defaults, ""},
         {"# only a comment\n; and another\n\n", defaults, ""},
@@ -317,6 +320,8 @@ TEST_F(SettingsFileTest, AMalformedFileGivesTheDefaultsForWhatCouldNotBeReadAndO
         {"scale = -1\n", defaults, "line 1: scale is"},
         {"voice = organ\n", defaults, "line 1: voice is speaker or clean"},
         {"muted = 1\n", defaults, "line 1: muted is true or false"},
+        {"crt = true\n", crt_on, ""},
+        {"crt = on\n", defaults, "line 1: crt is true or false"},
         {"[intro\nvolume = 5\n", make_settings(false, 0, SpeakerVoice::speaker, 5, false),
          "line 1: a section's name"},
         {"this is not ini\nvolume = 5\nnor this\n",
@@ -473,6 +478,35 @@ TEST(SettingsForARun, TheCommandLineWinsForTheRunAndOnlyWhatChangedInTheWindowIs
     };
     for (const Case& c : cases)
         EXPECT_EQ(settings_to_save(file, start, c.at_end), c.saved);
+}
+
+// --look crt is the CRT look for the run; --look crisp or sharp is that scaling without it.
+// F4 in the window is saved as the other settings are.
+TEST(SettingsForARun, TheLookOptionSetsTheCrtLookAndTheScaling) {
+    IntroSettings file;
+    file.crt = true;
+    file.scaling = Scaling::smooth;
+    struct Case {
+        std::optional<LookChoice> look;
+        bool crt;
+        Scaling scaling;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, true, Scaling::smooth}, Case{LookChoice::crt, true, Scaling::smooth},
+          Case{LookChoice::crisp, false, Scaling::crisp},
+          Case{LookChoice::sharp, false, Scaling::sharp}}) {
+        IntroOptions options;
+        options.look = c.look;
+        const IntroSettings run = settings_for_run(file, options);
+        EXPECT_EQ(run.crt, c.crt);
+        EXPECT_EQ(run.scaling, c.scaling);
+        // Switched in the window: saved, and only that.
+        IntroSettings at_end = run;
+        at_end.crt = !run.crt;
+        IntroSettings saved = file;
+        saved.crt = !run.crt;
+        EXPECT_EQ(settings_to_save(file, run, at_end), saved);
+    }
 }
 
 }  // namespace

@@ -139,6 +139,20 @@ else
     fail "the frame without the stars was not saved"
 fi
 
+# A range out: the A-B loop's frames saved with E, each the capture's for that range.
+press 0 Home a Right Right Right b e
+if wait_for 'grep -q "^intro: saved frames 1..4 in " "$work/intro.err"'; then
+    mkdir "$work/range"
+    "$capture" --start "$start" --from 1 --frames 4 --png "$work/range" --quiet >/dev/null
+    for name in frame-000001.png frame-000002.png frame-000003.png frame-000004.png; do
+        cmp -s "$work/saved/$name" "$work/range/$name" || fail "the range's $name is not the capture's"
+    done
+    grep -q "intro-capture --start $start --from 1 --frames 4 --png " "$work/intro.err" ||
+        fail "no capture command for the range"
+else
+    fail "E did not save the loop's frames: $(tail -3 "$work/intro.err")"
+fi
+
 press Escape
 if ! wait_for '! kill -0 "$intro_pid" 2>/dev/null'; then
     fail "ESC did not end the intro"

@@ -80,7 +80,7 @@ TEST(IntroSettings, TheFirstRunWritesTheDefaultsAndOptionsAreNotSaved) {
     EXPECT_EQ(first.err, "");
     const std::string written = read_file(settings.string());
     EXPECT_NE(
-        written.find("[intro]\nfullscreen = false\nscale = 0\nscaling = sharp\nvoice = speaker\n"
+        written.find("[intro]\nfullscreen = false\nscale = 0\nscaling = sharp\ncrt = false\nvoice = speaker\n"
                      "volume = 100\nmuted = false\n"),
         std::string::npos)
         << written;

@@ -38,6 +38,7 @@ TEST(HostKeys, WhichPressesAreTheHostsByUsageAndByWebCode) {
         {0x42, "F9", true, sound(SoundControl::volume_up)},
         {0x43, "F10", false, sound(SoundControl::switch_voice)},
         {0x3F, "F6", false, HostKey{HostKeyKind::scaling}},
+        {0x3D, "F4", false, HostKey{HostKeyKind::look}},
         {0x45, "F12", false, std::nullopt},
         {0x29, "Escape", false, std::nullopt},  // ESC ends the program: it is the program's
         {0x04, "KeyA", true, std::nullopt},

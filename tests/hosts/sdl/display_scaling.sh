@@ -6,7 +6,9 @@
 #      a device pixel is the blend of the two sides by the share it covers; the present log
 #      has its header and a line for each picture, in order;
 #   2. F6 switches to crisp: whole multiples, no blend, black around; saved as the setting;
-#   3. --refresh 70 where the display lists no such mode says so in one line.
+#   3. --look crt: the picture is the CRT look's, as the CPU reference draws it; F4 gives the
+#      scaling's picture back (sharp), saved as the setting;
+#   4. --refresh 70 where the display lists no such mode says so in one line.
 # Usage: display_scaling.sh INTRO DESKTOP_PROBE. Exits 77 (skipped) when a tool is missing.
 set -u
 
@@ -132,6 +134,28 @@ else
 fi
 finish crisp
 grep -qx 'scaling = crisp' "$settings" || fail "settings: the scaling is not remembered: $(cat "$settings")"
+
+echo "== --look crt: the VGA monitor's look, and F4 back to sharp, remembered"
+run_intro crt --look crt --scaling sharp
+window=$(find_window "$intro_pid")
+if [ -z "$window" ]; then
+    fail "crt: no window ($(cat "$work/crt.err"))"
+else
+    full_size
+    deadline=$((SECONDS + 30))
+    until xwd -id "$window" -silent >"$work/crt.xwd" 2>/dev/null &&
+        "$probe" crt "$work/crt.xwd" >"$work/probe.out" 2>"$work/probe.err"; do
+        [ "$SECONDS" -lt "$deadline" ] || break
+        sleep 0.3
+    done
+    cat "$work/probe.out" "$work/probe.err"
+    [ -s "$work/probe.err" ] && fail "crt: the picture is not the CRT look's"
+    xdotool windowfocus "$window" key F4
+    even sharp "$work/crt-off.xwd" || fail "crt: F4 did not give the sharp picture back"
+fi
+finish crt
+grep -qx 'crt = false' "$settings" || fail "settings: the CRT look switched off is not remembered"
+grep -q 'OpenGL 3.3' "$work/crt.err" && fail "crt: $(cat "$work/crt.err")"
 
 echo "== --refresh 70 where the display has no such mode"
 run_intro refresh --no-settings --fullscreen --refresh 70

@@ -210,18 +210,21 @@ test('on a phone: tap to start, no swipe away, the end control, tap to restart',
 
 test('the browser keeps its keys at the start and the end; then a key starts afresh', async () => {
   const { page, problems } = await openPage(browser, site.url);
-  // The start overlay is a button with its words, the first stop of Tab; the fullscreen
-  // control the next.
+  // The start overlay is a button with its words, the first stop of Tab; the controls the
+  // next, left to right as they are seen (the study control first).
   assert.equal(await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot.activeElement?.id), 'overlay');
   assert.equal(await page.getAttribute('#overlay', 'type'), 'button');
   assert.match(await page.textContent('#overlay'), /ESC .* ends the scene/);
   await page.keyboard.press('Tab');
-  assert.equal(await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot.activeElement?.id), 'fullscreen');
+  assert.equal(await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot.activeElement?.id), 'study-open');
   for (const key of ['F5', 'F12', 'Tab', 'Escape']) {
     assert.equal(await keyPrevented(page, key), false, `${key} at the start`);
   }
   assert.equal((await introStatus(page)).started, false, 'F5 does not start the intro');
 
+  // Enter works the focused control; back on the start button it starts.
+  await page.keyboard.press('Shift+Tab');
+  assert.equal(await page.evaluate(() => document.querySelector('grumflax-intro').shadowRoot.activeElement?.id), 'overlay');
   await page.keyboard.press('Enter');
   await waitFor(page, () => window.introStatus.framesFinished > 10);
   // The pointer hides over the scene once it stands still.

@@ -104,8 +104,10 @@ test('the sound keys do what the desktop keys do, and say so', async () => {
     assert.deepEqual(await saved(page), after, key);
   }
   // A key of none of the controls leaves the settings as they were.
-  for (const other of ['F1', 'F6', 'F12']) await page.keyboard.press(other);
+  for (const other of ['F1', 'F4', 'F6', 'F12']) await page.keyboard.press(other);
   assert.deepEqual(await saved(page), { voice: 'speaker', volume: 30, muted: false });
+  // The window's own keys (F4, F6) are no host keys here: none of them goes fullscreen.
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
   assert.deepEqual(problems, []);
   await page.close();
 });

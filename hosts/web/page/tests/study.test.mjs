@@ -196,6 +196,33 @@ test('study mode\'s buttons act by the program\'s actions and save under the win
   await page.close();
 });
 
+// A link to a frame hours of running away: the page stays alive, says how far the seek has
+// come and how long it has left, Backspace stops it at the frame before it, and ESC in the
+// middle of one leaves study mode.
+test('a far study link seeks in slices that Backspace stops and ESC leaves', { timeout: 90000 }, async () => {
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=100000000`;
+  const { page, problems } = await openPage(browser, url);
+  await page.waitForFunction(() => /to frame 100000000: \d+ %; about .* left/.test(
+    document.querySelector('grumflax-intro').shadowRoot.getElementById('study-status')?.textContent ?? ''),
+  null, { timeout: 30000 });
+  await page.keyboard.press('Backspace');
+  await waitForFrame(page, 1);
+  assert.equal(await page.evaluate(() => window.introStatus.study.views.seek), null);
+  assert.doesNotMatch(await page.evaluate(() => location.hash), /frame=100000000/,
+    'the address does not name a frame never reached');
+  await page.keyboard.press('ArrowRight');
+  await waitForFrame(page, 2);
+  await page.close();
+  const again = await openPage(browser, url);
+  await again.page.waitForFunction(() => window.introStatus.study?.views?.seek?.[0] === 100000000,
+    null, { timeout: 30000 });
+  await again.page.keyboard.press('Escape');
+  await again.page.waitForFunction(() => window.introStatus.study?.open === false, null,
+    { timeout: 10000 });
+  assert.deepEqual([...problems, ...again.problems], []);
+  await again.page.close();
+});
+
 test('study mode sounds while it plays at speed 1 only', async () => {
   const url = `${site.url}index.html#study&start=12:00:00.00&frame=100`;
   const { page, problems } = await openPage(browser, url);
@@ -236,8 +263,8 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
 // holds the whole program, the study machine and the speaker's synth for its sound, and the
-// colour's chain, the help and the navigation (226 kB, 85 kB compressed with them).
-test('study mode\'s files are under 232 kB, 88 kB compressed', async (t) => {
+// colour's chain, the help, the navigation and the difference (230 kB, 88 kB compressed).
+test('study mode\'s files are under 236 kB, 90 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -246,6 +273,6 @@ test('study mode\'s files are under 232 kB, 88 kB compressed', async (t) => {
     compressed += gzipSync(body, { level: 9 }).length;
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
-  assert.ok(total < 232 * 1000, `${total} bytes`);
-  assert.ok(compressed < 88 * 1000, `${compressed} bytes compressed`);
+  assert.ok(total < 236 * 1000, `${total} bytes`);
+  assert.ok(compressed < 90 * 1000, `${compressed} bytes compressed`);
 });

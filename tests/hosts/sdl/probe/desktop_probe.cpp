@@ -10,6 +10,10 @@
 //                                         pixel's device pixels alike but on its edges, and an
 //                                         edge's device pixel the blend of the two sides by the
 //                                         share it covers; crisp, whole multiples alike, no blend
+//   desktop_probe crt FILE.xwd            checks that a 1920x1080 screenshot's picture is the
+//                                         CRT look's (the CPU reference's, 1440x1080): the
+//                                         left face, which stays where it is, within 2 levels
+//                                         on most of its device pixels (stars pass over it)
 //   desktop_probe windows                 prints "watching", then the id of each top-level
 //                                         window of at least 320x240 made, until it is ended
 //   desktop_probe tones FILE.raw HZ...    checks that the first notes of a recording (16-bit
@@ -26,6 +30,11 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "demo/program_flow.h"
+#include "hosts/headless/headless_host.h"
+#include "hosts/picture/crt_look.h"
+#include "platform/video_state.h"
 
 namespace {
 
@@ -436,6 +445,53 @@ int check_tones(const char* path, const std::vector<double>& expected) {
     return failures == 0 ? 0 : 1;
 }
 
+// The left face's screen pixels that no other part of the scene lights or covers but a
+// star: x 87..104 (the fire's glow reaches no nearer), y 72..128.
+int check_crt(const char* path) {
+    Image image;
+    std::string error;
+    if (!read_xwd(path, image, error))
+        return fail(std::string(path) + ": " + error);
+    if (image.width != 1920 || image.height != 1080)
+        return fail("the window is " + std::to_string(image.width) + "x" +
+                    std::to_string(image.height) + ", not 1920x1080");
+    constexpr int width = 1440;
+    constexpr int height = 1080;
+    constexpr int left = (1920 - width) / 2;
+    intro::HeadlessOptions options;
+    options.escape_after_frames = 40;
+    intro::HeadlessHost host(options);
+    intro::VideoState shown;
+    host.on_frame = [&](long, const intro::VideoState& video) { shown = video; };
+    intro::run_program(host);
+    std::vector<std::uint8_t> palette(768);
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        palette[i] = intro::six_bit_to_eight(shown.palette[i] & 63);
+    intro::CrtLook look(width, height, intro::shown_look(intro::LookChoice::crt, height));
+    std::vector<std::uint8_t> reference(static_cast<std::size_t>(width) * height * 3);
+    look.render(shown.screen.data(), palette.data(), reference.data());
+    long pixels = 0;
+    long near = 0;
+    for (int y = 72 * height / 200; y < 129 * height / 200; ++y) {
+        for (int x = 87 * width / 320; x < 105 * width / 320; ++x) {
+            const std::uint8_t* want = &reference[(static_cast<std::size_t>(y) * width + x) * 3];
+            const Rgb& got = image.at(left + x, y);
+            ++pixels;
+            near += std::abs(got.r - want[0]) <= 2 && std::abs(got.g - want[1]) <= 2 &&
+                            std::abs(got.b - want[2]) <= 2
+                        ? 1
+                        : 0;
+        }
+    }
+    std::printf("crt: %ld of %ld pixels of the face within 2 levels of the CPU reference\n", near,
+                pixels);
+    // The stars that pass differ from the reference's frame; any other picture (sharp, crisp,
+    // a look that went wrong) is near it almost nowhere, its scanlines being elsewhere.
+    if (near * 2 < pixels)
+        return fail("the picture is not the CRT look's");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -448,6 +504,8 @@ int main(int argc, char** argv) {
     }
     if (command == "even" && argc == 4)
         return check_even(argv[2], argv[3]);
+    if (command == "crt" && argc == 3)
+        return check_crt(argv[2]);
     if (command == "windows" && argc == 2)
         return watch_windows();
     if (command == "tones" && argc > 3) {
@@ -458,7 +516,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: desktop_probe close WINDOW_ID | picture FILE.xwd [W H] | "
-                 "even FILE.xwd sharp|crisp | "
+                 "even FILE.xwd sharp|crisp | crt FILE.xwd | "
                  "windows | tones FILE.raw HZ...\n");
     return 2;
 }
