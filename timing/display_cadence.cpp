@@ -79,14 +79,22 @@ int pattern_rate_hz(std::int64_t rate_mhz) {
     return static_cast<int>((rate_mhz + 500) / 1000);
 }
 
-double slip_interval_seconds(std::int64_t rate_mhz) {
-    const std::int64_t off = std::llabs(rate_mhz - pattern_rate_hz(rate_mhz) * std::int64_t{1000});
+int pattern_rate_hz(std::int64_t rate_mhz, int current_hz) {
+    constexpr std::int64_t keep_within_mhz = 600;
+    if (current_hz > 0 && std::llabs(rate_mhz - current_hz * std::int64_t{1000}) <= keep_within_mhz)
+        return current_hz;
+    return pattern_rate_hz(rate_mhz);
+}
+
+double slip_interval_seconds(std::int64_t rate_mhz, int pattern_hz) {
+    const int whole = pattern_hz > 0 ? pattern_hz : pattern_rate_hz(rate_mhz);
+    const std::int64_t off = std::llabs(rate_mhz - whole * std::int64_t{1000});
     return off == 0 ? 0.0 : 1000.0 / static_cast<double>(off);
 }
 
-std::string describe_cadence(std::int64_t rate_mhz) {
+std::string describe_cadence(std::int64_t rate_mhz, int pattern_hz) {
     // Whole numbers only: the page's module carries no formatting of reals.
-    const int whole = pattern_rate_hz(rate_mhz);
+    const int whole = pattern_hz > 0 ? pattern_hz : pattern_rate_hz(rate_mhz);
     std::string holds;
     for (const int hold : cadence_pattern(whole).holds)
         holds += (holds.empty() ? "" : ",") + std::to_string(hold);

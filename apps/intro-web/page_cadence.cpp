@@ -57,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE double page_cadence_retrace(void* cadence_pointer, double n
     const std::int64_t now = intro::ns_from_ms(now_ms);
     const std::int64_t r = intro::note_refresh(cadence.measure, now);
     const intro::RefreshGrid& grid = cadence.measure.grid;
-    const int rate_hz = intro::pattern_rate_hz(intro::refresh_rate_mhz(grid));
+    const int rate_hz = intro::pattern_rate_hz(intro::refresh_rate_mhz(grid), cadence.lock.rate_hz);
     if (rate_hz != cadence.lock.rate_hz) {
         const std::int64_t slips = cadence.lock.slips;
         cadence.lock = intro::start_cadence_lock(rate_hz);
@@ -87,8 +87,8 @@ EMSCRIPTEN_KEEPALIVE int page_cadence_rate_mhz(void* cadence) {
 // (2,2,2,1,2,2,1), slipping a refresh every 16.7 s".
 EMSCRIPTEN_KEEPALIVE const char* page_cadence_said(void* cadence) {
     static std::string said;
-    said = intro::describe_cadence(
-        intro::refresh_rate_mhz(static_cast<PageCadence*>(cadence)->measure.grid));
+    const auto& page = *static_cast<PageCadence*>(cadence);
+    said = intro::describe_cadence(intro::refresh_rate_mhz(page.measure.grid), page.lock.rate_hz);
     return said.c_str();
 }
 

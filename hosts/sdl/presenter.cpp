@@ -217,7 +217,7 @@ void Presenter::run_on_refreshes(GlPicture& gl) {
             measure.count == 0 && !paced ? now + nominal_ps / 1000 : refresh_time_ns(grid, next);
         if (paced)
             sleeper.sleep_until(settings_.start_ns + refresh_time_ns(grid, next - 1));
-        const int rate_hz = pattern_rate_hz(refresh_rate_mhz(grid));
+        const int rate_hz = pattern_rate_hz(refresh_rate_mhz(grid), lock.rate_hz);
         if (rate_hz != lock.rate_hz) {
             const std::int64_t slips = lock.slips;
             lock = start_cadence_lock(rate_hz);
@@ -270,7 +270,7 @@ void Presenter::run_on_refreshes(GlPicture& gl) {
         last_done = done;
         if (!paced && !measured_said && measure.count == RefreshMeasure::window) {
             measured_said = true;
-            log_line("# " + describe_cadence(refresh_rate_mhz(measure.grid)) + "\n");
+            log_line("# " + describe_cadence(refresh_rate_mhz(measure.grid), lock.rate_hz) + "\n");
         }
         log_line(present_line(handed, refresh, current.frame, current.retrace));
         std::lock_guard guard(mutex_);

@@ -131,6 +131,12 @@ TEST(DisplayCadence, PatternsOfTheCommonRates) {
     EXPECT_EQ(pattern_rate_hz(59'940), 60);
     EXPECT_NEAR(slip_interval_seconds(59'940), 16.667, 0.001);
     EXPECT_EQ(slip_interval_seconds(144'000), 0.0);
+    // A pattern is kept while the rate stays within 0.6 Hz of it: a rate measured either
+    // side of a half does not start it afresh.
+    EXPECT_EQ(pattern_rate_hz(62'499, 63), 63);
+    EXPECT_EQ(pattern_rate_hz(62'501, 62), 62);
+    EXPECT_EQ(pattern_rate_hz(62'300, 63), 62);
+    EXPECT_EQ(pattern_rate_hz(62'501, 0), 63);
     // As the present logs say it.
     EXPECT_EQ(describe_cadence(59'940),
               "measured 59.940 Hz: the pattern of 60 Hz (2,2,2,1,2,2,1), slipping a refresh "

@@ -11,6 +11,7 @@ export const SCREEN_HEIGHT = 200;
 export const TEXT_COLUMNS = 80;
 export const TEXT_ROWS = 25;
 const RETRACE_MS = 1000 / 70;
+const PICTURE_AFTER_FRAMES = 35;
 
 // The text mode's characters 0..255 (code page 437) as a string and its 16 colours by
 // attribute ('#rrggbb'): the program's, given as it starts (setCodePage, setTextColours);
@@ -180,13 +181,12 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, mem
 
     drawn() {
       status.retracesDrawn += 1;
-      if (status.framesFinished > 0 && !status.timings.firstFrame) {
-        firstFrame();
-        this.askForPicture();
-      }
+      if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
+      if (status.framesFinished >= PICTURE_AFTER_FRAMES) this.askForPicture();
     },
 
-    // The scaled picture, once the first frame shows (its files come after the page's first).
+    // The scaled picture, once the scene has run a second: its files come after the first
+    // frame's and the sound's.
     askForPicture() {
       if (this.pictureAsked || !pictureCanvas) return;
       this.pictureAsked = true;
