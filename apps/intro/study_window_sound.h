@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Study mode's sound in the window: the samples study/study_sound.h renders, queued on an
-// SDL audio device of its own (hosts/sdl-audio/sdl_audio_device.h), opened as the live
-// run's is; the live run's device is paused meanwhile.
+// Study mode's sound in the window and the terminal: the samples study/study_sound.h
+// renders, queued on an SDL audio device of its own (hosts/sdl-audio/sdl_audio_device.h),
+// opened as the live run's is; the live run's device is paused meanwhile (the terminal's
+// study mode runs no live run).
 #pragma once
 
 #include "hosts/sdl-audio/sdl_audio_device.h"

@@ -8,6 +8,7 @@
 #include "apps/intro/terminal_study.h"
 #include "demo/program_flow.h"
 #include "hosts/live/live_clock.h"
+#include "hosts/live/live_host.h"
 #include "hosts/terminal/run_in_terminal.h"
 #include "platform/time_of_day_text.h"
 
@@ -30,12 +31,18 @@ int run_intro_in_terminal(const IntroOptions& options) {
     // A second machine takes the first ten minutes' snapshots on another core.
     study_options.settings.fill_ahead_frames = 21000;
     study_options.frame = options.frame.value_or(1);
+    study_options.sound = !options.no_sound;
+    study_options.sound_settings = terminal.sound;
     TerminalStudy study(study_options);
     terminal.status_lines = [&study](const TerminalSize& size) {
         return terminal_study_lines(study.session(), size, study.progress());
     };
-    const int code =
-        run_in_terminal(terminal, [&study](Platform& host) { return study.run(host); });
+    const int code = run_in_terminal(terminal, [&study](Platform& host) {
+        // The terminal host keeps the sound keys' settings; the study sound follows them.
+        if (const auto* live = dynamic_cast<const LiveHost*>(&host))
+            study.follow_sound([live] { return live->sound_settings(); });
+        return study.run(host);
+    });
     // On standard error, once the terminal is given back: standard output stays the closing
     // screen's.
     std::fprintf(stderr, "intro: study mode from %s, frame %ld\n",

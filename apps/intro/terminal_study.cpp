@@ -181,12 +181,18 @@ int TerminalStudy::run(Platform& platform) {
     platform.set_display_mode(DisplayMode::graphics_320x200);
     session_.begin_go_to(options_.frame, true);
     seek_begun();
+    if (options_.sound)
+        sound_ =
+            std::make_unique<StudyWindowSound>(session_.machine(), options_.sound_settings, true);
     for (bool going = true; going;) {
         Key key;
+        const long before = session_.machine().frame();
         while (going && platform.take_key(key))
             going = this->key(key);
         if (!going)
             break;
+        if (session_.machine().frame() != before || session_.seeking())
+            jumped_ = true;
         if (session_.seeking()) {
             if (seek_slices_.run(session_, seek_slice_ns, monotonic_ns)) {
                 // The frame reached so far, its progress in the status line, and a look at
@@ -201,14 +207,30 @@ int TerminalStudy::run(Platform& platform) {
             if (save_on_arrival_)
                 save();
             save_on_arrival_ = false;
+            jumped_ = true;
         }
+        // A jump starts the sound again from the frame jumped to, before playing on.
+        if (sound_ && jumped_)
+            sound_->update(session_.playback.sounding(), true);
+        jumped_ = false;
         const VideoState next = session_.shown();
         shown.screen = next.screen;
         shown.palette = next.palette;
         // A frame of the scene is two retraces; the host sends the picture at every second.
         platform.wait_retrace();
         platform.wait_retrace();
+        if (sound_ && options_.current_sound) {
+            const SoundSettings now = options_.current_sound();
+            const SoundSettings& was = options_.sound_settings;
+            if (now.voice != was.voice || now.volume != was.volume || now.muted != was.muted) {
+                options_.sound_settings = now;
+                sound_->set_sound(now);
+            }
+        }
+        const long loop_jumps = session_.loop_jumps;
         session_.advance(2 * retrace_ns);
+        if (sound_)
+            sound_->update(session_.playback.sounding(), session_.loop_jumps != loop_jumps);
         if (range_out_) {
             if (range_out_->step(4))
                 session_.note = range_out_->progress_note();

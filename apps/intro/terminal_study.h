@@ -8,11 +8,13 @@
 // ESC, Ctrl-C, an end signal or Backspace stop it at once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/intro/study_range_out.h"
+#include "apps/intro/study_window_sound.h"
 #include "hosts/terminal/picture_fit.h"
 #include "platform/platform.h"
 #include "study/seek_progress.h"
@@ -24,6 +26,11 @@ struct TerminalStudyOptions {
     StudySettings settings;
     long frame = 1;
     std::string save_folder = ".";
+    bool sound = true;  // try an audio device for speed 1
+    SoundSettings sound_settings;
+    // The sound as the terminal's sound keys (F7 to F10, the host's) have left it, asked for
+    // each frame so that the study sound follows them.
+    std::function<SoundSettings()> current_sound;
 };
 
 // The lines kept under the picture for a terminal of `size`: the status line, the note or
@@ -41,6 +48,9 @@ class TerminalStudy {
     int run(Platform& platform);
 
     const StudySession& session() const { return session_; }
+    void follow_sound(std::function<SoundSettings()> current) {
+        options_.current_sound = std::move(current);
+    }
     // A long seek's progress while one runs (in lines), empty otherwise.
     std::string progress() const;
     // What study mode reported (frames saved, their capture commands), for standard error.
@@ -59,6 +69,8 @@ class TerminalStudy {
     bool save_on_arrival_ = false;
     std::vector<std::string> reports_;
     std::unique_ptr<StudyRangeOut> range_out_;
+    std::unique_ptr<StudyWindowSound> sound_;
+    bool jumped_ = true;  // the frame shown is not where playing went on from
 };
 
 }  // namespace intro

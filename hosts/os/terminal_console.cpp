@@ -108,7 +108,11 @@ void write_text_console_to_stdout(const TextConsole& console) {
 }
 
 void write_text_console_to_fd(const TextConsole& console, int fd) {
-    write_text_console(console, fd, is_terminal(fd), colour_wanted());
+    write_all_quietly(fd, text_console_bytes_for_fd(console, fd));
+}
+
+std::string text_console_bytes_for_fd(const TextConsole& console, int fd) {
+    return is_terminal(fd) ? terminal_image(console, colour_wanted()) : plain_image(console);
 }
 
 }  // namespace intro

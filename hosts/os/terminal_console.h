@@ -2,6 +2,7 @@
 // The text console written to a terminal or, redirected, as plain lines of text.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "runtime/text_console.h"
@@ -20,6 +21,8 @@ void write_text_console_to_stdout(const TextConsole& console);
 // To the descriptor `fd` of a POSIX terminal (the terminal host's): as a terminal when
 // is_terminal says it is one; colour unless NO_COLOR is set to a non-empty value.
 void write_text_console_to_fd(const TextConsole& console, int fd);
+// The bytes write_text_console_to_fd writes.
+std::string text_console_bytes_for_fd(const TextConsole& console, int fd);
 
 // The sequence that resets the attributes.
 inline constexpr std::string_view reset_attributes = "\x1b[0m";

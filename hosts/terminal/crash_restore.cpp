@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/crash_restore.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+
+#include "hosts/terminal/terminal_without_waiting.h"
 
 namespace intro {
 
@@ -22,6 +26,7 @@ struct RestoreState {
     struct sigaction previous[fatal_signal_count] {};
     bool installed[fatal_signal_count]{};
     int output_fd = -1;
+    int output_without_waiting = -1;  // the same terminal, non-blocking; -1 when not opened
     char leave[64] = {};
     std::size_t leave_bytes = 0;
     int keyboard_fd = -1;
@@ -32,12 +37,38 @@ struct RestoreState {
 
 RestoreState restore_state;
 std::atomic<bool> restore_armed{false};
+
+// The sequence goes to a terminal that may have stopped reading (the frame writer's thread
+// may be held in write() by it): it is written for as long as the terminal takes some of
+// it, and given up after a second in which it took nothing. Without a non-blocking
+// descriptor of its own it is written as before, waiting.
+void write_leave_sequence(const RestoreState& s) {
+    constexpr int quiet_ms = 1000;
+    const int fd = s.output_without_waiting >= 0 ? s.output_without_waiting : s.output_fd;
+    const char* bytes = s.leave;
+    std::size_t left = s.leave_bytes;
+    while (left > 0) {
+        const ssize_t written = write(fd, bytes, left);
+        if (written > 0) {
+            bytes += written;
+            left -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        pollfd room{fd, POLLOUT, 0};
+        if (written < 0 && errno == EAGAIN && poll(&room, 1, quiet_ms) > 0)
+            continue;
+        return;
+    }
+}
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
-    // Only write, tcgetpgrp, tcsetattr, sigaction and the gate's atomics and nanosleep: all
-    // are safe in a signal handler.
+    // Only write, poll, tcgetpgrp, tcsetattr, sigaction and the gate's atomics and
+    // nanosleep: all are safe in a signal handler.
     const RestoreState& s = restore_state;
+    const int saved_errno = errno;
     if (restore_armed.exchange(false)) {
         if (s.frames != nullptr)
             s.frames->close();
@@ -46,9 +77,10 @@ extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
         const pid_t foreground = s.has_keyboard ? tcgetpgrp(s.keyboard_fd) : -1;
         if (s.has_keyboard && (foreground < 0 || foreground == getpgrp()))
             tcsetattr(s.keyboard_fd, TCSANOW, &s.keyboard);
-        if (s.output_fd >= 0 && s.leave_bytes > 0) [[maybe_unused]]
-            const ssize_t written = write(s.output_fd, s.leave, s.leave_bytes);
+        if (s.output_fd >= 0 && s.leave_bytes > 0)
+            write_leave_sequence(s);
     }
+    errno = saved_errno;
     bool fault = false;
     for (int i = 0; i < fatal_signal_count; ++i) {
         if (fatal_signals[i] == signal) {
@@ -70,6 +102,7 @@ void CrashRestore::arm(int output_fd, std::string_view leave_screen, int keyboar
     disarm();
     RestoreState& s = restore_state;
     s.output_fd = output_fd;
+    s.output_without_waiting = open_terminal_without_waiting(output_fd);
     s.leave_bytes = std::min(leave_screen.size(), sizeof s.leave - 1);
     std::memcpy(s.leave, leave_screen.data(), s.leave_bytes);
     s.keyboard_fd = keyboard_fd;
@@ -102,6 +135,9 @@ void CrashRestore::disarm() {
         if (restore_state.installed[i])
             sigaction(fatal_signals[i], &restore_state.previous[i], nullptr);
     }
+    if (restore_state.output_without_waiting >= 0)
+        close(restore_state.output_without_waiting);
+    restore_state.output_without_waiting = -1;
     armed_ = false;
 }
 

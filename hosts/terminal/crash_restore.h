@@ -27,9 +27,10 @@ class CrashRestore {
     CrashRestore& operator=(const CrashRestore&) = delete;
 
     // From now on a fatal signal writes `leave_screen` (at most 63 bytes) to `output_fd`
-    // and, when `keyboard` is given, sets `keyboard_fd` back to it. When `frames` is given
-    // (the gate of the thread that writes the frames), it is closed first, so that no more
-    // of a frame follows the sequence.
+    // (on a terminal, for as long as it takes some of it: one that stopped reading is given
+    // up after a second) and, when `keyboard` is given, sets `keyboard_fd` back to it. When
+    // `frames` is given (the gate of the thread that writes the frames), it is closed first, so
+    // that no more of a frame follows the sequence.
     void arm(int output_fd, std::string_view leave_screen, int keyboard_fd, const termios* keyboard,
              WriteGate* frames = nullptr);
     // The previous handlers come back.

@@ -7,6 +7,10 @@
 // A failed write (a full disk, a terminal gone) stops the writing for good and is reported,
 // so the host can end the scene. So does the gate closed (by a fatal signal's handler): the
 // thread writes a frame in pieces of a few kilobytes, each through the gate.
+//
+// A terminal that stops reading (a frozen link, a pseudo-terminal nobody reads) holds the
+// thread in write() for as long as it likes: at the end the host waits only while the
+// writing moves, then cuts the frame short and stops the writing for good.
 #pragma once
 
 #include <atomic>
@@ -42,6 +46,12 @@ class FrameWriter {
     void write_now(std::string_view bytes);
     // Waits until no frame is being written.
     void drain();
+    // The same, for as long as the frame keeps going out: false, with the frame still in
+    // hand, once nothing of it has been written for `quiet_ms`.
+    bool drain_while_moving(int quiet_ms);
+    // Stops the writing for good: no write starts from now on, and the one a terminal holds
+    // up is cut short. Returns once the thread is idle; failed() is true from then on.
+    void cut_short();
 
     bool failed() const { return failed_.load(std::memory_order_acquire); }
     std::int64_t bytes_written() const { return bytes_written_.load(std::memory_order_relaxed); }
@@ -62,6 +72,7 @@ class FrameWriter {
     bool stopping_ = false;
     std::atomic<bool> busy_{false};
     std::atomic<bool> failed_{false};
+    std::atomic<bool> cut_{false};
     std::atomic<std::int64_t> bytes_written_{0};
     WriteGate gate_;
     std::thread thread_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "hosts/terminal/terminal_host.h"
+#include "hosts/terminal/terminal_without_waiting.h"
 
 namespace intro {
 
@@ -20,6 +21,25 @@ int open_keyboard() {
     if (isatty(STDIN_FILENO) == 1)
         return STDIN_FILENO;
     return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+// After a terminal that stopped reading: standard error on that same terminal no longer
+// waits for it (the lines written after the scene go only if it takes them at once), and
+// standard error elsewhere says why the closing screen is missing.
+void after_a_terminal_that_stopped_reading(bool closing_screen_lost) {
+    if (on_same_terminal(STDERR_FILENO, STDOUT_FILENO)) {
+        const int own = open_terminal_without_waiting(STDERR_FILENO);
+        if (own >= 0) {
+            dup2(own, STDERR_FILENO);
+            close(own);
+        }
+        return;
+    }
+    if (closing_screen_lost)
+        std::fputs(
+            "intro: the terminal took nothing for a second at the end: the scene ended "
+            "without the closing screen on it\n",
+            stderr);
 }
 
 }  // namespace
@@ -53,14 +73,21 @@ int run_in_terminal(const TerminalHostOptions& options,
         return 2;
     }
     int code = 0;
+    bool stopped_reading = false;
+    bool closing_screen_lost = false;
     {
         TerminalIo io;
         io.input_fd = keyboard;
         TerminalHost host(options, io);
         code = program(host);
+        host.shutdown();
+        stopped_reading = host.terminal_stopped_reading();
+        closing_screen_lost = host.closing_screen_lost();
     }
     if (keyboard != STDIN_FILENO)
         close(keyboard);
+    if (stopped_reading)
+        after_a_terminal_that_stopped_reading(closing_screen_lost);
     return code;
 }
 

@@ -11,6 +11,7 @@
 
 #include "hosts/os/terminal_console.h"
 #include "hosts/terminal/terminal_database.h"
+#include "hosts/terminal/terminal_without_waiting.h"
 
 namespace intro {
 
@@ -23,6 +24,7 @@ constexpr std::string_view enter_screen = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x
 constexpr std::string_view leave_screen = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 // After a crash, which may have cut a frame short inside an escape sequence or an image:
 // CAN ends whatever sequence the terminal is in the middle of.
+constexpr std::string_view end_cut_sequence = "\x18";
 constexpr std::string_view leave_screen_after_crash = "\x18\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 
 // The questions asked at the start: does the kitty graphics protocol answer, is mode 2026
@@ -60,6 +62,8 @@ TerminalHost::TerminalHost(const TerminalHostOptions& options, TerminalIo io)
 
 TerminalHost::~TerminalHost() {
     shutdown();
+    if (without_waiting_fd_ >= 0)
+        close(without_waiting_fd_);
 }
 
 // --- The terminal taken and given back ----------------------------------------------------
@@ -125,11 +129,41 @@ void TerminalHost::leave_screen_for_now() {
     writer_.write_now(out);
 }
 
+bool TerminalHost::write_at_end(std::string bytes) {
+    if (stopped_reading_ || writer_.failed())
+        return false;
+    if (writer_.drain_while_moving(end_quiet_ms)) {
+        if (!writer_.submit(std::move(bytes)))
+            return false;  // the frame in hand failed
+        if (writer_.drain_while_moving(end_quiet_ms))
+            return !writer_.failed();
+    }
+    writer_.cut_short();
+    stopped_reading_ = true;
+    return false;
+}
+
+void TerminalHost::leave_screen_at_end() {
+    std::string out;
+    if (choice_.picture == TerminalPicture::kitty)
+        out += kitty_delete_picture;
+    out += leave_screen;
+    if (write_at_end(out) || !stopped_reading_)
+        return;
+    // What was cut short may have stopped inside a sequence, which CAN ends. The rest is
+    // what the terminal takes at once; a terminal this process may not open by its name is
+    // left as it is.
+    without_waiting_fd_ = open_terminal_without_waiting(io_.output_fd);
+    screen_restored_ =
+        without_waiting_fd_ >= 0 &&
+        write_without_waiting(without_waiting_fd_, std::string(end_cut_sequence) + out);
+}
+
 void TerminalHost::give_terminal_back() {
     if (!screen_taken_)
         return;
     if (!suspended_)
-        leave_screen_for_now();
+        leave_screen_at_end();
     crash_restore_.disarm();
     keyboard_.restore();
     job_control_.reset();
@@ -286,7 +320,16 @@ void TerminalHost::pump_events() {
 
 void TerminalHost::show_text_console(const TextConsole& console) {
     give_terminal_back();
-    write_text_console_to_fd(console, io_.output_fd);
+    const std::string text = text_console_bytes_for_fd(console, io_.output_fd);
+    if (write_at_end(text))
+        return;
+    if (!stopped_reading_) {
+        // A failed write (a terminal gone, a full disk) still has the text tried, as always.
+        write_text_console_to_fd(console, io_.output_fd);
+        return;
+    }
+    // A terminal that stopped reading gets the text only after its screen, and only at once.
+    closing_screen_lost_ = !(screen_restored_ && write_without_waiting(without_waiting_fd_, text));
 }
 
 void TerminalHost::shutdown() {

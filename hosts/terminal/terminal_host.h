@@ -18,6 +18,11 @@
 // it takes its course. SIGTSTP gives it back until the process runs in the foreground
 // again, and then the whole picture is drawn anew; keyboard settings changed from outside
 // are set raw again. No read ever waits, so every way out works in every state.
+//
+// Nor does the end wait for a terminal that has stopped reading (a frozen link, a
+// pseudo-terminal nobody reads): once it has taken nothing for end_quiet_ms, the frame in
+// hand is cut short, and the screen and the closing text go only as far as it takes them
+// at once.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +52,9 @@ struct TerminalIo {
     std::int64_t answer_wait_ms = 300;
 };
 
+// How long the end waits for a terminal that takes nothing of what it is sent.
+inline constexpr int end_quiet_ms = 1000;
+
 struct TerminalStats {
     std::int64_t frames_sent = 0;
     std::int64_t frames_dropped = 0;  // the one before was still being made or written
@@ -71,6 +79,10 @@ class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     const TerminalStats& stats() const { return stats_; }
     std::int64_t bytes_written() const { return writer_.bytes_written(); }
     bool holds_terminal() const { return screen_taken_; }
+    // The terminal took nothing for end_quiet_ms at the end; whether the closing screen
+    // could then be written whole.
+    bool terminal_stopped_reading() const { return stopped_reading_; }
+    bool closing_screen_lost() const { return closing_screen_lost_; }
 
   private:
     std::int64_t now_ms() const { return elapsed_ns() / 1'000'000; }
@@ -80,6 +92,12 @@ class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     // settings of now, and the next frame drawn whole.
     void enter_screen_again();
     void leave_screen_for_now();
+    // The same at the end, never held by a terminal that has stopped reading.
+    void leave_screen_at_end();
+    // Writes `bytes` through the frame writer after the frame in hand, both for as long as
+    // the terminal takes them; false when the writing had failed or the terminal stopped
+    // reading (then the writing is cut short for good).
+    bool write_at_end(std::string bytes);
     void give_terminal_back();
     // A stop asked from outside, a continue, the way back to the foreground.
     void follow_job_control();
@@ -105,6 +123,12 @@ class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     DisplayMode mode_ = DisplayMode::text;
     std::int64_t last_sent_retrace_ = -2;
     TerminalStats stats_;
+
+    // The end on a terminal that stopped reading: a descriptor of it that never waits.
+    bool stopped_reading_ = false;
+    bool screen_restored_ = false;
+    bool closing_screen_lost_ = false;
+    int without_waiting_fd_ = -1;
 
     // Keyboard.
     TerminalInput input_;

@@ -11,6 +11,7 @@
 #include "hosts/common/code_page.h"
 #include "hosts/common/host_keys.h"
 #include "hosts/common/program_keys.h"
+#include "timing/display_cadence.h"
 #include "timing/machine_clock.h"
 
 // The page's side of the host: Module.introPage, given by hosts/web/page/bridge.js when the
@@ -368,6 +369,12 @@ extern "C" {
 // (the second), each zero-ended, before it calls page_key_down.
 EMSCRIPTEN_KEEPALIVE char* page_key_text() {
     return &intro::key_text[0][0];
+}
+
+// The scene's frames a second: one frame every two retraces of the display's 70 (the
+// capture's frames, and the player's currentTime, count them so).
+EMSCRIPTEN_KEEPALIVE int page_frames_per_second() {
+    return static_cast<int>(intro::retraces_per_second / intro::retraces_per_frame);
 }
 
 // A keydown for the program, its code and key written at page_key_text, with its modifiers

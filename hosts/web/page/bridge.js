@@ -18,10 +18,13 @@ export function asciiAt(program, at) {
 
 // The host's side of one player: `program()` the module of its run, `moment` where it
 // opens, `status` the player's, `display` and `sound` its parts, `mark`
-// its timings, `programEnded()` the player's part of the end. Returns { host, playOn }:
-// `host` for the module, `playOn()` ends the hold of the program, while it is held.
-export function createBridge({ program, moment, status, display, sound, mark, programEnded }) {
+// its timings, `programEnded()` the player's part of the end; `seeked()` when the moment's
+// frame is reached. Returns { host, playOn, retire }: `host` for the module, `playOn()` ends
+// the hold of the program, while it is held, and `retire()` leaves the run for good (a seek
+// starts a fresh one): its calls do nothing from then on and its waits never end.
+export function createBridge({ program, moment, status, display, sound, mark, programEnded, seeked }) {
   let release = null;
+  let retired = false;
   const host = {
     // The host's waits: the browser's turn, for about `ms`.
     sleep(ms) {
@@ -56,7 +59,10 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
     },
     seeking(on) {
       display.seeking = on;
-      if (!on) mark('moment');
+      if (!on) {
+        mark('moment');
+        seeked?.();
+      }
     },
     openDisplay(screen, palette, blanked, levels, origin) {
       return display.open(screen, palette, blanked, levels, origin);
@@ -126,7 +132,16 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
     release = null;
     go?.();
   }
-  return { host, playOn };
+  const never = () => new Promise(() => {});
+  for (const [name, call] of Object.entries(host)) {
+    const waits = name === 'sleep' || name === 'hold';
+    host[name] = (...values) => (retired ? (waits ? never() : undefined) : call(...values));
+  }
+  function retire() {
+    retired = true;
+    release = null;
+  }
+  return { host, playOn, retire };
 }
 
 // The sound strip's rules, from `program()`, the module of the player's last run.

@@ -155,6 +155,8 @@ export class GrumflaxIntro extends HTMLElement {
       .then((module) => module.createPlayer(this, { isStartKey, startWords, playerName }))
       .then((player) => {
         this.player = player;
+        if (this.pendingTime !== undefined) this.currentTime = this.pendingTime;
+        if (this.pendingSound) player.sound.set(this.pendingSound);
         if (this.onPageKey) window.removeEventListener('keydown', this.onPageKey);
         this.overlay.removeAttribute('aria-disabled');
         if (this.wanted) player.start();
@@ -169,23 +171,94 @@ export class GrumflaxIntro extends HTMLElement {
     return this.loading;
   }
 
-  // The first click: the player is loaded and starts; later ones are the player's.
+  // The first click: the player is loaded and starts; later ones are the player's. As a
+  // video's play(): resolves once the player is asked to play, rejects when it cannot load.
   play() {
-    if (this.failed) return;
+    if (this.failed) return Promise.reject(new Error('the intro could not be loaded'));
     if (this.player) {
       this.player.start();
-      return;
+      return Promise.resolve();
     }
     this.wanted = true;
     this.clickedAt = performance.now();
     this.overlay.setAttribute('aria-disabled', 'true');
     this.say('starting\u2026');
     this.announce('starting');
-    this.load();
+    return this.load().then(() => {
+      if (this.failed) throw new Error('the intro could not be loaded');
+    });
   }
 
   pause() {
     this.player?.pause();
+  }
+
+  // The rest of a media element's API (docs/embed.md). The frame counts from 1, as the
+  // capture's; the time is the frame's, at the scene's frames a second.
+  get paused() {
+    const s = this.player?.status;
+    return !s || !s.started || s.ended || s.paused;
+  }
+
+  get ended() {
+    return this.player?.status.ended ?? false;
+  }
+
+  get frame() {
+    return this.player?.frame || 0;
+  }
+
+  set frame(n) {
+    const frame = Math.floor(Number(n));
+    if (!(frame >= 1)) throw new RangeError(`frame ${n} is no frame number`);
+    this.player ? this.player.seek(frame) : this.setAttribute('frame', String(frame));
+  }
+
+  get currentTime() {
+    const fps = this.player?.framesPerSecond;
+    return fps && this.frame > 0 ? (this.frame - 1) / fps : 0;
+  }
+
+  set currentTime(seconds) {
+    if (!(Number(seconds) >= 0)) throw new RangeError(`currentTime ${seconds} is no time`);
+    // Before the player is loaded its rate is not known yet: the frame is set on the load.
+    const fps = this.player?.framesPerSecond;
+    if (fps) this.frame = Math.floor(Number(seconds) * fps + 1e-9) + 1;
+    else this.pendingTime = seconds;
+  }
+
+  // The intro runs until ESC, its tune looping: a stream without an end.
+  get duration() {
+    return Infinity;
+  }
+
+  // The sound's settings: the strip's once the player is there; before, the script's are
+  // kept for it (and the saved ones are the strip's to read).
+  sound() {
+    return this.player?.sound.settings ?? { volume: 100, muted: this.hasAttribute('muted'), ...this.pendingSound };
+  }
+
+  setSound(some) {
+    if (this.player) this.player.sound.set(some);
+    else this.pendingSound = { ...this.pendingSound, ...some };
+    if (!this.player) this.dispatchEvent(new Event('volumechange'));
+  }
+
+  get volume() {
+    return this.sound().volume / 100;
+  }
+
+  set volume(v) {
+    if (!(v >= 0 && v <= 1)) throw new RangeError(`volume ${v} is outside 0..1`);
+    this.setSound({ volume: Math.round(v * 100) });
+  }
+
+  get muted() {
+    return this.sound().muted;
+  }
+
+  set muted(on) {
+    this.setSound({ muted: Boolean(on) });
   }
 }
 

@@ -20,6 +20,7 @@ import { addPlayerParts, PICTURE_WORDS } from './player-markup.js';
 
 const HERE = new URL('.', import.meta.url);
 const POINTER_IDLE_MS = 2000; // the pointer still this long over the scene: hidden
+const TIME_UPDATE_MS = 250; // timeupdate while playing, as often as a video's
 
 // The players of the page.
 const players = new Set();
@@ -111,6 +112,7 @@ export async function createPlayer(element, shell) {
       mark('firstFrame');
       performance.mark('intro-first-frame');
       poster.hidden = true;
+      if (!status.paused) playingNow();
     },
   });
 
@@ -180,26 +182,105 @@ export async function createPlayer(element, shell) {
     anyRunning: () => [...players].some((p) => p.running()),
   });
 
-  const soundStrip = createSoundStrip(box, element, (settings) => sound.setSettings(settings), {
-    muted: element.hasAttribute('muted'),
-  });
+  const soundStrip = createSoundStrip(
+    box,
+    element,
+    (settings) => {
+      sound.setSettings(settings);
+      fire('volumechange');
+    },
+    { muted: element.hasAttribute('muted') },
+  );
 
   // --- The program -----------------------------------------------------------------------
 
-  const bridge = createBridge({
-    program: () => intro, moment, status, display, sound, mark,
-    programEnded() {
-      status.ended = true;
-      status.paused = false;
-      mark('ended');
-      sound.release();
-      endButton.hidden = true;
-      box.classList.remove('idle', 'paused');
-      againButton.hidden = false;
-      element.announce('the scene has ended; the closing screen is shown');
-    },
-  });
-  const host = bridge.host;
+  let bridge = null; // the bridge of the run the module is for
+
+  function programEnded() {
+    const wasPlaying = !status.paused;
+    status.ended = true;
+    status.paused = false;
+    mark('ended');
+    sound.release();
+    endButton.hidden = true;
+    box.classList.remove('idle', 'paused');
+    againButton.hidden = false;
+    element.announce('the scene has ended; the closing screen is shown');
+    stoppedNow();
+    fire('timeupdate');
+    if (wasPlaying) fire('pause');
+    fire('ended');
+  }
+
+  // A fresh module of the program with a bridge of its own; useModule makes it the player's,
+  // and the run before it is left for good.
+  async function freshModule() {
+    const run = { module: null };
+    const next = createBridge({
+      program: () => run.module, moment, status, display, sound, mark, programEnded,
+      seeked() {
+        if (!seekAsked) return;
+        seekAsked = false;
+        fire('timeupdate');
+        fire('seeked');
+        if (!status.paused) playingNow();
+      },
+    });
+    run.module = await createIntro({ introPage: next.host });
+    return { module: run.module, bridge: next };
+  }
+
+  function useModule(fresh) {
+    bridge?.retire();
+    bridge = fresh.bridge;
+    intro = fresh.module;
+  }
+
+  // --- As a media element: its events (the element holds the properties) ---------------
+
+  const fire = (name) => element.dispatchEvent(new Event(name));
+  let timeUpdates = 0; // the timer of timeupdate, while playing
+  let seekAsked = false; // a seek of the script's runs: seeked when its frame is there
+
+  // The picture moves: playing once, then timeupdate now and then.
+  function playingNow() {
+    if (timeUpdates) return;
+    fire('playing');
+    timeUpdates = setInterval(() => fire('timeupdate'), TIME_UPDATE_MS);
+  }
+
+  function stoppedNow() {
+    clearInterval(timeUpdates);
+    timeUpdates = 0;
+  }
+
+  // Goes to `frame` exactly: a fresh run from the same start, to that frame in virtual time
+  // (as a link's moment), held there if the player was. Before the start and after the end
+  // it is where the next run opens.
+  async function seek(frame) {
+    moment.frame = frame;
+    if (!running() || starting) return;
+    starting = true;
+    seekAsked = true;
+    fire('seeking');
+    let fresh;
+    try {
+      fresh = await freshModule();
+    } catch (error) {
+      starting = false;
+      console.error('intro: the program could not be loaded for the seek:', error);
+      return;
+    }
+    stoppedNow();
+    useModule(fresh);
+    sound.connect();
+    moment.start = parseStart(status.start ?? '') ?? moment.start;
+    Object.assign(status, { framesFinished: 0, retracesDrawn: 0 });
+    starting = false;
+    sound.start();
+    if (status.paused) sound.hold(true);
+    intro.callMain([]);
+  }
 
   // --- Start, hold, end, and start again --------------------------------------------------
 
@@ -216,6 +297,9 @@ export async function createPlayer(element, shell) {
     status.paused = true;
     sound.hold(true);
     showPaused();
+    stoppedNow();
+    fire('timeupdate');
+    fire('pause');
   }
 
   // The paused state, seen (the start button over the held frame, and a way to end) and
@@ -250,7 +334,9 @@ export async function createPlayer(element, shell) {
       sound.hold(false);
       sound.start();
       displayBox.focus();
+      fire('play');
       bridge.playOn();
+      playingNow();
       return;
     }
     if (running() || starting) return;
@@ -258,7 +344,7 @@ export async function createPlayer(element, shell) {
     const again = status.ended;
     if (again) {
       try {
-        intro = await createIntro({ introPage: host });
+        useModule(await freshModule());
       } catch (error) {
         starting = false;
         againButton.textContent = shell.loadFailure();
@@ -289,6 +375,7 @@ export async function createPlayer(element, shell) {
       showPaused();
     }
     displayBox.focus();
+    if (!status.paused) fire('play');
     intro.callMain([]);
   }
 
@@ -413,12 +500,18 @@ export async function createPlayer(element, shell) {
     }, POINTER_IDLE_MS);
   });
 
-  const player = { start, pause, running, status, enterStudy };
-  const [module] = await Promise.all([
-    createIntro({ introPage: host }),
-    sound.prepare(),
-  ]);
-  intro = module;
+  const player = {
+    start, pause, running, status, enterStudy, seek,
+    // The frame shown (0 before the first), and the scene's frames a second, the program's.
+    get frame() {
+      return running() || status.ended ? status.framesFinished : 0;
+    },
+    framesPerSecond: 0,
+    sound: soundStrip,
+  };
+  const [fresh] = await Promise.all([freshModule(), sound.prepare()]);
+  useModule(fresh);
+  player.framesPerSecond = intro._page_frames_per_second();
   if (SOUND_KEYS.size === 0) intro._page_sound_keys();
   soundStrip.useRules(soundRulesOf(() => intro));
   players.add(player);

@@ -162,6 +162,10 @@ export function createSoundStrip(box, element, onChange, { muted = false } = {})
     get settings() {
       return settings;
     },
+    // Sets some of the settings (a script's volume or mute), kept as the strip's are.
+    set(some) {
+      change({ ...settings, ...some });
+    },
     // The program's rules: control(name) the control of a button ('mute', 'voice') or of a
     // sound key (its number), controlled(settings, control) the settings after it and
     // soundNote(settings, control) the note it shows.

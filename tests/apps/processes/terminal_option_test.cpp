@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/apps/processes/run_process.h"
@@ -14,8 +18,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
+
+#include <filesystem>
 #endif
 
 namespace intro::test {
@@ -102,6 +112,124 @@ TEST(TerminalOption, WithNoTerminalToReadKeysFromItSaysSoInOneLineAndExitsWith2)
     EXPECT_EQ(poll(&written, 1, 0), 0) << "something was sent to the terminal";
     close(screen);
     close(terminal);
+}
+// Whether the child's frame writer is held in write(): its thread asleep in that call, seen
+// so several times in a row. Empty when /proc does not tell.
+std::optional<bool> frame_writer_held(pid_t child) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path tasks = "/proc/" + std::to_string(child) + "/task";
+    for (const auto& task : fs::directory_iterator(tasks, error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name != "frame-writer")
+            continue;
+        std::ifstream call(task.path() / "syscall");
+        long number = -1;
+        if (!(call >> number))
+            return std::nullopt;
+        return number == SYS_write;
+    }
+    return error ? std::nullopt : std::optional<bool>(false);
+}
+
+// A terminal that stops reading (a frozen link, a pseudo-terminal nobody reads, tmux with a
+// client suspended) must not hold the end: SIGTERM, SIGHUP and Ctrl-C each end the scene
+// with exit code 0, the keyboard given back, and standard error (elsewhere) saying that the
+// closing screen could not be written; a signal that ends the process (SIGQUIT) still ends
+// it. The screen side is never read until the child ends.
+TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
+    struct Case {
+        const char* name;
+        int signal;  // 0: Ctrl-C typed
+        int screen;
+        int terminal;
+        pid_t child;
+        std::string err_path;
+    };
+    std::vector<Case> cases;
+    // SIGQUIT ends the process by the signal, the terminal given back on the way.
+    for (const auto& [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
+                                       std::pair{"Ctrl-C", 0}, std::pair{"SIGQUIT", SIGQUIT}})
+        cases.push_back(Case{name, signal, -1, -1, -1, {}});
+    for (Case& c : cases) {
+        winsize size{};
+        size.ws_col = 120;
+        size.ws_row = 40;
+        ASSERT_EQ(openpty(&c.screen, &c.terminal, nullptr, nullptr, &size), 0);
+        c.err_path = temp_path(std::string("stalled-") + c.name);
+        c.child = fork();
+        ASSERT_GE(c.child, 0);
+        if (c.child == 0) {
+            setsid();
+            ioctl(c.terminal, TIOCSCTTY, 0);
+            const int err = open(c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(c.terminal, STDIN_FILENO);
+            dup2(c.terminal, STDOUT_FILENO);
+            dup2(err, STDERR_FILENO);
+            close(c.screen);
+            const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
+            setrlimit(RLIMIT_CORE, &no_core);
+            setenv("TERM", "xterm-256color", 1);
+            setenv("COLORTERM", "truecolor", 1);
+            execl(INTRO_PATH, "intro", "--terminal", "--no-sound", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    using Clock = std::chrono::steady_clock;
+    // Each child's writer held by its full terminal (or, where /proc does not say, its
+    // terminal holding output), twenty seconds at most.
+    for (Case& c : cases) {
+        int held_in_a_row = 0;
+        for (const auto give_up = Clock::now() + std::chrono::seconds(20);
+             held_in_a_row < 5 && Clock::now() < give_up;) {
+            const std::optional<bool> held = frame_writer_held(c.child);
+            int queued = 0;
+            ioctl(c.screen, FIONREAD, &queued);
+            held_in_a_row = held.value_or(queued > 0) ? held_in_a_row + 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(held_in_a_row, 5) << c.name << ": the terminal never filled";
+    }
+    for (const Case& c : cases) {
+        if (c.signal != 0)
+            kill(c.child, c.signal);
+        else
+            ASSERT_EQ(write(c.screen, "\x03", 1), 1);
+    }
+    const auto give_up = Clock::now() + std::chrono::seconds(20);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int status = 0;
+        pid_t ended = 0;
+        while (ended == 0 && Clock::now() < give_up) {
+            ended = waitpid(c.child, &status, WNOHANG);
+            if (ended == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (ended == 0) {
+            kill(c.child, SIGKILL);
+            waitpid(c.child, &status, 0);
+            ADD_FAILURE() << "still running 20 s after the end was asked";
+            status = -1;
+        }
+        if (c.signal == SIGQUIT)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGQUIT) << status;
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        termios settings{};
+        ASSERT_EQ(tcgetattr(c.terminal, &settings), 0);
+        EXPECT_NE(settings.c_lflag & ECHO, 0u) << "the keyboard was not given back";
+        EXPECT_NE(settings.c_lflag & ICANON, 0u) << "the keyboard was not given back";
+        if (c.signal != SIGQUIT) {
+            const std::string said = read_file(c.err_path);
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            EXPECT_NE(said.find("closing screen"), std::string::npos) << said;
+        }
+        close(c.screen);
+        close(c.terminal);
+    }
 }
 #else
 TEST(TerminalOption, WithoutATerminalOnStandardOutputItSaysSoInOneLineAndExitsWith2) {

@@ -103,6 +103,47 @@ TEST(FrameWriter, NoMoreOfAFrameIsWrittenOnceItsGateIsClosed) {
     close(pipe_fds[1]);
 }
 
+TEST(FrameWriter, AWriteNobodyTakesIsCutShortAndTheWriterStillEnds) {
+    // A terminal that stopped reading: the wait gives up once nothing has gone out for a
+    // while, and the cut frees the thread from write() so that the writer can be destroyed.
+    // A reader that keeps taking holds the wait as long as it lasts.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const std::string big(1 << 20, 'x');  // far more than a pipe holds
+    {
+        FrameWriter writer(pipe_fds[1]);
+        EXPECT_TRUE(writer.submit(big));
+        EXPECT_FALSE(writer.drain_while_moving(50));
+        EXPECT_TRUE(writer.busy());
+        writer.cut_short();
+        EXPECT_FALSE(writer.busy());
+        EXPECT_TRUE(writer.failed());
+        EXPECT_FALSE(writer.submit("another"));
+        EXPECT_LT(writer.bytes_written(), static_cast<std::int64_t>(big.size()));
+    }
+    {
+        FrameWriter writer(pipe_fds[1]);
+        std::thread reader([fd = pipe_fds[0], &big] {
+            std::size_t got_all = 0;
+            char buffer[65536];
+            while (got_all < big.size()) {
+                const ssize_t got = read(fd, buffer, sizeof buffer);
+                if (got <= 0)
+                    return;
+                got_all += static_cast<std::size_t>(got);
+            }
+        });
+        // What the first writer left in the pipe is read first, then the whole frame.
+        EXPECT_TRUE(writer.submit(big));
+        EXPECT_TRUE(writer.drain_while_moving(10'000));
+        EXPECT_FALSE(writer.failed());
+        EXPECT_EQ(writer.bytes_written(), static_cast<std::int64_t>(big.size()));
+        close(pipe_fds[1]);
+        reader.join();
+    }
+    close(pipe_fds[0]);
+}
+
 TEST(WriteGate, ClosingWaitsForTheWriteUnderWayAndNoneStartsAfter) {
     WriteGate gate;
     ASSERT_TRUE(gate.enter());

@@ -88,7 +88,7 @@ function randomAddresses(count, seed) {
   const pieces = [
     '%', '%2', '%zz', '%41', '%E0', '%A4', '%ED%A0%80', '%F0%9F%98%80', '&', '=', '#', '?',
     'frame', 'start', 'paused', 'study', '12:00:00.00', '35', '0', '9', ':', '.', 'é', '\uD800',
-    ' ', '+',
+    ' ', '+', 'marks', ',',
   ];
   const addresses = [];
   for (let i = 0; i < count; ++i) {
@@ -107,6 +107,7 @@ test('no address stops the parser: what it reads is a moment, and a good part af
       assert.ok(m.start === null || /^\d\d:\d\d:\d\d\.\d\d$/.test(formatStart(m.start)), text);
       assert.equal(typeof m.paused, 'boolean', text);
       assert.equal(typeof m.study, 'boolean', text);
+      assert.ok(m.marks.every((f) => Number.isInteger(f) && f >= 1 && f <= MAX_FRAME), text);
       assert.ok(m.problems.every((p) => typeof p === 'string'), text);
       if (text.endsWith('&frame=35&start=01:02:03.04')) {
         assert.equal(m.frame, 35, text);
