@@ -227,12 +227,14 @@ test('the present record holds the pattern of the rate it measured, slipping onl
     assert.ok(Math.abs(sum - cycle) <= 1, `frames from ${n}: ${sum} refreshes`);
     if (sum !== cycle && (slips.length === 0 || n > slips[slips.length - 1] + pattern.length)) slips.push(n);
   }
-  // No more slips than the rate's fraction gives, and none closer together than it implies.
+  // No more slips than the rate's fraction gives, and none closer together than it implies
+  // (a slip waits for a hold it may shorten or lengthen, and a cycle's window finds it up to
+  // a cycle either side).
   const seconds = (refreshes[refreshes.length - 1] - refreshes[0]) / Number(rate);
   assert.ok(slips.length <= seconds * drift + 1.5, `${slips.length} slips in ${seconds} s at ${rate} Hz`);
   const intervalFrames = drift === 0 ? Infinity : 35 / drift;
   for (let i = 1; i < slips.length; ++i) {
-    assert.ok(slips[i] - slips[i - 1] >= intervalFrames - 2 * pattern.length,
+    assert.ok(slips[i] - slips[i - 1] >= intervalFrames - 3 * pattern.length,
       `slips ${slips[i - 1]} and ${slips[i]}, ${intervalFrames} frames apart expected`);
   }
   assert.deepEqual(problems, []);
