@@ -73,7 +73,7 @@ SdlHost::SdlHost(const SdlHostOptions& options)
     window_state_.scaling = options.scaling;
     window_state_.crt = options.crt;
     if (options.crt)
-        look_ = crt_window_look();
+        look_ = crt_look();
     study_pending_ = options.study_at_start;
     // main is the program's own (SDL_MAIN_HANDLED), not SDL's replacement for it.
     SDL_SetMainReady();
@@ -273,7 +273,15 @@ void SdlHost::set_scaling(Scaling scaling) {
 // The CRT look in place of the scaling's picture, or the scaling's again.
 void SdlHost::set_crt(bool crt) {
     window_state_.crt = crt;
-    set_look(crt ? std::optional<PictureLook>(crt_window_look()) : std::nullopt);
+    set_look(crt ? std::optional<PictureLook>(crt_look()) : std::nullopt);
+}
+
+// One CRT look for the host's life: what it makes in the presenter's context is made once,
+// not again at every F4 (a look let go on this thread could not delete it there).
+const PictureLook& SdlHost::crt_look() {
+    if (!crt_look_)
+        crt_look_ = crt_window_look();
+    return *crt_look_;
 }
 
 void SdlHost::output_resized() {

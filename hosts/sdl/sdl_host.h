@@ -137,6 +137,7 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     void publish(bool frame_done);
     void set_scaling(Scaling scaling);
     void set_crt(bool crt);
+    const PictureLook& crt_look();
     void output_resized();
     // Fullscreen in a display mode of options_.refresh_hz or a multiple, where there is one.
     bool enter_refresh_mode();
@@ -166,6 +167,7 @@ class SdlHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     std::unique_ptr<Presenter> presenter_;
     PresentLog present_log_;
     std::optional<PictureLook> look_;
+    std::optional<PictureLook> crt_look_;   // made at the first use
     bool opengl_tried_ = false;             // and said why not, once
     bool refresh_said_ = false;             // a missing mode at --refresh's rate said, once
     std::int64_t last_retrace_ = 0;         // the retrace the program met last

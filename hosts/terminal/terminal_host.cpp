@@ -121,15 +121,7 @@ void TerminalHost::ask_terminal() {
     end_answers(input_);
 }
 
-void TerminalHost::leave_screen_for_now() {
-    std::string out;
-    if (choice_.picture == TerminalPicture::kitty)
-        out += kitty_delete_picture;
-    out += leave_screen;
-    writer_.write_now(out);
-}
-
-bool TerminalHost::write_at_end(std::string bytes) {
+bool TerminalHost::write_while_taken(std::string bytes) {
     if (stopped_reading_ || writer_.failed())
         return false;
     if (writer_.drain_while_moving(end_quiet_ms)) {
@@ -143,17 +135,18 @@ bool TerminalHost::write_at_end(std::string bytes) {
     return false;
 }
 
-void TerminalHost::leave_screen_at_end() {
+void TerminalHost::leave_screen_for_now() {
     std::string out;
     if (choice_.picture == TerminalPicture::kitty)
         out += kitty_delete_picture;
     out += leave_screen;
-    if (write_at_end(out) || !stopped_reading_)
+    if (write_while_taken(out) || !stopped_reading_)
         return;
     // What was cut short may have stopped inside a sequence, which CAN ends. The rest is
     // what the terminal takes at once; a terminal this process may not open by its name is
     // left as it is.
-    without_waiting_fd_ = open_terminal_without_waiting(io_.output_fd);
+    if (without_waiting_fd_ < 0)
+        without_waiting_fd_ = open_terminal_without_waiting(io_.output_fd);
     screen_restored_ =
         without_waiting_fd_ >= 0 &&
         write_without_waiting(without_waiting_fd_, std::string(end_cut_sequence) + out);
@@ -163,7 +156,7 @@ void TerminalHost::give_terminal_back() {
     if (!screen_taken_)
         return;
     if (!suspended_)
-        leave_screen_at_end();
+        leave_screen_for_now();
     crash_restore_.disarm();
     keyboard_.restore();
     job_control_.reset();
@@ -321,7 +314,7 @@ void TerminalHost::pump_events() {
 void TerminalHost::show_text_console(const TextConsole& console) {
     give_terminal_back();
     const std::string text = text_console_bytes_for_fd(console, io_.output_fd);
-    if (write_at_end(text))
+    if (write_while_taken(text))
         return;
     if (!stopped_reading_) {
         // A failed write (a terminal gone, a full disk) still has the text tried, as always.

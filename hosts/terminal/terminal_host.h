@@ -19,10 +19,10 @@
 // again, and then the whole picture is drawn anew; keyboard settings changed from outside
 // are set raw again. No read ever waits, so every way out works in every state.
 //
-// Nor does the end wait for a terminal that has stopped reading (a frozen link, a
-// pseudo-terminal nobody reads): once it has taken nothing for end_quiet_ms, the frame in
-// hand is cut short, and the screen and the closing text go only as far as it takes them
-// at once.
+// Nor does the end (or a stop) wait for a terminal that has stopped reading (a frozen link,
+// a pseudo-terminal nobody reads): once it has taken nothing for end_quiet_ms, the frame in
+// hand is cut short, the writing ends for good, and the screen and the closing text go only
+// as far as it takes them at once.
 #pragma once
 
 #include <cstdint>
@@ -91,13 +91,14 @@ class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     // The alternate screen entered (again), the crash restore armed with the keyboard's
     // settings of now, and the next frame drawn whole.
     void enter_screen_again();
+    // The normal screen, the cursor and wrap given back (for a stop or at the end), never
+    // held by a terminal that has stopped reading: that one is taken as gone, and the
+    // scene ends as after a failed write.
     void leave_screen_for_now();
-    // The same at the end, never held by a terminal that has stopped reading.
-    void leave_screen_at_end();
-    // Writes `bytes` through the frame writer after the frame in hand, both for as long as
+    // Writes `bytes` through the frame writer after the frame in hand, each for as long as
     // the terminal takes them; false when the writing had failed or the terminal stopped
     // reading (then the writing is cut short for good).
-    bool write_at_end(std::string bytes);
+    bool write_while_taken(std::string bytes);
     void give_terminal_back();
     // A stop asked from outside, a continue, the way back to the foreground.
     void follow_job_control();

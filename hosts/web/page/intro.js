@@ -27,9 +27,22 @@ const players = new Set();
 
 // The moment the element opens at: its attributes, or the address for the intro's own page
 // and the embed (the element's `address` is set by them).
+// An element on another page takes the moment in that page's address when the moment names
+// it (player=its id) or names no player and it is the page's first player: so a link a
+// visitor copied on an archive's page opens there again.
+function pageAddressOf(element) {
+  const hash = location.hash;
+  if (!hash) return '';
+  const { player } = parseMoment(hash);
+  const first = document.querySelector('grumflax-intro') === element;
+  return player === element.id || (player === null && first) ? hash : '';
+}
+
+// The moment the element opens at: its attributes, and over them the address (the intro's
+// own page and the embed set the element's `address`; other pages' players read theirs).
 function momentOf(element) {
-  const moment = parseMoment(element.address ?? '');
-  const problems = [...moment.problems];
+  const moment = { start: null, frame: null, paused: false, study: false, marks: [] };
+  const problems = [];
   if (element.hasAttribute('start')) {
     moment.start = parseStart(element.getAttribute('start'));
     if (!moment.start) problems.push(`start="${element.getAttribute('start')}" is no HH:MM:SS.hh`);
@@ -38,8 +51,13 @@ function momentOf(element) {
     moment.frame = parseFrame(element.getAttribute('frame'));
     if (!moment.frame) problems.push(`frame="${element.getAttribute('frame')}" is no frame number`);
   }
-  moment.paused ||= element.hasAttribute('paused');
-  moment.study ||= element.hasAttribute('study');
+  const address = parseMoment(element.address ?? pageAddressOf(element));
+  problems.push(...address.problems);
+  moment.start = address.start ?? moment.start;
+  moment.frame = address.frame ?? moment.frame;
+  moment.marks = address.marks;
+  moment.paused = address.paused || element.hasAttribute('paused');
+  moment.study = address.study || element.hasAttribute('study');
   for (const problem of problems) console.warn(`intro: ${problem}; left out`);
   return moment;
 }
@@ -379,15 +397,21 @@ export async function createPlayer(element, shell) {
     intro.callMain([]);
   }
 
-  // A link to the frame shown now, on the intro's own page.
+  // A link to the frame shown now: on the page the player is on (its `share` attribute
+  // names another), with the player's id when it has one; the intro's own page and the
+  // embed link to the intro's page.
   async function copyLink() {
+    const own = element.address !== undefined;
     const now = {
       frame: status.framesFinished || null,
       start: parseStart(status.start ?? ''),
       paused: status.paused,
       study: moment.study,
+      player: own ? null : element.id || null,
     };
-    const link = `${new URL('index.html', HERE).href}#${formatMoment(now)}`;
+    const page = own ? new URL('index.html', HERE).href : location.href.replace(/#.*$/, '');
+    const base = element.getAttribute('share') || page;
+    const link = `${base.replace(/#.*$/, '')}#${formatMoment(now)}`;
     status.link = link;
     try {
       await navigator.clipboard.writeText(link);

@@ -45,7 +45,9 @@ function decoded(text) {
 // in an address can stop the player.
 export function parseMoment(address) {
   const text = String(address ?? '').replace(/^[#?]/, '');
-  const moment = { start: null, frame: null, paused: false, study: false, marks: [], problems: [] };
+  const moment = {
+    start: null, frame: null, paused: false, study: false, marks: [], player: null, problems: [],
+  };
   for (const part of text.split('&')) {
     if (part === '') continue;
     const at = part.indexOf('=');
@@ -70,19 +72,23 @@ export function parseMoment(address) {
       }
     } else if (name === 'paused' || name === 'study') {
       moment[name] = true;
+    } else if (name === 'player') {
+      // Which player of a page of several the moment is for (its id).
+      moment.player = value;
     }
   }
   return moment;
 }
 
 // The address of a moment, in the order the page writes it: "frame=..&start=..&paused", and
-// study mode's bookmarks last ("marks=100,250").
-export function formatMoment({ frame, start, paused, study, marks }) {
+// study mode's bookmarks ("marks=100,250") and the player's id on a page of several last.
+export function formatMoment({ frame, start, paused, study, marks, player }) {
   const parts = [];
   if (study) parts.push('study');
   if (frame) parts.push(`frame=${frame}`);
   if (start) parts.push(`start=${formatStart(start)}`);
   if (paused) parts.push('paused');
   if (marks?.length) parts.push(`marks=${marks.join(',')}`);
+  if (player) parts.push(`player=${encodeURIComponent(player)}`);
   return parts.join('&');
 }

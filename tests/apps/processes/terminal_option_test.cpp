@@ -149,9 +149,11 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         std::string err_path;
     };
     std::vector<Case> cases;
-    // SIGQUIT ends the process by the signal, the terminal given back on the way.
-    for (const auto& [name, signal] : {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP},
-                                       std::pair{"Ctrl-C", 0}, std::pair{"SIGQUIT", SIGQUIT}})
+    // SIGQUIT ends the process by the signal, the terminal given back on the way; a stop
+    // gives back what it can, stops, and the SIGTERM that comes with the continue ends it.
+    for (const auto& [name, signal] :
+         {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP}, std::pair{"Ctrl-C", 0},
+          std::pair{"SIGQUIT", SIGQUIT}, std::pair{"SIGTSTP, then SIGTERM", SIGTSTP}})
         cases.push_back(Case{name, signal, -1, -1, -1, {}});
     for (Case& c : cases) {
         winsize size{};
@@ -204,7 +206,14 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         int status = 0;
         pid_t ended = 0;
         while (ended == 0 && Clock::now() < give_up) {
-            ended = waitpid(c.child, &status, WNOHANG);
+            ended = waitpid(c.child, &status, WNOHANG | WUNTRACED);
+            if (ended > 0 && WIFSTOPPED(status)) {
+                // Stopped, as by a shell's `suspend`: then `kill %1`.
+                kill(c.child, SIGTERM);
+                kill(c.child, SIGCONT);
+                ended = 0;
+                continue;
+            }
             if (ended == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

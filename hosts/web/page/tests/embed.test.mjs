@@ -66,6 +66,12 @@ after(async () => {
   await host?.close();
 });
 
+// Runs in the page: the player's picture as numbers, for comparing two pages' frames.
+function shownPixels(selector) {
+  const canvas = document.querySelector(selector).shadowRoot.getElementById('screen');
+  return Array.from(canvas.getContext('2d').getImageData(0, 0, 320, 200).data);
+}
+
 async function open(url, { context, beforeLoad } = {}) {
   const page = await (await browser.newContext(context ?? { viewport: { width: 1100, height: 900 } })).newPage();
   const problems = [];
@@ -217,23 +223,36 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
   assert.equal(await page.evaluate(pixelsDifferingFromPoster, ['#m', 'screen', poster]), 0, 'frame 700 as captured');
   assert.equal((await statusOf(page, 'm')).framesFinished, 700);
 
+  // Played on and held again at another frame: the link is the host page's own, with the
+  // player's id, and it opens that frame there, over the element's own frame="700".
+  await page.click('#m #overlay');
+  await waitFor(page, () => document.getElementById('m').status.framesFinished >= 720);
+  await page.evaluate(() => document.getElementById('m').pause());
+  await page.waitForTimeout(100);
+  const held = (await statusOf(page, 'm')).framesFinished;
+  const heldPixels = await page.evaluate(shownPixels, '#m');
   await page.click('#m #link');
   const link = (await statusOf(page, 'm')).link;
-  assert.equal(link, `${player.url}index.html#frame=700&start=12:00:00.00&paused`);
+  assert.equal(link, `${host.url}moment.html#frame=${held}&start=12:00:00.00&paused&player=m`);
   assert.equal(await page.textContent('#m #note'), link);
 
-  // The link on the intro's own page.
   const own = await open(link);
-  await own.page.waitForFunction(() => window.introStatus?.ready);
-  await own.page.click('#overlay');
-  await waitFor(own.page, () => window.introStatus.framesFinished === 700 && window.introStatus.paused);
+  await own.page.click('#m #overlay');
+  await waitFor(own.page, (n) => {
+    const s = document.getElementById('m').status;
+    return s?.framesFinished === n && s.paused && s.retracesDrawn > 0;
+  }, held);
   await own.page.waitForTimeout(100);
-  const ownPixels = await own.page.evaluate(pixelsDifferingFromPoster, ['grumflax-intro', 'screen', poster]);
-  assert.equal(ownPixels, 0, 'the same frame on the intro\'s page');
+  assert.deepEqual(await own.page.evaluate(shownPixels, '#m'), heldPixels, 'the same frame on the host page');
   // Played on, it goes on from there.
-  await own.page.click('#overlay');
-  await waitFor(own.page, () => window.introStatus.framesFinished > 720);
-  assert.equal((await own.page.evaluate(() => window.introStatus.paused)), false);
+  await own.page.click('#m #overlay');
+  await waitFor(own.page, (n) => document.getElementById('m').status.framesFinished > n + 20, held);
+  assert.equal(await own.page.evaluate(() => document.getElementById('m').status.paused), false);
+
+  // With `share`, the link goes to the page the archive names.
+  await own.page.evaluate(() => document.getElementById('m').setAttribute('share', 'https://archive.example/intro?id=7'));
+  await own.page.click('#m #link');
+  assert.match((await statusOf(own.page, 'm')).link, /^https:\/\/archive\.example\/intro\?id=7#frame=\d+&start=12:00:00\.00&player=m$/);
   assert.deepEqual(own.problems, []);
   await own.page.context().close();
   assert.deepEqual(problems, []);
@@ -249,6 +268,33 @@ test('the iframe embed on another site opens at its moment', async () => {
   assert.match(await frame.locator('#overlay').textContent(), /paused/);
   assert.deepEqual(problems, []);
   await page.context().close();
+});
+
+// The embed's still: the moment's own poster when the address names one, none for a moment
+// without one (rather than another frame's), and only a web address.
+test('the embed shows the poster its address names, and no other frame\'s', async () => {
+  const cases = [
+    ['?frame=1400&start=23:59:59.00&paused&poster=posters/frame-1400.png', 'posters/frame-1400.png'],
+    ['?frame=1400&start=23:59:59.00&paused', null],
+    ['?frame=1400&poster=javascript:alert(1)', null],
+    ['', 'poster.png'],
+  ];
+  for (const [address, shown] of cases) {
+    const { page, problems } = await open(`${player.url}embed.html${address}`);
+    await page.waitForFunction(() => document.querySelector('grumflax-intro')?.shadowRoot?.getElementById('poster'));
+    const poster = await page.evaluate(() => {
+      const image = document.querySelector('grumflax-intro').shadowRoot.getElementById('poster');
+      return { hidden: image.hidden, src: image.getAttribute('src') };
+    });
+    if (shown) {
+      assert.equal(poster.hidden, false, address);
+      assert.equal(poster.src, new URL(shown, player.url).href, address);
+    } else {
+      assert.equal(poster.hidden, true, `${address}: ${poster.src}`);
+    }
+    assert.deepEqual(problems, []);
+    await page.context().close();
+  }
 });
 
 test('on a phone without the fullscreen API the player fills the window, and follows a turn', async () => {

@@ -65,10 +65,12 @@ test('study mode\'s bookmarks in an address: frames apart by commas, the bad one
 
 test('a link the page writes reads back as the moment it was written from', () => {
   for (const moment of [
-    { frame: 1234, start: NOON, paused: false, study: false, marks: [] },
-    { frame: 1, start: { hours: 0, minutes: 5, seconds: 9, hundredths: 7 }, paused: true, study: true, marks: [] },
-    { frame: MAX_FRAME, start: null, paused: false, study: false, marks: [] },
-    { frame: 700, start: NOON, paused: true, study: true, marks: [650, 900] },
+    { frame: 1234, start: NOON, paused: false, study: false, marks: [], player: null },
+    { frame: 1, start: { hours: 0, minutes: 5, seconds: 9, hundredths: 7 }, paused: true, study: true, marks: [], player: null },
+    { frame: MAX_FRAME, start: null, paused: false, study: false, marks: [], player: null },
+    { frame: 700, start: NOON, paused: true, study: true, marks: [650, 900], player: null },
+    // The player of a page of several, by its id, whatever characters it has.
+    { frame: 822, start: NOON, paused: true, study: false, marks: [], player: 'intro 2&b=#' },
   ]) {
     const link = formatMoment(moment);
     const back = parseMoment(`#${link}`);
