@@ -32,10 +32,10 @@ export function textModeFacts() {
   return { characters: CHARACTERS, colours: [...TEXT_COLOURS] };
 }
 
-// The display of one player: `canvas` the graphics, `pictureCanvas` the scaled picture over
-// it, `textScreen` and `textRows` the text screen, `memory()` the program's bytes (HEAPU8),
+// The display of one player: `canvas` the graphics, `textScreen` and `textRows` the text
+// screen, `memory()` the program's bytes (HEAPU8),
 // `status` the player's, `firstFrame()` called when the first finished frame is drawn.
-export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, memory, status, firstFrame }) {
+export function createDisplay({ canvas, textScreen, textRows, memory, status, firstFrame }) {
   // The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
   // (null: all blank, grey on black), with the cursor at its row and column (from 1).
   function showText(cells, cursorRow, cursorColumn) {
@@ -125,31 +125,22 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, mem
     setGraphics(graphics) {
       this.graphics = graphics;
       canvas.hidden = !graphics;
-      if (this.picture) pictureCanvas.hidden = !graphics;
+      if (this.picture) this.picture.canvas.hidden = !graphics;
       textScreen.hidden = graphics;
       if (!graphics) showText(null, 1, 1); // a mode switch clears the text screen
       this.lastRetrace = -1;
     },
 
-    // The program's clock from a new origin: the pictures waiting for their time are on the
-    // old one; the state now goes out from here.
+    // The program's clock from a new origin (after a seek, a hold).
     setOrigin(origin) {
       this.origin = origin;
-      if (!this.picture) return;
-      this.picture.originMoved();
-      const retrace = Math.floor((performance.now() - origin) / RETRACE_MS);
-      this.lastFrameRetrace = retrace;
-      if (!this.graphics || this.seeking) return;
-      this.convert();
-      this.picture.publish(this.image.data, retrace, status.framesFinished, false);
+      this.picture?.originMoved(this);
     },
 
-    // A frame the program finished after meeting `retrace`: the picture takes it.
+    // A frame the program finished after meeting `retrace`.
     frameFinished(retrace) {
       this.lastFrameRetrace = retrace;
-      if (!this.picture || !this.graphics || this.seeking) return;
-      this.convert();
-      this.picture.publish(this.image.data, retrace, status.framesFinished, true);
+      this.picture?.frameFinished(this, retrace);
     },
 
     // Every animation frame: the picture the cadence names (with WebGL2), or at every
@@ -158,14 +149,7 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, mem
       if (loop !== this.loop) return;
       const retrace = Math.floor((now - this.origin) / RETRACE_MS);
       if (this.picture && this.graphics && !this.seeking) {
-        // Where no frame finishes (the pictures made blanked before the scene, a pause),
-        // the retraces' own pictures.
-        if (retrace !== this.lastRetrace && retrace - this.lastFrameRetrace > 2) {
-          this.lastRetrace = retrace;
-          this.convert();
-          this.picture.publish(this.image.data, retrace, status.framesFinished, false);
-        }
-        if (this.picture.present(now, this.origin)) this.drawn();
+        if (this.picture.animationFrame(this, now, retrace)) this.drawn();
       } else if (retrace !== this.lastRetrace && this.graphics && !this.seeking) {
         this.lastRetrace = retrace;
         this.draw();
@@ -182,23 +166,12 @@ export function createDisplay({ canvas, pictureCanvas, textScreen, textRows, mem
     drawn() {
       status.retracesDrawn += 1;
       if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
-      if (status.framesFinished >= PICTURE_AFTER_FRAMES) this.askForPicture();
-    },
-
-    // The scaled picture, once the scene has run a second: its files come after the first
-    // frame's and the sound's.
-    askForPicture() {
-      if (this.pictureAsked || !pictureCanvas) return;
-      this.pictureAsked = true;
-      import('./picture.js')
-        .then(({ createPicture }) => createPicture({ screen: canvas, picture: pictureCanvas, status }))
-        .then((picture) => {
-          if (!picture) return;
-          picture.restart();
-          pictureCanvas.hidden = !this.graphics;
-          this.picture = picture;
-        })
-        .catch((error) => console.warn(`intro: the scaled picture could not be loaded (${error.message})`));
+      // The scaled picture once the scene has run a second: its files come after the first
+      // frame's and the sound's.
+      if (status.framesFinished >= PICTURE_AFTER_FRAMES && !this.pictureAsked) {
+        this.pictureAsked = true;
+        import('./picture.js').then((m) => m.attachPicture(this, canvas, status));
+      }
     },
 
     // The program's screen through its palette into the 320x200 pixels.

@@ -124,7 +124,7 @@ export async function createPlayer(element, shell) {
   let intro = null; // the module, once created
 
   const display = createDisplay({
-    canvas, pictureCanvas: $('picture'), textScreen, textRows, status,
+    canvas, textScreen, textRows, status,
     memory: () => intro.HEAPU8,
     firstFrame() {
       mark('firstFrame');
@@ -159,7 +159,7 @@ export async function createPlayer(element, shell) {
     routeKey(event, {
       hostKey: (key) => hostKeyOf(intro, key),
       toggleFullscreen,
-      nextScaling: () => display.picture && showScaling(display.picture.next()),
+      nextScaling: () => display.picture?.next?.(showNote),
       wakeSound: () => sound.wake(),
       soundKey: (control) => soundStrip.soundKey(control),
       studyMode: () => studyMode,
@@ -176,14 +176,6 @@ export async function createPlayer(element, shell) {
   );
 
   // --- Sound -----------------------------------------------------------------------------
-
-  // The scaling F6 switched to, said for a moment.
-  let scalingNoteTimer = 0;
-  function showScaling(name) {
-    showNote(`scaling: ${name}`);
-    clearTimeout(scalingNoteTimer);
-    scalingNoteTimer = setTimeout(() => note.textContent === `scaling: ${name}` && showNote(null), 1500);
-  }
 
   // The small line that says what the player's sound is doing, or a link to copy; null hides
   // it. A screen reader hears it once, with the player's name (`said` in its place).

@@ -116,10 +116,27 @@ function compile(gl, kind, source) {
   return null;
 }
 
-// The picture of one player over `screen` (the 320x200 canvas), in `picture` (a canvas of its
-// own, the same box); `status` the player's. Resolves to null where the browser has no WebGL2
-// or the rule's module cannot be had.
-export async function createPicture({ screen, picture, status, scaling }) {
+// The scaled picture for `display` (display.js's) over `screen`, its 320x200 canvas, in a
+// canvas of its own laid over it; `status` the player's. Where the browser has no WebGL2 or
+// the rule's module cannot be had, the display goes on as it was.
+export async function attachPicture(display, screen, status) {
+  const state = await createPicture({ screen, status }).catch((error) => {
+    console.warn(`intro: the scaled picture could not be loaded (${error.message})`);
+    return null;
+  });
+  display.picture = state;
+  if (!state) return;
+  state.restart();
+  state.canvas.hidden = !display.graphics;
+}
+
+const RETRACE_MS = 1000 / 70;
+
+async function createPicture({ screen, status, scaling }) {
+  const picture = document.createElement('canvas');
+  picture.id = 'picture';
+  picture.setAttribute('aria-hidden', 'true');
+  Object.assign(picture.style, { position: 'absolute', pointerEvents: 'none' });
   const gl = picture.getContext('webgl2', { alpha: false, antialias: false, depth: false });
   if (!gl) return null;
   let rule = null;
@@ -163,6 +180,7 @@ export async function createPicture({ screen, picture, status, scaling }) {
   const image = context2d.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
   // Unseen until it has drawn: the screen canvas shows the picture till then.
   picture.style.visibility = 'hidden';
+  screen.after(picture);
 
   const pictures = []; // { pixels, retrace, frame, done }, in the order of their retraces
   const spare = [];
@@ -175,7 +193,34 @@ export async function createPicture({ screen, picture, status, scaling }) {
   let drawnKey = '';
 
   const state = {
+    canvas: picture,
     scaling: SCALINGS.includes(scaling) ? scaling : savedScaling() ?? 'sharp',
+
+    // The display's side: its program's clock from a new origin, a frame it finished, an
+    // animation frame (true when a new picture was drawn).
+    originMoved(display) {
+      state.originMoved();
+      const retrace = Math.floor((performance.now() - display.origin) / RETRACE_MS);
+      display.lastFrameRetrace = retrace;
+      if (!display.graphics || display.seeking) return;
+      display.convert();
+      state.publish(display.image.data, retrace, status.framesFinished, false);
+    },
+    frameFinished(display, retrace) {
+      if (!display.graphics || display.seeking) return;
+      display.convert();
+      state.publish(display.image.data, retrace, status.framesFinished, true);
+    },
+    animationFrame(display, now, retrace) {
+      // Where no frame finishes (the pictures made blanked before the scene, a hold), the
+      // retraces' own pictures.
+      if (retrace !== display.lastRetrace && retrace - display.lastFrameRetrace > 2) {
+        display.lastRetrace = retrace;
+        display.convert();
+        state.publish(display.image.data, retrace, status.framesFinished, false);
+      }
+      return state.present(now, display.origin, status.paused);
+    },
 
     // A picture the program has: its RGBA bytes (taken), the retrace it was taken at, the
     // frames finished then, and whether it is a frame just finished.
@@ -213,18 +258,24 @@ export async function createPicture({ screen, picture, status, scaling }) {
       drawnKey = '';
     },
 
-    // F6: the next scaling, after the last the first; its name.
-    next() {
+    // F6: the next scaling, after the last the first, said for a moment by `showNote`.
+    next(showNote) {
       state.setScaling(SCALINGS[(SCALINGS.indexOf(state.scaling) + 1) % SCALINGS.length]);
+      const said = `scaling: ${state.scaling}`;
+      showNote(said);
+      clearTimeout(state.noteTimer);
+      state.noteTimer = setTimeout(() => showNote(null), 1500);
       return state.scaling;
     },
 
     // An animation frame at `now` (performance.now()), the program's clock at `origin`: the
     // picture the cadence names for it, drawn where it is new (or the size or the scaling is).
-    present(now, origin) {
+    // Held on a frame (`held`), nothing more is due: the newest picture shows at once.
+    present(now, origin, held) {
       const t = now - origin;
       if (!cadence) cadence = rule.page_cadence_new();
-      const target = rule.page_cadence_retrace(cadence, now, origin, parity);
+      const named = rule.page_cadence_retrace(cadence, now, origin, parity);
+      const target = held ? Infinity : named;
       refreshes += 1;
       let chosen = -1;
       for (let i = 0; i < pictures.length && pictures[i].retrace <= target; ++i) chosen = i;

@@ -11,9 +11,8 @@ const STYLE = [
   '#box.idle #display{cursor:none}',
   '#screen,#text{width:min(100cqw,100cqh*4/3);height:min(100cqh,100cqw*3/4)}',
   '#screen{display:block;image-rendering:pixelated;background:#000}',
-  '#picture{position:absolute;display:block;pointer-events:none}',
   '#text{position:relative;overflow:hidden;background:#000}',
-  '#screen[hidden],#picture[hidden],#text[hidden],#display[hidden]{display:none}',
+  '#screen[hidden],#text[hidden],#display[hidden]{display:none}',
   '#text-rows{position:absolute;left:0;top:0;margin:0;transform-origin:0 0;',
   'font:14px/16px "DejaVu Sans Mono","Liberation Mono",Consolas,monospace;',
   'white-space:pre;color:#aaa}',
@@ -69,7 +68,6 @@ export const PICTURE_WORDS =
 const DISPLAY_MARKUP =
   '<div id="display" tabindex="-1" hidden>' +
   `<canvas id="screen" width="320" height="200" role="img"></canvas>` +
-  '<canvas id="picture" hidden aria-hidden="true"></canvas>' +
   '<div id="text" role="img" hidden><pre id="text-rows" aria-hidden="true"></pre></div></div>';
 
 // The controls, after it in the order of Tab, left to right as they are seen.
