@@ -143,18 +143,24 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
     struct Case {
         const char* name;
         int signal;  // 0: Ctrl-C typed
-        int screen;
-        int terminal;
-        pid_t child;
-        std::string err_path;
+        bool study;  // --study, its standard error on the same terminal
+        int screen = -1;
+        int terminal = -1;
+        pid_t child = -1;
+        std::string err_path = {};
     };
-    std::vector<Case> cases;
     // SIGQUIT ends the process by the signal, the terminal given back on the way; a stop
     // gives back what it can, stops, and the SIGTERM that comes with the continue ends it.
-    for (const auto& [name, signal] :
-         {std::pair{"SIGTERM", SIGTERM}, std::pair{"SIGHUP", SIGHUP}, std::pair{"Ctrl-C", 0},
-          std::pair{"SIGQUIT", SIGQUIT}, std::pair{"SIGTSTP, then SIGTERM", SIGTSTP}})
-        cases.push_back(Case{name, signal, -1, -1, -1, {}});
+    // Study mode writes its lines on standard error after the scene: on the same terminal
+    // they must not hold the end either.
+    std::vector<Case> cases = {
+        {"SIGTERM", SIGTERM, false},
+        {"SIGHUP", SIGHUP, false},
+        {"Ctrl-C", 0, false},
+        {"SIGQUIT", SIGQUIT, false},
+        {"SIGTSTP, then SIGTERM", SIGTSTP, false},
+        {"study mode, SIGTERM", SIGTERM, true},
+    };
     for (Case& c : cases) {
         winsize size{};
         size.ws_col = 120;
@@ -169,13 +175,14 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
             const int err = open(c.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             dup2(c.terminal, STDIN_FILENO);
             dup2(c.terminal, STDOUT_FILENO);
-            dup2(err, STDERR_FILENO);
+            dup2(c.study ? c.terminal : err, STDERR_FILENO);
             close(c.screen);
             const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
             setrlimit(RLIMIT_CORE, &no_core);
             setenv("TERM", "xterm-256color", 1);
             setenv("COLORTERM", "truecolor", 1);
-            execl(INTRO_PATH, "intro", "--terminal", "--no-sound", static_cast<char*>(nullptr));
+            execl(INTRO_PATH, "intro", "--terminal", "--no-sound", c.study ? "--study" : nullptr,
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -231,7 +238,7 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         ASSERT_EQ(tcgetattr(c.terminal, &settings), 0);
         EXPECT_NE(settings.c_lflag & ECHO, 0u) << "the keyboard was not given back";
         EXPECT_NE(settings.c_lflag & ICANON, 0u) << "the keyboard was not given back";
-        if (c.signal != SIGQUIT) {
+        if (c.signal != SIGQUIT && !c.study) {
             const std::string said = read_file(c.err_path);
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
             EXPECT_NE(said.find("closing screen"), std::string::npos) << said;
