@@ -10,15 +10,16 @@ import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const page = path.resolve(here, '../../hosts/web/page');
-const { serveSite, launchBrowser } = await import(path.join(page, 'tests/harness.mjs'));
+const { serveSite, launchBrowser, siteName } = await import(path.join(page, 'tests/harness.mjs'));
 
 const site = await serveSite();
 const browser = await launchBrowser();
 try {
   const tab = await browser.newPage();
   await tab.goto(`${site.url}gallery.html`);
-  const result = await tab.evaluate(async () => {
-    const { default: createStudy } = await import('./intro-study.js');
+  // The module by the name the site gives it (named by its content).
+  const result = await tab.evaluate(async (module) => {
+    const { default: createStudy } = await import(`./${module}`);
     const study = await createStudy();
     study._study_open(12 * 360000, 1);
     let t = performance.now();
@@ -42,7 +43,7 @@ try {
     study._study_go_to(699);
     const stepBack = performance.now() - t;
     return { fill, median: times[100], worst: times[199], stepBack };
-  });
+  }, siteName('intro-study.js'));
   console.log(`fill ${result.fill.toFixed(0)} ms; seek median ${result.median.toFixed(2)} ms, ` +
     `worst ${result.worst.toFixed(2)} ms; a step back from just past a snapshot ` +
     `${result.stepBack.toFixed(2)} ms`);

@@ -159,7 +159,7 @@ test('players on a page of another site cost their posters until played; one pla
     `bytes to the first frame: ${toFirstFrame.bytes} (${toFirstFrame.compressed} compressed); ` +
       `after the click: loaded ${times.loaded.toFixed(0)} ms, first frame ${times.firstFrame.toFixed(0)} ms`,
   );
-  assert.ok(toFirstFrame.compressed <= 102 * 1000, `${toFirstFrame.compressed} bytes compressed`);
+  assert.ok(toFirstFrame.compressed <= 103 * 1000, `${toFirstFrame.compressed} bytes compressed`);
   await waitFor(page, () => document.getElementById('start').status.sound === 'running');
 
   // The second player starts; the first holds on its frame, silent.

@@ -8,7 +8,7 @@
 // another site.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchFirefox, pixelsDifferingFromPoster } from './harness.mjs';
+import { serveSite, launchFirefox, pixelsDifferingFromPoster, siteName } from './harness.mjs';
 
 let site;
 let other;
@@ -82,10 +82,10 @@ function keepEntries() {
 
 // The audio side (speaker-worklet.js with intro-speaker.wasm) given those entries and
 // rendered offline for two seconds: its loudest sample and its sign changes.
-async function renderOffline(entries) {
+async function renderOffline([entries, worklet, speaker]) {
   const context = new OfflineAudioContext(1, 2 * 48000, 48000);
-  await context.audioWorklet.addModule('/speaker-worklet.js');
-  const wasm = await (await fetch('/intro-speaker.wasm')).arrayBuffer();
+  await context.audioWorklet.addModule(`/${worklet}`);
+  const wasm = await (await fetch(`/${speaker}`)).arrayBuffer();
   const node = new AudioWorkletNode(context, 'intro-speaker', {
     numberOfInputs: 0,
     outputChannelCount: [1],
@@ -122,7 +122,9 @@ test('in Firefox: the scene with sound, ESC, the closing screen, and again', asy
   const entries = await page.evaluate(() => window.testEntries);
   const render = await browser.newPage();
   await render.goto(`${site.url}blank.html`);
-  const sound = await render.evaluate(renderOffline, entries);
+  const sound = await render.evaluate(renderOffline, [
+    entries, siteName('speaker-worklet.js'), siteName('intro-speaker.wasm'),
+  ]);
   await render.close();
   assert.ok(sound.peak > 0.05, `loudest sample ${sound.peak}`);
   assert.ok(sound.changes > 100, `${sound.changes} sign changes in 2 s: a tune, not a click`);

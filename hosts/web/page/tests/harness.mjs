@@ -3,7 +3,7 @@
 // Chromium, headless, driven by playwright-core (which never downloads a browser of its own).
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
-import { accessSync, constants } from 'node:fs';
+import { accessSync, constants, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { before, after } from 'node:test';
@@ -13,6 +13,18 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = process.env.INTRO_WEB_SITE
   ? path.resolve(process.env.INTRO_WEB_SITE)
   : path.resolve(here, '../../../../build/web/site');
+
+// The site's files are named by their content (apps/intro-web/page_content_names.cmake):
+// the name now of a file of the sources (files.json's map), and a site file's name as the
+// sources have it ('intro.ee70ddfbb3.js' is 'intro.js').
+let names = null;
+export function siteName(plain) {
+  names ??= JSON.parse(readFileSync(path.join(siteDir, 'files.json'), 'utf8'));
+  return names[plain] ?? plain;
+}
+export function plainName(name) {
+  return name.replace(/\.[0-9a-f]{10}(\.[a-z]+)$/, '$1');
+}
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',

@@ -15,6 +15,8 @@ import {
   introStatus,
   canvasPixels,
   textScreenRuns,
+  siteName,
+  plainName,
 } from './harness.mjs';
 
 const shots = path.resolve(siteDir, '../test-shots');
@@ -197,14 +199,14 @@ test('a link cut short opens the player all the same, with a warning for what it
 
 // The examples beside the player (the gallery, the embed) and the stills of players on other
 // pages are not the intro's page.
-const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters', 'poster.png']);
+const EXAMPLES = new Set(['gallery.html', 'embed.html', 'posters', 'poster.png', 'files.json']);
 // Study mode's files load on its first use only; they have a budget of their own (study.test.mjs).
 const STUDY = new Set([
   'study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm',
 ]);
 
 test('the page is under 260 kB, 110 kB compressed', async (t) => {
-  const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(name) && !STUDY.has(name));
+  const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(plainName(name)) && !STUDY.has(plainName(name)));
   let total = 0;
   let compressed = 0;
   for (const name of files) {
@@ -214,7 +216,7 @@ test('the page is under 260 kB, 110 kB compressed', async (t) => {
   }
   t.diagnostic(`${files.length} files, ${total} bytes, ${compressed} compressed: ${files.join(', ')}`);
   for (const needed of ['index.html', 'grumflax-intro.js', 'intro.js', 'intro-core.js', 'intro-core.wasm']) {
-    assert.ok(files.includes(needed), needed);
+    assert.ok(files.includes(siteName(needed)), needed);
   }
   // 260 kB and 110 kB with the scaled picture and its cadence (picture.js, its shader,
   // intro-cadence.wasm: 24 kB, 10 kB compressed, fetched once the scene has run a second).

@@ -13,6 +13,7 @@ import {
   keepAudioContexts,
   textScreenRuns,
   INSECURE_HOST,
+  siteName,
 } from './harness.mjs';
 
 let site;
@@ -135,7 +136,7 @@ test('a click while the page still loads starts the intro once it is ready', asy
   const { page, problems } = await openPage(browser, site.url, {
     ready: false,
     route: async (route) => {
-      if (route.request().url().endsWith('/intro-core.wasm')) await held;
+      if (route.request().url().endsWith(`/${siteName('intro-core.wasm')}`)) await held;
       await route.continue();
     },
   });
@@ -285,7 +286,7 @@ const SILENT_CASES = [
   },
   {
     what: 'intro-speaker.wasm',
-    missing: '/intro-speaker.wasm',
+    missing: 'intro-speaker.wasm',
     note: /intro-speaker\.wasm could not be loaded/,
   },
   {
@@ -309,7 +310,7 @@ test('without sound a note says why, the audio context is closed and the scene r
       const { page } = await openPage(browser, url, {
         beforeLoad: `(${keepAudioContexts})(); (${c.beforeLoad || (() => {})})();`,
         route: (route) =>
-          c.missing && route.request().url().endsWith(c.missing)
+          c.missing && route.request().url().endsWith(`/${siteName(c.missing)}`)
             ? route.fulfill({ status: 404 })
             : route.continue(),
       });
@@ -330,12 +331,12 @@ test('without sound a note says why, the audio context is closed and the scene r
 
 test('a core that cannot be loaded is said in words a person understands', async (t) => {
   // The program itself, and the glue that the page's script imports.
-  for (const missing of ['/intro-core.wasm', '/intro-core.js']) {
+  for (const missing of ['intro-core.wasm', 'intro-core.js']) {
     await t.test(`without ${missing}`, async () => {
       const { page } = await openPage(browser, site.url, {
         ready: false,
         route: (route) =>
-          route.request().url().endsWith(missing)
+          route.request().url().endsWith(`/${siteName(missing)}`)
             ? route.fulfill({ status: 404 })
             : route.continue(),
       });

@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { gzipSync } from 'node:zlib';
 import path from 'node:path';
-import { withSiteAndBrowser, openPage, siteDir } from './harness.mjs';
+import { withSiteAndBrowser, openPage, siteDir, siteName } from './harness.mjs';
 
 let site;
 let browser;
@@ -276,7 +276,7 @@ test('study mode\'s files are under 240 kB, 92 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
-    const body = await readFile(path.join(siteDir, name));
+    const body = await readFile(path.join(siteDir, siteName(name)));
     total += body.length;
     compressed += gzipSync(body, { level: 9 }).length;
   }
