@@ -13,6 +13,18 @@ foreach(name IN LISTS old)
   endif()
 endforeach()
 
+# The files kept from the last build (grumflax-intro.js, the pages) name the old names: back
+# to the sources' names first.
+file(GLOB kept RELATIVE "${SITE}" "${SITE}/*.js" "${SITE}/*.html")
+foreach(name IN LISTS kept)
+  file(READ "${SITE}/${name}" text)
+  string(REGEX REPLACE "([A-Za-z0-9_-]+)\\.[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]\\.(js|wasm)"
+         "\\1.\\2" plain "${text}")
+  if(NOT plain STREQUAL text)
+    file(WRITE "${SITE}/${name}" "${plain}")
+  endif()
+endforeach()
+
 file(GLOB pending RELATIVE "${SITE}" "${SITE}/*.js" "${SITE}/*.wasm")
 list(REMOVE_ITEM pending grumflax-intro.js)
 file(GLOB texts RELATIVE "${SITE}" "${SITE}/*.js" "${SITE}/*.html")

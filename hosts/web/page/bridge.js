@@ -40,6 +40,7 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
     // plays on (null: it is not held).
     hold() {
       if (!status.paused) return null;
+      status.held = true; // the program waits on its finished frame
       return new Promise((resolve) => (release = resolve));
     },
     // The moment to open at, for the host: the start in hundredths since midnight (the wall
@@ -130,6 +131,7 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
   function playOn() {
     const go = release;
     release = null;
+    status.held = false;
     go?.();
   }
   const never = () => new Promise(() => {});

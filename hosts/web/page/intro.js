@@ -96,6 +96,7 @@ export async function createPlayer(element, shell) {
     started: false,
     ended: false,
     paused: false, // held on a frame: by a moment's `paused`, or another player started
+    held: false, // the program waits on the frame it finished once paused
     runs: 0, // runs of the program started, the first one included
     framesFinished: 0,
     retracesDrawn: 0,

@@ -228,7 +228,10 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
   await page.click('#m #overlay');
   await waitFor(page, () => document.getElementById('m').status.framesFinished >= 720);
   await page.evaluate(() => document.getElementById('m').pause());
-  await page.waitForTimeout(100);
+  await waitFor(page, () => document.getElementById('m').status.held);
+  // Two retraces more: the held frame drawn.
+  const drawn = (await statusOf(page, 'm')).retracesDrawn;
+  await waitFor(page, (n) => document.getElementById('m').status.retracesDrawn >= n + 2, drawn);
   const held = (await statusOf(page, 'm')).framesFinished;
   const heldPixels = await page.evaluate(shownPixels, '#m');
   await page.click('#m #link');

@@ -87,7 +87,7 @@ async function behaviours(poster) {
       p.pause();
       const events = JSON.stringify(take(true));
       // The frame under way is finished, then held.
-      await new Promise((r) => setTimeout(r, 100));
+      await until('held', () => p.status.held);
       const held = p.frame;
       await new Promise((r) => setTimeout(r, 300));
       return events === '["timeupdate","pause"]' && p.paused && p.frame === held;

@@ -223,3 +223,20 @@ test('the page is under 260 kB, 110 kB compressed', async (t) => {
   assert.ok(total < 260 * 1000, `${total} bytes`);
   assert.ok(compressed < 110 * 1000, `${compressed} bytes compressed`);
 });
+
+// A year's cache is safe: every script and module but grumflax-intro.js is named by its
+// content, and every name the site's files give is a file there.
+test('the site\'s files are named by their content, and name only files that are there', async () => {
+  const { createHash } = await import('node:crypto');
+  const names = await readdir(siteDir);
+  for (const name of names.filter((n) => /\.(js|wasm)$/.test(n) && n !== 'grumflax-intro.js')) {
+    const hash = createHash('sha256').update(await readFile(path.join(siteDir, name))).digest('hex');
+    assert.equal(name, name.replace(/\.[0-9a-f]{10}(\.[a-z]+)$/, `.${hash.slice(0, 10)}$1`), name);
+  }
+  for (const name of names.filter((n) => /\.(js|html)$/.test(n))) {
+    const text = await readFile(path.join(siteDir, name), 'utf8');
+    for (const [, named] of text.matchAll(/['"](?:\.\/)?([a-z-]+(?:\.[0-9a-f]{10})?\.(?:js|wasm))['"]/g)) {
+      assert.ok(names.includes(named), `${name} names ${named}`);
+    }
+  }
+});
