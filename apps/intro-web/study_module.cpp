@@ -133,6 +133,8 @@ const char* action_name(StudyAction action) {
             return "stop_seek";
         case StudyAction::range_out:
             return "range_out";
+        case StudyAction::range_video:
+            return "range_video";
         case StudyAction::difference:
             return "difference";
     }
