@@ -4,8 +4,9 @@
 //
 // Beyond the sanitizers' findings: a refusal always says why, in one line; what is accepted
 // is a run the capture can make: a frame count up to max_frames, a first frame from 1 and
-// not after the last when given, the scale, quality and volume in their ranges, a video
-// only as .mp4 or .mkv (in any case) and with a frame, lossless only into .mkv.
+// not after the last when given, the scale (1..max_scale), quality and volume in their
+// ranges, a video only as .mp4 or .mkv (in any case) and with a frame, lossless only into
+// .mkv, and the CRT look only at a size with 400 scanlines' worth of rows.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const intro::CaptureOptions& o = parse.options;
     check(o.frames >= 0 && o.frames <= intro::max_frames);
     check(o.from >= 1 && o.from <= intro::max_frames);
-    check(o.scale >= 1 && o.scale <= 8);
+    check(o.scale >= 1 && o.scale <= intro::max_scale);
     check(o.crf >= 0 && o.crf <= 51);
     check(o.sound.volume >= intro::min_volume && o.sound.volume <= intro::max_volume);
     const std::string video = ending_of(o.video);
@@ -48,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(o.frames >= 1);
     }
     check(!o.lossless || video == ".mkv");
+    check(o.look != intro::LookChoice::crt ||
+          intro::shown_look(o.look, (o.aspect ? 240 : intro::screen_height) * o.scale) !=
+              intro::ShownLook::sharp);
     check(intro::fuzz::is_time_of_day(o.start));
     return 0;
 }

@@ -222,6 +222,7 @@ EMSCRIPTEN_KEEPALIVE const std::int16_t* study_sound_samples() {
 
 // The frame as shown (hidden layers left out): 64000 indices, then 768 palette bytes.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_shown() {
+    study.session->update_difference();
     study.shown = study.session->shown();
     static_assert(sizeof(VideoState::screen) + sizeof(VideoState::palette) ==
                   screen_bytes + palette_bytes);
@@ -264,6 +265,11 @@ EMSCRIPTEN_KEEPALIVE void study_play_on() {
 
 EMSCRIPTEN_KEEPALIVE void study_back_to_study() {
     study.session->back_to_study();
+}
+
+// The difference's pixels (see study/study_difference.h), or null while it is not shown.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_difference_pixels() {
+    return study.session->difference ? study.session->difference->pixel.data() : nullptr;
 }
 
 // A bookmark a link carried, at `frame` (1 or more).
@@ -407,6 +413,22 @@ EMSCRIPTEN_KEEPALIVE const char* study_views(int x, int y, int entry) {
            session.playback.backwards ? "true" : "false", session.typing ? "true" : "false");
     if (session.looping())
         append(out, ",\"loop\":[%ld,%ld]", *session.loop_a, *session.loop_b);
+    // The difference to the frame before (D), its pixels at study_difference_pixels.
+    if (session.difference) {
+        const DifferenceView& d = *session.difference;
+        append(out, ",\"difference\":{\"changed\":%d,\"erased\":%d,\"byLayer\":[", d.changed,
+               d.erased);
+        for (int i = 0; i < layer_count; ++i)
+            append(out, "%s%d", i ? "," : "", d.by_layer[static_cast<std::size_t>(i)]);
+        out += "]}";
+    }
+    // The scene's marks seen so far: [frame, kind] (0 the tune again, 1 a logo's slide, 2 the
+    // scroller's message again).
+    out += ",\"marks\":[";
+    const std::vector<SceneMarkAt> marks = machine.scene_marks();
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        append(out, "%s[%ld,%d]", i ? "," : "", marks[i].frame, static_cast<int>(marks[i].mark));
+    out += "]";
     out += ",\"bookmarks\":[";
     for (std::size_t i = 0; i < session.bookmarks.size(); ++i)
         append(out, "%s%ld", i ? "," : "", session.bookmarks[i]);

@@ -2,6 +2,7 @@
 #include "apps/intro/terminal_study.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "apps/intro/study_frame_file.h"
@@ -26,6 +27,44 @@ std::string format(const char* pattern, auto... values) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, values...);
     return text;
+}
+
+// The difference's colours by effect (cube, heat, faces, stars, logos, scroller, pulse), the
+// window's, 6 bits a channel.
+constexpr std::array<std::array<std::uint8_t, 3>, layer_count> difference_colours{{{63, 16, 16},
+                                                                                   {63, 36, 8},
+                                                                                   {56, 44, 32},
+                                                                                   {24, 40, 63},
+                                                                                   {56, 16, 56},
+                                                                                   {63, 63, 16},
+                                                                                   {16, 63, 16}}};
+// Entries the scene never draws with (black in its palette): the terminal's picture of the
+// difference shows the changed pixels in them, one an effect, and the erased in the last.
+constexpr int first_free_entry = 224;
+constexpr int erased_entry = 231;
+
+// The picture the terminal shows: the frame as shown, or with the difference (D) the changed
+// pixels in their effect's colour over the frame at a quarter of its brightness.
+VideoState terminal_picture(const StudySession& session) {
+    VideoState picture = session.shown();
+    if (!session.difference || session.difference->frame != session.machine().frame())
+        return picture;
+    for (std::uint8_t& v : picture.palette)
+        v = static_cast<std::uint8_t>(v / 4);
+    for (int k = 0; k < layer_count; ++k)
+        for (std::size_t c = 0; c < 3; ++c)
+            picture.palette[static_cast<std::size_t>(first_free_entry + k) * 3 + c] =
+                difference_colours[static_cast<std::size_t>(k)][c];
+    for (std::size_t c = 0; c < 3; ++c)
+        picture.palette[static_cast<std::size_t>(erased_entry) * 3 + c] = 63;
+    for (std::size_t at = 0; at < picture.screen.size(); ++at) {
+        const std::uint8_t kind = session.difference->pixel[at];
+        if (kind == difference_erased)
+            picture.screen[at] = erased_entry;
+        else if (kind != difference_unchanged)
+            picture.screen[at] = static_cast<std::uint8_t>(first_free_entry + kind);
+    }
+    return picture;
 }
 
 }  // namespace
@@ -53,6 +92,16 @@ std::vector<std::string> terminal_study_lines(const StudySession& session, const
         lines.push_back("go to (frame or HH:MM:SS.hh): " + *session.typing + "_");
     else
         lines.push_back(session.note);
+    if (session.difference) {
+        std::string by;
+        for (int i = 0; i < layer_count; ++i)
+            if (session.difference->by_layer[static_cast<std::size_t>(i)] > 0)
+                by += " " + std::string(layer_names[static_cast<std::size_t>(i)]) + " " +
+                      std::to_string(session.difference->by_layer[static_cast<std::size_t>(i)]);
+        lines.push_back(format("changed since the frame before: %d px, %d erased (white); by",
+                               session.difference->changed, session.difference->erased) +
+                        by);
+    }
     // The rest as the rows allow, leaving the picture at least half of them.
     const int room = size.rows / 2 - static_cast<int>(lines.size());
     std::vector<std::string> more;
@@ -213,7 +262,8 @@ int TerminalStudy::run(Platform& platform) {
         if (sound_ && jumped_)
             sound_->update(session_.playback.sounding(), true);
         jumped_ = false;
-        const VideoState next = session_.shown();
+        session_.update_difference();
+        const VideoState next = terminal_picture(session_);
         shown.screen = next.screen;
         shown.palette = next.palette;
         // A frame of the scene is two retraces; the host sends the picture at every second.

@@ -14,6 +14,11 @@ const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 200;
 const TEN_MINUTES = 21000;
 const LEAVE = 1;
+// The difference's colours by effect (cube, heat, faces, stars, logos, scroller, pulse), as
+// the window's, in the canvas's byte order; the scene's marks' colours on the timeline.
+const DIFFERENCE_COLOURS = [0xff4040ff, 0xff2090ff, 0xff80b0e0, 0xffffa060, 0xffe040e0,
+  0xff40ffff, 0xff40ff40];
+const MARK_COLOURS = ['#ffe040', '#6080ff', '#ffffff'];
 const SAVE = 2;
 
 const STYLE = [
@@ -42,7 +47,8 @@ const STYLE = [
   'background:#101010;white-space:pre-wrap}',
   '#study-help[hidden],#study-goto[hidden]{display:none}',
   '#study.playing-on #study-panel,#study.playing-on #study-buttons,',
-  '#study.playing-on #study-timeline{display:none}',
+  '#study.playing-on #study-timeline,#study.playing-on #study-marks{display:none}',
+  '#study-marks{width:100%;height:3px;image-rendering:pixelated}',
   '@media (pointer:coarse){#study-buttons button{min-height:44px;min-width:44px}}',
 ].join('');
 
@@ -53,6 +59,7 @@ const MARKUP =
   '<canvas id="study-wire" width="320" height="200" aria-hidden="true"></canvas></div>' +
   `<input id="study-timeline" type="range" min="1" max="${TEN_MINUTES}" value="1" ` +
   'aria-label="the frame on the timeline">' +
+  '<canvas id="study-marks" width="320" height="3" aria-hidden="true"></canvas>' +
   '<div id="study-status"></div><p id="study-said" class="unseen" role="status"></p>' +
   '<input id="study-goto" hidden placeholder="frame or HH:MM:SS.hh, then Enter" ' +
   'aria-label="go to a frame or a time of day">' +
@@ -78,6 +85,7 @@ const BUTTONS = [
   ['layer_scroller', 'scroller'], ['layer_pulse', 'pulse'], ['play_backwards', '<play'],
   ['loop_start', 'A'], ['loop_end', 'B'], ['loop_clear', 'no loop'], ['bookmark', 'mark'],
   ['previous_bookmark', '<mark'], ['next_bookmark', 'mark>'], ['go_to_typed', 'go to'],
+  ['difference', 'changed'],
   ['help', 'help'],
 ];
 
@@ -108,6 +116,7 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
   const screen = $('study-screen');
   const wireCanvas = $('study-wire');
   const timeline = $('study-timeline');
+  const marksContext = $('study-marks').getContext('2d');
   const statusLine = $('study-status');
   const panel = $('study-panel');
   const text = $('study-text');
@@ -199,7 +208,17 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     // An entry pointed at in the palette: its pixels as they are, the others a quarter.
     const lit = entry < 0 ? argb : argb.map((c, k) => (k === entry ? c
       : 0xff000000 | ((c >> 2) & 0x3f3f3f)));
-    for (let i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = lit[heap[shown + i]];
+    const changes = study._study_difference_pixels();
+    if (changes) {
+      // What changed since the frame before, in its effect's colour; erased white; the rest dim.
+      for (let i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) {
+        const kind = heap[changes + i];
+        pixels[i] = kind === 0xff ? 0xff000000 | ((argb[heap[shown + i]] >> 2) & 0x3f3f3f)
+          : kind === 0xfe ? 0xffffffff : DIFFERENCE_COLOURS[kind];
+      }
+    } else {
+      for (let i = 0; i < SCREEN_WIDTH * SCREEN_HEIGHT; ++i) pixels[i] = lit[heap[shown + i]];
+    }
     screenContext.putImageData(image, 0, 0);
     views = JSON.parse(study.UTF8ToString(
       study._study_views(pointer ? pointer.x : -1, pointer ? pointer.y : -1, entry)));
@@ -210,11 +229,18 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     // Held while a seek it asked for runs: the thumb stays under the pointer.
     if (!(views.seek && timeline.matches(':active'))) timeline.value = String(views.frame);
     timeline.setAttribute('aria-valuetext', `frame ${views.frame}, ${views.timeOfDay}`);
+    // The scene's marks under it, as far as the run has been seen.
+    marksContext.clearRect(0, 0, SCREEN_WIDTH, 3);
+    for (const [markFrame, kind] of views.marks) {
+      marksContext.fillStyle = MARK_COLOURS[kind];
+      marksContext.fillRect(Math.floor((markFrame * (SCREEN_WIDTH - 1)) / views.timeline), 0, 1, 3);
+    }
     const state = views.playingOn ? 'playing on (F5: study mode)'
       : views.paused ? 'paused' : views.backwards ? 'backwards' : 'playing';
     const settings = `${state} x${views.speed}` +
       (views.hidden.length ? `  hidden: ${views.hidden.join(' ')}` : '') +
       (views.loop ? `  loop ${views.loop[0]}..${views.loop[1]}` : '') +
+      (views.difference ? `  changed ${views.difference.changed} px, ${views.difference.erased} erased` : '') +
       (views.bookmarks.length ? `  marks ${views.bookmarks.join(' ')}` : '');
     const shownNote = note || views.note;
     statusLine.textContent = `frame ${views.frame}  ${views.timeOfDay}  ${settings}` +

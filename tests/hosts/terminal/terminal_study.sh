@@ -3,6 +3,7 @@
 # `intro --terminal --study` in a tmux pane: it opens paused at the frame asked, its status
 # line names it, the study keys step both ways, go to a frame typed and save it, and each
 # frame saved is the capture's PNG of that frame to the byte; F5 plays on and F5 comes back;
+# E takes the A-B loop's frames out, the capture's;
 # ESC ends with the closing lines and exit code 0, and what study mode reported (the frames
 # saved, their capture commands) is on standard error, not among the closing lines.
 # Usage: terminal_study.sh path/to/intro path/to/intro-capture. Exits 77 (skipped) without tmux.
@@ -54,6 +55,22 @@ frame=$(plain | sed -n 's/^frame \([0-9]*\)  .*paused.*/\1/p' | head -1)
 keys s
 saved "$frame"
 
+# The difference to the frame before, counted by effect under the picture; D again hides it.
+keys d
+wait_for 15 'changed since the frame before: [1-9][0-9]* px' || fail "D showed no difference"
+keys d
+echo "ok: the difference to the frame before"
+
+# A range out: the A-B loop's frames saved with E, each the capture's for that range.
+keys Home a Right Right b e
+wait_for 30 'saved frames 1\.\.3 in \.' || fail "E did not save the loop's frames"
+mkdir "$work/range"
+"$capture" --start "$start" --from 1 --frames 3 --png "$work/range" --quiet >/dev/null
+for name in frame-000001.png frame-000002.png frame-000003.png; do
+    cmp -s "$work/saved/$name" "$work/range/$name" || fail "the range's $name is not the capture's"
+done
+echo "ok: frames 1..3 taken out, the capture's"
+
 keys Escape
 wait_for_exit 20 || fail "ESC did not end study mode"
 grep -q '^EXIT=0$' <<<"$(plain)" || fail "exit code is not 0"
@@ -63,5 +80,7 @@ grep -q "^intro: study mode from $start, frame 200" "$work/study.err" ||
     fail "no line for study mode on standard error"
 grep -q "intro-capture --start $start --from 300 --frames 300 --png " "$work/study.err" ||
     fail "no capture command on standard error"
+grep -q "intro-capture --start $start --from 1 --frames 3 --png " "$work/study.err" ||
+    fail "no capture command for the range on standard error"
 plain | grep -q "intro-capture" && fail "study mode's reports are on the terminal"
 echo "ok: ESC ends with the closing lines; the reports are on standard error"

@@ -148,6 +148,13 @@ test('the probe follows a pixel to its colour, the help lists the keys, a link\'
   await page.keyboard.press('p');
   await waitForFrame(page, 650);
   await page.waitForFunction(() => location.hash.endsWith('&marks=650,900'));
+  // What changed since the frame before: counted by effect, and shown over the picture.
+  await page.keyboard.press('d');
+  await page.waitForFunction(() => window.introStatus.study.views.difference?.changed > 0);
+  const difference = (await views()).difference;
+  assert.equal(difference.byLayer.reduce((a, b) => a + b, 0) + difference.erased, difference.changed);
+  await page.keyboard.press('d');
+  await page.waitForFunction(() => window.introStatus.study.views.difference === undefined);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -263,8 +270,9 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
 // holds the whole program, the study machine and the speaker's synth for its sound, and the
-// colour's chain, the help, the navigation and the difference (230 kB, 88 kB compressed).
-test('study mode\'s files are under 236 kB, 90 kB compressed', async (t) => {
+// colour's chain, the help, the navigation, the difference and the timeline's marks (236 kB,
+// 90 kB compressed).
+test('study mode\'s files are under 240 kB, 92 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
   for (const name of ['study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm']) {
@@ -273,6 +281,6 @@ test('study mode\'s files are under 236 kB, 90 kB compressed', async (t) => {
     compressed += gzipSync(body, { level: 9 }).length;
   }
   t.diagnostic(`${total} bytes, ${compressed} compressed`);
-  assert.ok(total < 236 * 1000, `${total} bytes`);
-  assert.ok(compressed < 90 * 1000, `${compressed} bytes compressed`);
+  assert.ok(total < 240 * 1000, `${total} bytes`);
+  assert.ok(compressed < 92 * 1000, `${compressed} bytes compressed`);
 });
