@@ -79,9 +79,36 @@ int pattern_rate_hz(std::int64_t rate_mhz) {
     return static_cast<int>((rate_mhz + 500) / 1000);
 }
 
-double slip_interval_seconds(std::int64_t rate_mhz) {
-    const std::int64_t off = std::llabs(rate_mhz - pattern_rate_hz(rate_mhz) * std::int64_t{1000});
+int pattern_rate_hz(std::int64_t rate_mhz, int current_hz) {
+    constexpr std::int64_t keep_within_mhz = 600;
+    if (current_hz > 0 && std::llabs(rate_mhz - current_hz * std::int64_t{1000}) <= keep_within_mhz)
+        return current_hz;
+    return pattern_rate_hz(rate_mhz);
+}
+
+double slip_interval_seconds(std::int64_t rate_mhz, int pattern_hz) {
+    const int whole = pattern_hz > 0 ? pattern_hz : pattern_rate_hz(rate_mhz);
+    const std::int64_t off = std::llabs(rate_mhz - whole * std::int64_t{1000});
     return off == 0 ? 0.0 : 1000.0 / static_cast<double>(off);
+}
+
+std::string describe_cadence(std::int64_t rate_mhz, int pattern_hz) {
+    // Whole numbers only: the page's module carries no formatting of reals.
+    const int whole = pattern_hz > 0 ? pattern_hz : pattern_rate_hz(rate_mhz);
+    std::string holds;
+    for (const int hold : cadence_pattern(whole).holds)
+        holds += (holds.empty() ? "" : ",") + std::to_string(hold);
+    std::string thousandths = std::to_string(rate_mhz % 1000);
+    thousandths.insert(0, 3 - thousandths.size(), '0');
+    std::string said = "measured " + std::to_string(rate_mhz / 1000) + "." + thousandths +
+                       " Hz: the pattern of " + std::to_string(whole) + " Hz (" + holds + "), ";
+    const std::int64_t off = std::llabs(rate_mhz - whole * std::int64_t{1000});
+    if (off == 0)
+        return said + "never slipping";
+    // 1000 / off seconds, to the tenth, rounded.
+    const std::int64_t tenths = (20000 / off + 1) / 2;
+    return said + "slipping a refresh every " + std::to_string(tenths / 10) + "." +
+           std::to_string(tenths % 10) + " s";
 }
 
 double worst_hold_error_ms(const CadencePattern& pattern) {

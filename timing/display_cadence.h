@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace intro {
@@ -58,9 +59,17 @@ struct CadencePattern {
 CadencePattern cadence_pattern(int rate_hz);
 // The whole rate whose pattern a display measured at `rate_mhz` follows: the nearest.
 int pattern_rate_hz(std::int64_t rate_mhz);
-// How often the pattern slips by one refresh on a display measured at `rate_mhz`: every
-// 1/|rate - whole rate| seconds; 0 when the rate is whole (it never slips).
-double slip_interval_seconds(std::int64_t rate_mhz);
+// The same for a lock following `current_hz` already: it keeps it while the rate stays
+// within 0.6 Hz of it, so that a rate near a half (62.5 Hz) measured a little either side
+// does not start the pattern afresh at every refresh.
+int pattern_rate_hz(std::int64_t rate_mhz, int current_hz);
+// How often the pattern of `pattern_hz` (by default the nearest) slips by one refresh on a
+// display measured at `rate_mhz`: every 1/|rate - pattern's rate| seconds; 0 when they are
+// the same (it never slips).
+double slip_interval_seconds(std::int64_t rate_mhz, int pattern_hz = 0);
+// What a display measured at `rate_mhz` gives, in words, as the present logs say it:
+// "measured 59.940 Hz: the pattern of 60 Hz (2,2,2,1,2,2,1), slipping a refresh every 16.7 s".
+std::string describe_cadence(std::int64_t rate_mhz, int pattern_hz = 0);
 // The largest difference, in ms, between a frame's hold and the 1/35 s it is due for.
 double worst_hold_error_ms(const CadencePattern& pattern);
 

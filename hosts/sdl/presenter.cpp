@@ -37,20 +37,6 @@ std::int64_t period_ps_of(int hz) {
     return (picoseconds_per_second + hz / 2) / hz;
 }
 
-std::string rate_text(std::int64_t rate_mhz) {
-    char text[32];
-    std::snprintf(text, sizeof(text), "%lld.%03lld Hz", static_cast<long long>(rate_mhz / 1000),
-                  static_cast<long long>(rate_mhz % 1000));
-    return text;
-}
-
-std::string pattern_text(int rate_hz) {
-    std::string text;
-    for (const int hold : cadence_pattern(rate_hz).holds)
-        text += (text.empty() ? "" : ",") + std::to_string(hold);
-    return text;
-}
-
 }  // namespace
 
 std::unique_ptr<Presenter> Presenter::start(SDL_Window* window, const PresenterSettings& settings,
@@ -231,7 +217,7 @@ void Presenter::run_on_refreshes(GlPicture& gl) {
             measure.count == 0 && !paced ? now + nominal_ps / 1000 : refresh_time_ns(grid, next);
         if (paced)
             sleeper.sleep_until(settings_.start_ns + refresh_time_ns(grid, next - 1));
-        const int rate_hz = pattern_rate_hz(refresh_rate_mhz(grid));
+        const int rate_hz = pattern_rate_hz(refresh_rate_mhz(grid), lock.rate_hz);
         if (rate_hz != lock.rate_hz) {
             const std::int64_t slips = lock.slips;
             lock = start_cadence_lock(rate_hz);
@@ -284,14 +270,7 @@ void Presenter::run_on_refreshes(GlPicture& gl) {
         last_done = done;
         if (!paced && !measured_said && measure.count == RefreshMeasure::window) {
             measured_said = true;
-            const std::int64_t mhz = refresh_rate_mhz(measure.grid);
-            const double slip = slip_interval_seconds(mhz);
-            char interval[64];
-            std::snprintf(interval, sizeof(interval), "slipping a refresh every %.1f s", slip);
-            log_line("# measured " + rate_text(mhz) + ": the pattern of " +
-                     std::to_string(pattern_rate_hz(mhz)) + " Hz (" +
-                     pattern_text(pattern_rate_hz(mhz)) + "), " +
-                     (slip == 0 ? std::string("never slipping") : std::string(interval)) + "\n");
+            log_line("# " + describe_cadence(refresh_rate_mhz(measure.grid), lock.rate_hz) + "\n");
         }
         log_line(present_line(handed, refresh, current.frame, current.retrace));
         std::lock_guard guard(mutex_);

@@ -56,8 +56,11 @@ EM_JS(void, page_set_text_colours, (const std::uint8_t* rgb), {
 EM_JS(void, page_set_display_mode, (int graphics), {
     Module.introPage.setDisplayMode(graphics !== 0);
 });
-EM_JS(void, page_frame_finished, (), {
-    Module.introPage.frameFinished();
+EM_JS(void, page_frame_finished, (double retrace), {
+    Module.introPage.frameFinished(retrace);
+});
+EM_JS(void, page_clock_origin, (double origin_ms), {
+    Module.introPage.clockOrigin(origin_ms);
 });
 EM_JS(void, page_show_text, (const void* cells, int cursor_row, int cursor_column), {
     Module.introPage.showText(cells, cursor_row, cursor_column);
@@ -183,7 +186,8 @@ void WebHost::wait_retrace() {
 }
 
 void WebHost::frame_finished() {
-    page_frame_finished();
+    // The retrace met last: the page keeps its frames on the display's refreshes by it.
+    page_frame_finished(static_cast<double>(retraces_.last_met));
     ++frames_finished_;
     if (seeking()) {
         if (frames_finished_ < seek_frame_)
@@ -197,6 +201,7 @@ void WebHost::end_seek() {
     // The real clock takes over where the virtual one stands, and the page's timer where
     // the virtual ticks left off; the audio side takes the music at the next look.
     clock_origin_ms_ = page_now_ms() - ms_from_ns(seek_->now_ns());
+    page_clock_origin(clock_origin_ms_);
     // The retraces the virtual run met are met: the next wait is for the one after.
     retraces_.last_met = retraces_ended(elapsed_ns());
     own_timer_.start(elapsed_ns(), seek_->ticks_run());
@@ -210,6 +215,7 @@ void WebHost::hold_while_paused() {
     const double from = page_now_ms();
     page_hold();
     clock_origin_ms_ += page_now_ms() - from;
+    page_clock_origin(clock_origin_ms_);
 }
 
 void WebHost::breathe_while_seeking() {
@@ -392,14 +398,13 @@ EMSCRIPTEN_KEEPALIVE int page_key_down(int modifiers) {
 
 // The host's key a keydown is (its code written at page_key_text; modifiers as
 // page_key_down's), by the rule of every host (hosts/common/host_keys.h): -1 for none, else
-// its kind (0 fullscreen, 1 study mode, 2 a sound key) + 4 * the sound key's control
-// + 64 when the press acts (a held key's repeat acts for the volume keys only). The window's
-// own keys (the scaling, F6, and the CRT look, F4) are the program's in the page: their
-// kinds would not fit the two bits the page reads.
+// its kind (0 fullscreen, 1 study mode, 2 a sound key, 3 the scaling) + 4 * the sound key's
+// control + 64 when the press acts (a held key's repeat acts for the volume keys only). The
+// CRT look's key (F4) is the program's in the page, which has no such look.
 EMSCRIPTEN_KEEPALIVE int page_host_key(int modifiers, int repeat) {
     const std::optional<intro::HostKey> key =
         intro::host_key_of_web_code(intro::key_text_row(0), (modifiers & 4) != 0);
-    if (!key || key->kind == intro::HostKeyKind::scaling || key->kind == intro::HostKeyKind::look)
+    if (!key || key->kind == intro::HostKeyKind::look)
         return -1;
     return static_cast<int>(key->kind) + 4 * static_cast<int>(key->control) +
            (intro::host_key_acts(*key, repeat != 0) ? 64 : 0);

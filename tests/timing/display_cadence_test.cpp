@@ -131,6 +131,18 @@ TEST(DisplayCadence, PatternsOfTheCommonRates) {
     EXPECT_EQ(pattern_rate_hz(59'940), 60);
     EXPECT_NEAR(slip_interval_seconds(59'940), 16.667, 0.001);
     EXPECT_EQ(slip_interval_seconds(144'000), 0.0);
+    // A pattern is kept while the rate stays within 0.6 Hz of it: a rate measured either
+    // side of a half does not start it afresh.
+    EXPECT_EQ(pattern_rate_hz(62'499, 63), 63);
+    EXPECT_EQ(pattern_rate_hz(62'501, 62), 62);
+    EXPECT_EQ(pattern_rate_hz(62'300, 63), 62);
+    EXPECT_EQ(pattern_rate_hz(62'501, 0), 63);
+    // As the present logs say it.
+    EXPECT_EQ(describe_cadence(59'940),
+              "measured 59.940 Hz: the pattern of 60 Hz (2,2,2,1,2,2,1), slipping a refresh "
+              "every 16.7 s");
+    EXPECT_EQ(describe_cadence(140'000),
+              "measured 140.000 Hz: the pattern of 140 Hz (4), never slipping");
 }
 
 TEST(DisplayCadence, VariableRefreshShowsEveryFrameAtItsOwnTime) {
@@ -158,8 +170,9 @@ TEST(DisplayCadence, AfterAPauseThePatternStartsAfreshFromTheClock) {
         const std::int64_t t = refresh_time_ns(grid, r);
         const std::int64_t frame = frame_for_refresh(lock, r, t, lead_ns);
         EXPECT_LE(std::abs(frame - frame_due_by(t, lead_ns)), 1) << "refresh " << r;
-        if (previous >= 0)
+        if (previous >= 0) {
             EXPECT_LE(frame - previous, 1) << "refresh " << r;
+        }
         previous = frame;
     }
 }

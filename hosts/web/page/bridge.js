@@ -83,11 +83,16 @@ export function createBridge({ program, moment, status, display, sound, mark, pr
       const hex = (k) => [0, 1, 2].map((c) => bytes[3 * k + c].toString(16).padStart(2, '0'));
       setTextColours(Array.from({ length: 16 }, (_, k) => `#${hex(k).join('')}`));
     },
+    // The program's clock goes on from a new origin (after a seek, after a hold).
+    clockOrigin(origin) {
+      display.setOrigin(origin);
+    },
     setDisplayMode(graphics) {
       display.setGraphics(graphics);
     },
-    frameFinished() {
+    frameFinished(retrace) {
       status.framesFinished += 1;
+      display.frameFinished(retrace);
     },
     showText(cells, cursorRow, cursorColumn) {
       display.setGraphics(false);

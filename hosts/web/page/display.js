@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-// The player's display: the 320x200 graphics drawn from the program's memory at every
-// emulated retrace, 70 a second whatever the screen's rate, and the 80x25 text screen of the
-// closing lines, both filling the same 4:3 picture.
+// The player's display: the 320x200 graphics drawn from the program's memory, and the 80x25
+// text screen of the closing lines, both filling the same 4:3 picture. With WebGL2 the frames
+// go out on the browser's refreshes in the cadence of its rate and scaled to its pixels
+// (picture.js, loaded once the first frame shows); before that and without WebGL2, the newest
+// state at every emulated retrace, 70 a second whatever the screen's rate, scaled by the
+// browser.
 
 export const SCREEN_WIDTH = 320;
 export const SCREEN_HEIGHT = 200;
 export const TEXT_COLUMNS = 80;
 export const TEXT_ROWS = 25;
 const RETRACE_MS = 1000 / 70;
+const PICTURE_AFTER_FRAMES = 35;
 
 // The text mode's characters 0..255 (code page 437) as a string and its 16 colours by
 // attribute ('#rrggbb'): the program's, given as it starts (setCodePage, setTextColours);
@@ -29,8 +33,8 @@ export function textModeFacts() {
 }
 
 // The display of one player: `canvas` the graphics, `textScreen` and `textRows` the text
-// screen, `memory()` the program's bytes (HEAPU8), `status` the player's, `firstFrame()`
-// called when the first finished frame is drawn.
+// screen, `memory()` the program's bytes (HEAPU8),
+// `status` the player's, `firstFrame()` called when the first finished frame is drawn.
 export function createDisplay({ canvas, textScreen, textRows, memory, status, firstFrame }) {
   // The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
   // (null: all blank, grey on black), with the cursor at its row and column (from 1).
@@ -97,6 +101,9 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
     lastRetrace: -1,
     loop: 0, // the drawing loop that runs; a new run's display starts its own
     context: canvas.getContext('2d', { alpha: false }),
+    picture: null, // picture.js's, once loaded (it stays null without WebGL2)
+    pictureAsked: false,
+    lastFrameRetrace: -3, // the retrace the program met before it last finished a frame
     image: null,
     pixels: null,
     colours: new Uint32Array(256),
@@ -108,6 +115,8 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
       Object.assign(this, { screen, palette, blanked, levels, origin });
       this.image = this.context.createImageData(SCREEN_WIDTH, SCREEN_HEIGHT);
       this.pixels = new Uint32Array(this.image.data.buffer);
+      this.picture?.restart();
+      this.lastFrameRetrace = -3;
       const loop = ++this.loop;
       requestAnimationFrame((now) => this.retrace(now, loop));
       return true;
@@ -116,16 +125,32 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
     setGraphics(graphics) {
       this.graphics = graphics;
       canvas.hidden = !graphics;
+      if (this.picture) this.picture.canvas.hidden = !graphics;
       textScreen.hidden = graphics;
       if (!graphics) showText(null, 1, 1); // a mode switch clears the text screen
       this.lastRetrace = -1;
     },
 
-    // Every emulated retrace shows the newest state.
+    // The program's clock from a new origin (after a seek, a hold).
+    setOrigin(origin) {
+      this.origin = origin;
+      this.picture?.originMoved(this);
+    },
+
+    // A frame the program finished after meeting `retrace`.
+    frameFinished(retrace) {
+      this.lastFrameRetrace = retrace;
+      this.picture?.frameFinished(this, retrace);
+    },
+
+    // Every animation frame: the picture the cadence names (with WebGL2), or at every
+    // emulated retrace the newest state.
     retrace(now, loop) {
       if (loop !== this.loop) return;
       const retrace = Math.floor((now - this.origin) / RETRACE_MS);
-      if (retrace !== this.lastRetrace && this.graphics && !this.seeking) {
+      if (this.picture && this.graphics && !this.seeking) {
+        if (this.picture.animationFrame(this, now, retrace)) this.drawn();
+      } else if (retrace !== this.lastRetrace && this.graphics && !this.seeking) {
         this.lastRetrace = retrace;
         this.draw();
       }
@@ -133,6 +158,24 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
     },
 
     draw() {
+      this.convert();
+      this.context.putImageData(this.image, 0, 0);
+      this.drawn();
+    },
+
+    drawn() {
+      status.retracesDrawn += 1;
+      if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
+      // The scaled picture once the scene has run a second: its files come after the first
+      // frame's and the sound's.
+      if (status.framesFinished >= PICTURE_AFTER_FRAMES && !this.pictureAsked) {
+        this.pictureAsked = true;
+        import('./picture.js').then((m) => m.attachPicture(this, canvas, status));
+      }
+    },
+
+    // The program's screen through its palette into the 320x200 pixels.
+    convert() {
       const heap = memory();
       const pixels = this.pixels;
       if (heap[this.blanked]) {
@@ -151,9 +194,6 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
         const screen = heap.subarray(this.screen, this.screen + SCREEN_WIDTH * SCREEN_HEIGHT);
         for (let i = 0; i < screen.length; ++i) pixels[i] = colours[screen[i]];
       }
-      this.context.putImageData(this.image, 0, 0);
-      status.retracesDrawn += 1;
-      if (status.framesFinished > 0 && !status.timings.firstFrame) firstFrame();
     },
   };
 }

@@ -159,6 +159,7 @@ export async function createPlayer(element, shell) {
     routeKey(event, {
       hostKey: (key) => hostKeyOf(intro, key),
       toggleFullscreen,
+      nextScaling: () => display.picture?.next?.(showNote),
       wakeSound: () => sound.wake(),
       soundKey: (control) => soundStrip.soundKey(control),
       studyMode: () => studyMode,

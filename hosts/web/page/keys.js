@@ -44,7 +44,7 @@ export function pressKey(program, event) {
   return program._page_key_down(writeKey(program, event)) === 1;
 }
 
-const HOST_KEY_KINDS = ['fullscreen', 'study', 'sound'];
+const HOST_KEY_KINDS = ['fullscreen', 'study', 'sound', 'scaling'];
 
 // The host's key a keydown is, { kind, control, acts } (control: the sound key's number;
 // acts: false for a held key's repeat that does nothing), or null.
@@ -63,7 +63,7 @@ function worksAControl(event) {
 }
 
 // Where a keydown goes, in this order; `to` is the player's side of it: hostKey(event) (the
-// host's key it is, hostKeyOf's), toggleFullscreen(), wakeSound(), soundKey(control) (a
+// host's key it is, hostKeyOf's), toggleFullscreen(), nextScaling(), wakeSound(), soundKey(control) (a
 // sound key that acts), studyMode() (the open study mode, or null), waiting() (before the
 // start, after the end, or paused), startsFrom(event) (a key that starts the player),
 // start(), pause(), enterStudy() and press(event) (true when the program took it as a key).
@@ -78,6 +78,12 @@ export function routeKey(event, to) {
   if (hostKey?.kind === 'fullscreen') {
     event.preventDefault();
     if (hostKey.acts) to.toggleFullscreen();
+    return;
+  }
+  // F6: the next scaling (picture.js), the page's as the window's.
+  if (hostKey?.kind === 'scaling' && !event.ctrlKey && !event.altKey) {
+    event.preventDefault();
+    if (hostKey.acts) to.nextScaling();
     return;
   }
   if (event.key === 'Tab') {

@@ -12,7 +12,6 @@ import { studyColours, drawWire, drawPanel } from './study-views.js';
 
 const SCREEN_WIDTH = 320;
 const SCREEN_HEIGHT = 200;
-const TEN_MINUTES = 21000;
 const LEAVE = 1;
 // The difference's colours by effect (cube, heat, faces, stars, logos, scroller, pulse), as
 // the window's, in the canvas's byte order; the scene's marks' colours on the timeline.
@@ -57,7 +56,8 @@ const MARKUP =
   '<div id="study-main"><div id="study-picture">' +
   '<canvas id="study-screen" width="320" height="200" role="img" aria-label="the frame studied"></canvas>' +
   '<canvas id="study-wire" width="320" height="200" aria-hidden="true"></canvas></div>' +
-  `<input id="study-timeline" type="range" min="1" max="${TEN_MINUTES}" value="1" ` +
+  // Its span is the session's, set at the first draw (views.timeline).
+  '<input id="study-timeline" type="range" min="1" max="1" value="1" ' +
   'aria-label="the frame on the timeline">' +
   '<canvas id="study-marks" width="320" height="3" aria-hidden="true"></canvas>' +
   '<div id="study-status"></div><p id="study-said" class="unseen" role="status"></p>' +

@@ -148,11 +148,17 @@ fi
 # palette has it): its rows in the column a quarter of the way across, then its end along
 # the middle one.
 timeline_grey='#404040|#606060'
+# timeline_rows: the rows of the timeline's grey on a fresh picture of the window.
+timeline_rows() {
+    import -window "$window" "$dir/window.png" 2>/dev/null &&
+        rows=$(convert "$dir/window.png" -crop "1x$HEIGHT+$((WIDTH / 4))+0" +repage -depth 8 \
+            txt:- | grep -E "$timeline_grey" | sed 's/^0,\([0-9]*\):.*/\1/') &&
+        [ -n "$rows" ]
+}
 if open_study drag 1; then
     eval "$(xdotool getwindowgeometry --shell "$window")"
-    import -window "$window" "$dir/window.png"
-    rows=$(convert "$dir/window.png" -crop "1x$HEIGHT+$((WIDTH / 4))+0" +repage -depth 8 txt:- |
-        grep -E "$timeline_grey" | sed 's/^0,\([0-9]*\):.*/\1/')
+    # The window may not have drawn its first picture yet on a loaded machine.
+    wait_for timeline_rows 100
     if [ -z "$rows" ]; then
         fail "drag: no timeline on the window's picture"
     else

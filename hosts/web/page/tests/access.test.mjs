@@ -309,3 +309,28 @@ test('controls people can see: 3:1 over any picture, a 3 px focus ring, 24 px ta
   }
   await page.close();
 });
+
+// A player without controls on a phone: a tap holds it, and the held frame offers the end.
+test('on a phone a player without controls is held by a tap and ended by its ✕', async () => {
+  const page = '<!doctype html><html lang="en"><meta charset="utf-8"><title>bare</title>' +
+    '<link rel="icon" href="data:,"><main><grumflax-intro id="bare" title="bare" style="width:380px">' +
+    '</grumflax-intro></main><script type="module" src="grumflax-intro.js"></script>';
+  const served = await serveSite({ pages: { '/bare.html': page } });
+  const { page: phone, problems } = await openPage(chromium, `${served.url}bare.html`, {
+    ready: false,
+    context: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true },
+  });
+  const bare = (fn) => phone.evaluate(fn);
+  await phone.tap('#bare #overlay');
+  await phone.waitForFunction(() => document.getElementById('bare').status?.framesFinished > 5, null, { timeout: 15000 });
+  assert.equal(await phone.isVisible('#bare #end'), false, 'no controls while it plays');
+  await phone.tap('#bare #display');
+  await phone.waitForFunction(() => document.getElementById('bare').paused);
+  assert.equal(await phone.isVisible('#bare #end'), true, 'held, it offers the end');
+  assert.match(await bare(() => document.getElementById('bare').shadowRoot.getElementById('said').textContent), /^bare: paused$/);
+  await phone.tap('#bare #end');
+  await phone.waitForFunction(() => document.getElementById('bare').ended, null, { timeout: 10000 });
+  assert.deepEqual(problems, []);
+  await phone.close();
+  await served.close();
+});

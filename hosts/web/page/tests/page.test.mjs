@@ -203,7 +203,7 @@ const STUDY = new Set([
   'study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm',
 ]);
 
-test('the page is under 230 kB, 100 kB compressed', async (t) => {
+test('the page is under 260 kB, 110 kB compressed', async (t) => {
   const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(name) && !STUDY.has(name));
   let total = 0;
   let compressed = 0;
@@ -216,6 +216,8 @@ test('the page is under 230 kB, 100 kB compressed', async (t) => {
   for (const needed of ['index.html', 'grumflax-intro.js', 'intro.js', 'intro-core.js', 'intro-core.wasm']) {
     assert.ok(files.includes(needed), needed);
   }
-  assert.ok(total < 230 * 1000, `${total} bytes`);
-  assert.ok(compressed < 100 * 1000, `${compressed} bytes compressed`);
+  // 260 kB and 110 kB with the scaled picture and its cadence (picture.js, its shader,
+  // intro-cadence.wasm: 24 kB, 10 kB compressed, fetched once the scene has run a second).
+  assert.ok(total < 260 * 1000, `${total} bytes`);
+  assert.ok(compressed < 110 * 1000, `${compressed} bytes compressed`);
 });

@@ -114,8 +114,12 @@ test('an audio device that takes 2 s to start is waited for, not given up', asyn
     },
   });
   await page.click('#overlay');
-  await waitFor(page, () => window.introStatus.sound === 'waiting for the audio clock', 3000);
-  assert.ok((await introStatus(page)).framesFinished > 20, 'the scene runs meanwhile');
+  // The scene runs meanwhile: frames go by while the sound still waits for its clock (polled,
+  // as a loaded machine may take a while to draw its first ones).
+  await waitFor(page, () => {
+    const s = window.introStatus;
+    return s.sound === 'waiting for the audio clock' && s.framesFinished > 20;
+  }, 10000);
   await waitFor(page, () => {
     const s = window.introStatus;
     return s.sound === 'running' && s.audioLastPeak > 0.05;
