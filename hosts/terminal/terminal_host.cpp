@@ -89,10 +89,12 @@ void TerminalHost::take_terminal() {
 }
 
 void TerminalHost::enter_screen_again() {
-    writer_.write_now(enter_screen);
+    // After a continue the terminal may still be one that stopped reading: then the writing
+    // ends and so does the scene.
+    write_while_taken(std::string(enter_screen));
     crash_restore_.arm(io_.output_fd, leave_screen_after_crash, keyboard_.fd(), keyboard_.saved(),
                        &writer_.gate());
-    // The frame writer is idle after write_now: what it drew may go. The next frame is
+    // The frame writer is idle now: what it drew may go. The next frame is
     // drawn whole.
     stream_->forget_drawn();
     last_size_ = {};
