@@ -123,18 +123,20 @@ void TerminalHost::ask_terminal() {
     end_answers(input_);
 }
 
-bool TerminalHost::write_while_taken(std::string bytes) {
+bool TerminalHost::settle_writer() {
     if (stopped_reading_ || writer_.failed())
         return false;
-    if (writer_.drain_while_moving(end_quiet_ms)) {
-        if (!writer_.submit(std::move(bytes)))
-            return false;  // the frame in hand failed
-        if (writer_.drain_while_moving(end_quiet_ms))
-            return !writer_.failed();
-    }
+    if (writer_.drain_while_moving(end_quiet_ms))
+        return !writer_.failed();
     writer_.cut_short();
     stopped_reading_ = true;
     return false;
+}
+
+bool TerminalHost::write_while_taken(std::string bytes) {
+    if (!settle_writer() || !writer_.submit(std::move(bytes)))
+        return false;
+    return settle_writer();
 }
 
 void TerminalHost::leave_screen_for_now() {
@@ -189,6 +191,8 @@ void TerminalHost::follow_job_control() {
     if (job_control_->take_continued() && screen_taken_ && !suspended_) {
         if (!in_foreground(io_.input_fd))
             leave_screen_for_now();
+        else
+            settle_writer();  // a write held by the terminal would hold the keyboard's flush
         crash_restore_.disarm();
         keyboard_.suspend();
         suspended_ = true;

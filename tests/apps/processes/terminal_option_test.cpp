@@ -151,7 +151,8 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         std::string err_path = {};
     };
     // SIGQUIT ends the process by the signal, the terminal given back on the way; a stop
-    // gives back what it can, stops, and the SIGTERM that comes with the continue ends it.
+    // gives back what it can, stops, and the SIGTERM that comes with the continue ends it;
+    // continued after SIGSTOP, the screen is not taken again on a terminal that takes nothing.
     // Study mode writes its lines on standard error after the scene: on the same terminal
     // they must not hold the end either.
     std::vector<Case> cases = {
@@ -160,6 +161,7 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         {"Ctrl-C", 0, false},
         {"SIGQUIT", SIGQUIT, false},
         {"SIGTSTP, then SIGTERM", SIGTSTP, false},
+        {"SIGSTOP, then SIGTERM", SIGSTOP, false},
         {"study mode, SIGTERM", SIGTERM, true},
     };
     for (Case& c : cases) {
