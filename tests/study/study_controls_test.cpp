@@ -116,8 +116,9 @@ TEST(StudyControls, KeysOfTheKeyboardBufferAreNamedAsTheTableNamesThem) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(study_key_name(c.key), c.name) << int(c.key.code) << "/" << int(c.key.scan);
-        if (c.name && *c.name != "Enter" && *c.name != "Backspace" && *c.name != "Escape")
+        if (c.name && *c.name != "Enter" && *c.name != "Backspace" && *c.name != "Escape") {
             EXPECT_TRUE(study_action_of_key(*c.name)) << *c.name;
+        }
     }
 }
 
