@@ -11,6 +11,10 @@ namespace intro {
 struct Key {
     std::uint8_t code = 0;
     std::uint8_t scan = 0;
+    // Shift was held with a key without a character. The keyboard buffer of the time could
+    // not tell Shift+Up from Up, and the program reads only code and scan; study mode's probe
+    // keys (Shift and the arrows) look at it in a host that reads keys so (the terminal).
+    bool shifted = false;
 };
 
 inline constexpr Key escape_key{27, 0x01};

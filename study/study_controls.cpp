@@ -41,8 +41,12 @@ std::optional<std::string> study_key_name(const Key& key) {
             {usage::home, "Home"}, {usage::f1, "F1"},          {usage::f5, "F5"},
         };
         for (const Named& n : named)
-            if (key.scan != 0 && key.scan == pc_scan_code_of_usb_usage(n.usb_usage))
-                return std::string(n.name);
+            if (key.scan != 0 && key.scan == pc_scan_code_of_usb_usage(n.usb_usage)) {
+                // Shift and an arrow moves the probe.
+                const bool arrow = n.usb_usage == usage::left || n.usb_usage == usage::right ||
+                                   n.usb_usage == usage::up || n.usb_usage == usage::down;
+                return std::string(key.shifted && arrow ? "Shift+" : "") + n.name;
+            }
         return std::nullopt;
     }
     switch (key.code) {

@@ -53,6 +53,7 @@ enum class StudyAction {
     probe_down,
     stop_seek,
     range_out,
+    range_video,
     difference,
 };
 
@@ -63,7 +64,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 38> study_controls{{
+inline constexpr std::array<StudyControl, 39> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -83,6 +84,8 @@ inline constexpr std::array<StudyControl, 38> study_controls{{
     {"B", StudyAction::loop_end, "the A-B loop ends at the frame shown"},
     {"X", StudyAction::loop_clear, "no A-B loop"},
     {"E", StudyAction::range_out, "save the A-B loop's frames as PNGs, or stop saving them"},
+    {"V", StudyAction::range_video,
+     "save the A-B loop as a video with its sound (needs ffmpeg), or stop making it"},
     {"M", StudyAction::bookmark, "bookmark the frame shown, or remove its bookmark"},
     {"N", StudyAction::next_bookmark, "to the next bookmark"},
     {"P", StudyAction::previous_bookmark, "to the previous bookmark"},

@@ -307,6 +307,11 @@ StudyHostTask StudySession::apply(StudyAction action) {
                 return StudyHostTask::range_out;
             note = "set the loop's A and B first: E saves its frames";
             break;
+        case StudyAction::range_video:
+            if (looping())
+                return StudyHostTask::range_video;
+            note = "set the loop's A and B first: V makes its video";
+            break;
         case StudyAction::show_every_layer:
             layers = LayerSet{};
             break;

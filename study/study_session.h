@@ -38,7 +38,7 @@ struct StudySeek {
 };
 
 // What is left to the host after an action.
-enum class StudyHostTask { none, leave, save_frame, range_out };
+enum class StudyHostTask { none, leave, save_frame, range_out, range_video };
 
 // What `text` names as a place to go to: a frame (a whole number, 1 or more) or a time of day
 // of the run (HH:MM:SS.hh).

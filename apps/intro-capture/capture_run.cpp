@@ -113,6 +113,25 @@ void capture_sound(const CaptureOptions& options, const std::string& path,
     sound.finish();
 }
 
+}  // namespace
+
+VideoSettings video_settings_of(const CaptureOptions& options) {
+    VideoSettings settings;
+    settings.path = options.video;
+    video_container_of(options.video, settings.container);
+    settings.lossless = options.lossless;
+    settings.crf = options.crf;
+    settings.layout = FrameLayout{options.scale, options.aspect, options.look};
+    settings.upload = options.preset == CapturePreset::upload;
+    return settings;
+}
+
+void capture_video_sound(const CaptureOptions& options, const std::string& path) {
+    capture_sound(options, path, nullptr);
+}
+
+namespace {
+
 int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLine& progress,
             const std::atomic<int>* stop) {
     if (!options.dump_stream.empty())
@@ -124,14 +143,7 @@ int capture(const CaptureOptions& options, const std::string& ffmpeg, ProgressLi
     TemporaryPath video_sound;
     std::optional<VideoSettings> video_settings;
     if (!options.video.empty()) {
-        VideoSettings settings;
-        settings.path = options.video;
-        video_container_of(options.video, settings.container);
-        settings.lossless = options.lossless;
-        settings.crf = options.crf;
-        settings.layout = layout;
-        settings.upload = options.preset == CapturePreset::upload;
-        video_settings = settings;
+        video_settings = video_settings_of(options);
         // The video's sound starts with its first frame; a WAV beside it starts with the run.
         video_sound.path = create_temp_beside(options.video, ".wav");
         try {

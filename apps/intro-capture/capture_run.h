@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "apps/intro-capture/capture_options.h"
+#include "capture/video_encoder.h"
 
 namespace intro {
 
@@ -13,5 +14,12 @@ namespace intro {
 // number, as EndSignals::latest_signal is) stopped it between two frames: the outputs not yet whole
 // are then removed.
 int run_capture(const CaptureOptions& options, const std::atomic<int>* stop = nullptr);
+
+// The video's settings for `options.video`, as the capture gives them to the encoder.
+VideoSettings video_settings_of(const CaptureOptions& options);
+
+// A video's sound track for `options` (its from..frames, from the first frame written) as a
+// WAV at `path`, by a run of its own. Throws OutputError.
+void capture_video_sound(const CaptureOptions& options, const std::string& path);
 
 }  // namespace intro

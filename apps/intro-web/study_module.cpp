@@ -30,6 +30,7 @@ struct Study {
     std::unique_ptr<StudySoundRender> sound;  // once the page has an audio context
     bool sound_restarted = false;
     VideoState shown;
+    VideoState thumbnail;  // the timeline's, under the pointer
     HeatView heat;
     std::string text;  // the last JSON handed out
 };
@@ -133,6 +134,8 @@ const char* action_name(StudyAction action) {
             return "stop_seek";
         case StudyAction::range_out:
             return "range_out";
+        case StudyAction::range_video:
+            return "range_video";
         case StudyAction::difference:
             return "difference";
     }
@@ -231,6 +234,26 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_shown() {
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_shown_palette() {
     return study.shown.palette.data();
+}
+
+// For the timeline's thumbnail: the picture of the last snapshot at or before `frame` (at
+// study_thumbnail_screen, its palette at study_thumbnail_palette), as the window's shows it.
+// Its frame, or 0 when no snapshot is that early.
+EMSCRIPTEN_KEEPALIVE int study_thumbnail(int frame) {
+    const std::shared_ptr<const MachineSnapshot> near =
+        study.session->machine().snapshot_near(frame);
+    if (!near)
+        return 0;
+    study.thumbnail = near->video;
+    return static_cast<int>(near->frame);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_thumbnail_screen() {
+    return study.thumbnail.screen.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* study_thumbnail_palette() {
+    return study.thumbnail.palette.data();
 }
 
 // The heat grid's values, row by row, as 16-bit integers; its size is in study_views.

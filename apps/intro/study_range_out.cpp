@@ -4,23 +4,82 @@
 #include <algorithm>
 #include <utility>
 
+#include "apps/intro-capture/capture_run.h"
 #include "apps/intro/study_frame_file.h"
 #include "capture/output_file.h"
 #include "capture/png_sequence.h"
+#include "capture/video_encoder.h"
+#include "hosts/os/file_system.h"
+#include "hosts/os/program_search.h"
+#include "hosts/os/system_info.h"
 #include "platform/time_of_day_text.h"
 
 namespace intro {
 
-StudyRangeOut::StudyRangeOut(StudySettings settings, long first, long last, std::string folder)
+namespace {
+
+std::string six_digits(long frame) {
+    std::string text = std::to_string(frame);
+    return std::string(text.size() < 6 ? 6 - text.size() : 0, '0') + text;
+}
+
+}  // namespace
+
+StudyRangeOut::StudyRangeOut(StudySettings settings, long first, long last, std::string folder,
+                             RangeOutForm form)
     : settings_(settings),
       first_(std::max(1L, std::min(first, last))),
       last_(std::max(first_, std::max(first, last))),
-      folder_(std::move(folder)) {
+      folder_(std::move(folder)),
+      form_(form) {
     settings_.fill_ahead_frames = 0;  // one machine, its own snapshots
     machine_ = std::make_unique<StudyMachine>(settings_);
+    if (form_ == RangeOutForm::video)
+        start_video();
 }
 
-StudyRangeOut::~StudyRangeOut() = default;
+// A video not finished is dropped by its encoder; the sound track goes either way.
+StudyRangeOut::~StudyRangeOut() {
+    video_.reset();
+    if (!sound_path_.empty())
+        remove_file(sound_path_);
+}
+
+void StudyRangeOut::start_video() {
+    video_path_ = (folder_.empty() ? std::string(".") : folder_) + "/range-" + six_digits(first_) +
+                  "-" + six_digits(last_) + ".mp4";
+    const std::string ffmpeg = find_program("ffmpeg", environment_variable("PATH"));
+    if (ffmpeg.empty()) {
+        error_ = "a video needs ffmpeg, which is not on PATH";
+        return;
+    }
+    CaptureOptions options;
+    options.start = settings_.start;
+    options.from = first_;
+    options.frames = last_;
+    options.video = video_path_;
+    try {
+        // The sound track is whole before the frames go to ffmpeg, as the capture's is.
+        sound_path_ = create_temp_beside(video_path_, ".wav");
+        capture_video_sound(options, sound_path_);
+        video_ = std::make_unique<VideoEncoder>(ffmpeg, video_settings_of(options), sound_path_);
+    } catch (const OutputError& failure) {
+        error_ = failure.what();
+    }
+}
+
+bool StudyRangeOut::finish_video() {
+    try {
+        video_->finish();
+        finished_ = true;
+    } catch (const OutputError& failure) {
+        error_ = failure.what();
+    }
+    video_.reset();
+    remove_file(sound_path_);
+    sound_path_.clear();
+    return finished_;
+}
 
 bool StudyRangeOut::step(long frames) {
     if (done() || !error_.empty())
@@ -41,13 +100,18 @@ bool StudyRangeOut::step(long frames) {
             return false;
         }
         try {
-            save_frame_png(machine_->video(), png_frame_path(folder_, machine_->frame()));
+            if (video_)
+                video_->add_frame(machine_->video());
+            else
+                save_frame_png(machine_->video(), png_frame_path(folder_, machine_->frame()));
         } catch (const OutputError& failure) {
             error_ = failure.what();
             return false;
         }
         ++saved_;
     }
+    if (done() && video_ && !finish_video())
+        return false;
     return !done();
 }
 
@@ -58,12 +122,22 @@ int StudyRangeOut::percent() const {
 }
 
 std::string StudyRangeOut::progress_note() const {
-    return "saving frames " + std::to_string(first_) + ".." + std::to_string(last_) + ": " +
-           std::to_string(percent()) + " % (E stops)";
+    return std::string(form_ == RangeOutForm::video ? "making the video of frames "
+                                                    : "saving frames ") +
+           std::to_string(first_) + ".." + std::to_string(last_) + ": " +
+           std::to_string(percent()) +
+           (form_ == RangeOutForm::video ? " % (V stops)" : " % (E stops)");
 }
 
 std::vector<std::string> StudyRangeOut::report() const {
     const std::string range = std::to_string(first_) + ".." + std::to_string(last_);
+    if (form_ == RangeOutForm::video) {
+        if (!error_.empty())
+            return {"no video of frames " + range + ": " + error_};
+        if (!finished_)
+            return {"stopped the video of frames " + range + ": no file written"};
+        return {"saved frames " + range + " as " + video_path_, "  the same video: " + command()};
+    }
     if (!error_.empty())
         return {"frames " + range + " not all saved (" + std::to_string(saved_) + "): " + error_};
     if (!done())
@@ -73,7 +147,8 @@ std::vector<std::string> StudyRangeOut::report() const {
 
 std::string StudyRangeOut::command() const {
     return "intro-capture --start " + time_of_day_text(settings_.start) + " --from " +
-           std::to_string(first_) + " --frames " + std::to_string(last_) + " --png " + folder_;
+           std::to_string(first_) + " --frames " + std::to_string(last_) +
+           (form_ == RangeOutForm::video ? " --video " + video_path_ : " --png " + folder_);
 }
 
 }  // namespace intro

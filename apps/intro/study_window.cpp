@@ -256,7 +256,8 @@ class StudyWindow {
 
     std::optional<StudyWindowEnd> act(StudyAction action) {
         const long before = session_.machine().frame();
-        switch (session_.apply(action)) {
+        const StudyHostTask task = session_.apply(action);
+        switch (task) {
             case StudyHostTask::leave:
                 // The run plays on from the frame shown, in the study run's time, until F5
                 // brings study mode back or ESC ends the scene.
@@ -273,12 +274,15 @@ class StudyWindow {
                     save();
                 break;
             case StudyHostTask::range_out:
+            case StudyHostTask::range_video:
                 if (range_out_)
-                    finish_range_out();  // E again stops it
+                    finish_range_out();  // E or V again stops it
                 else
-                    range_out_ = std::make_unique<StudyRangeOut>(session_.machine().settings(),
-                                                                 *session_.loop_a, *session_.loop_b,
-                                                                 options_.save_folder);
+                    range_out_ = std::make_unique<StudyRangeOut>(
+                        session_.machine().settings(), *session_.loop_a, *session_.loop_b,
+                        options_.save_folder,
+                        task == StudyHostTask::range_video ? RangeOutForm::video
+                                                           : RangeOutForm::pngs);
                 break;
             case StudyHostTask::none:
                 break;

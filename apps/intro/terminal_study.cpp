@@ -198,7 +198,8 @@ bool TerminalStudy::key(const Key& key) {
     }
     if (*action == StudyAction::stop_seek)
         save_on_arrival_ = false;
-    switch (session_.apply(*action)) {
+    const StudyHostTask task = session_.apply(*action);
+    switch (task) {
         case StudyHostTask::leave:
             session_.play_on();
             break;
@@ -210,12 +211,14 @@ bool TerminalStudy::key(const Key& key) {
                 save();
             break;
         case StudyHostTask::range_out:
+        case StudyHostTask::range_video:
             if (range_out_)
-                finish_range_out();  // E again stops it
+                finish_range_out();  // E or V again stops it
             else
-                range_out_ =
-                    std::make_unique<StudyRangeOut>(session_.machine().settings(), *session_.loop_a,
-                                                    *session_.loop_b, options_.save_folder);
+                range_out_ = std::make_unique<StudyRangeOut>(
+                    session_.machine().settings(), *session_.loop_a, *session_.loop_b,
+                    options_.save_folder,
+                    task == StudyHostTask::range_video ? RangeOutForm::video : RangeOutForm::pngs);
             break;
         case StudyHostTask::none:
             break;

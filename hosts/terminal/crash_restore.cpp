@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "hosts/terminal/crash_restore.h"
 
-#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,34 +39,34 @@ RestoreState restore_state;
 std::atomic<bool> restore_armed{false};
 
 // The sequence goes to a terminal that may have stopped reading (the frame writer's thread
-// may be held in write() by it): it is written for as long as the terminal takes some of
-// it, and given up after a second in which it took nothing. Without a non-blocking
-// descriptor of its own it is written as before, waiting.
+// may be held in write() by it, and holds the terminal's write lock meanwhile, so a write
+// from here finds it busy): it is written for as long as the terminal takes some of it,
+// and given up after a second in which it took nothing. Without a non-blocking descriptor
+// of its own it is written as before, waiting.
 void write_leave_sequence(const RestoreState& s) {
     constexpr int quiet_ms = 1000;
+    const timespec one_ms{0, 1'000'000};
     const int fd = s.output_without_waiting >= 0 ? s.output_without_waiting : s.output_fd;
     const char* bytes = s.leave;
     std::size_t left = s.leave_bytes;
-    while (left > 0) {
+    for (int quiet = 0; left > 0 && quiet < quiet_ms;) {
         const ssize_t written = write(fd, bytes, left);
         if (written > 0) {
             bytes += written;
             left -= static_cast<std::size_t>(written);
-            continue;
+            quiet = 0;
+        } else if (written < 0 && errno == EAGAIN) {
+            nanosleep(&one_ms, nullptr);
+            ++quiet;
+        } else if (!(written < 0 && errno == EINTR)) {
+            return;
         }
-        if (written < 0 && errno == EINTR)
-            continue;
-        pollfd room{fd, POLLOUT, 0};
-        if (written < 0 && errno == EAGAIN && poll(&room, 1, quiet_ms) > 0)
-            continue;
-        return;
     }
 }
-static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
-    // Only write, poll, tcgetpgrp, tcsetattr, sigaction and the gate's atomics and
-    // nanosleep: all are safe in a signal handler.
+    // Only write, nanosleep, tcgetpgrp, tcsetattr, sigaction and the gate's atomics: all
+    // are safe in a signal handler.
     const RestoreState& s = restore_state;
     const int saved_errno = errno;
     if (restore_armed.exchange(false)) {

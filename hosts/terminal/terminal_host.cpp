@@ -89,10 +89,12 @@ void TerminalHost::take_terminal() {
 }
 
 void TerminalHost::enter_screen_again() {
-    writer_.write_now(enter_screen);
+    // After a continue the terminal may still be one that stopped reading: then the writing
+    // ends and so does the scene.
+    write_while_taken(std::string(enter_screen));
     crash_restore_.arm(io_.output_fd, leave_screen_after_crash, keyboard_.fd(), keyboard_.saved(),
                        &writer_.gate());
-    // The frame writer is idle after write_now: what it drew may go. The next frame is
+    // The frame writer is idle now: what it drew may go. The next frame is
     // drawn whole.
     stream_->forget_drawn();
     last_size_ = {};
@@ -121,18 +123,20 @@ void TerminalHost::ask_terminal() {
     end_answers(input_);
 }
 
-bool TerminalHost::write_while_taken(std::string bytes) {
+bool TerminalHost::settle_writer() {
     if (stopped_reading_ || writer_.failed())
         return false;
-    if (writer_.drain_while_moving(end_quiet_ms)) {
-        if (!writer_.submit(std::move(bytes)))
-            return false;  // the frame in hand failed
-        if (writer_.drain_while_moving(end_quiet_ms))
-            return !writer_.failed();
-    }
+    if (writer_.drain_while_moving(end_quiet_ms))
+        return !writer_.failed();
     writer_.cut_short();
     stopped_reading_ = true;
     return false;
+}
+
+bool TerminalHost::write_while_taken(std::string bytes) {
+    if (!settle_writer() || !writer_.submit(std::move(bytes)))
+        return false;
+    return settle_writer();
 }
 
 void TerminalHost::leave_screen_for_now() {
@@ -187,6 +191,8 @@ void TerminalHost::follow_job_control() {
     if (job_control_->take_continued() && screen_taken_ && !suspended_) {
         if (!in_foreground(io_.input_fd))
             leave_screen_for_now();
+        else
+            settle_writer();  // a write held by the terminal would hold the keyboard's flush
         crash_restore_.disarm();
         keyboard_.suspend();
         suspended_ = true;

@@ -99,6 +99,10 @@ class TerminalHost : private OwnSoundDevice<AudioOutput>, public LiveHost {
     // the terminal takes them; false when the writing had failed or the terminal stopped
     // reading (then the writing is cut short for good).
     bool write_while_taken(std::string bytes);
+    // The frame in hand written, for as long as the terminal takes it (else cut short, as
+    // above): a write held by the terminal keeps its write lock, which the keyboard's
+    // settings given back with a flush (TCSAFLUSH) wait for. False when it is not written.
+    bool settle_writer();
     void give_terminal_back();
     // A stop asked from outside, a continue, the way back to the foreground.
     void follow_job_control();

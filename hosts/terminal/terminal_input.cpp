@@ -165,6 +165,18 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
     const bool function_key = final_byte >= 'P' && final_byte <= 'S';
     if (function_key && !(body.empty() || body.starts_with("1;")))
         return;
+    // A modifier comes as a second parameter, 1 + a sum of Shift 1, Alt 2, Ctrl 4 ...
+    // ("CSI 1 ; 2 A" is Shift+Up, "CSI 5 ; 2 ~" Shift+PageUp); some terminals send the
+    // shifted arrows as "CSI a" to "CSI d".
+    bool shifted = false;
+    if (const std::size_t semicolon = body.find(';'); semicolon != std::string_view::npos) {
+        const int modifiers = leading_number(body.substr(semicolon + 1)) - 1;
+        shifted = modifiers > 0 && (modifiers & 1) != 0;
+    }
+    if (body.empty() && final_byte >= 'a' && final_byte <= 'd') {
+        shifted = true;
+        final_byte = static_cast<char>(final_byte - 'a' + 'A');
+    }
     const std::uint8_t scan =
         final_byte == '~' ? scan_of_tilde_key(leading_number(body)) : scan_of_final(final_byte);
     if (const std::optional<SoundControl> control = sound_control_of_scan_code(scan)) {
@@ -172,7 +184,7 @@ void handle_csi(TerminalInput& input, std::string_view body, char final_byte, Ke
         return;
     }
     if (scan != 0)
-        keys.push(Key{0, scan});
+        keys.push(Key{0, scan, shifted});
 }
 
 void handle_string_sequence(TerminalInput& input, char kind, std::string_view body) {

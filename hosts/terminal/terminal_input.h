@@ -2,7 +2,9 @@
 // The terminal's input bytes taken apart: typed keys for the program's key buffer, and the
 // terminal's answers to the questions the host asked at the start.
 //
-// F7 to F10 are the host's sound keys, as in the desktop's window, and never keys.
+// F7 to F10 are the host's sound keys, as in the desktop's window, and never keys. A cursor
+// or function key with Shift held (xterm's "CSI 1 ; 2 A", rxvt's "CSI a") is that key with
+// Key::shifted set, which the program never looks at and study mode's probe keys do.
 //
 // ESC is both a key and the first byte of every escape sequence (cursor keys, function
 // keys, the terminal's answers). A sequence arrives in one burst, so an ESC that nothing

@@ -145,8 +145,9 @@ TEST(StudyWindowLayout, ThePictureIsAsLargeAsFitsAtFourToThreeBesideThePanel) {
         EXPECT_EQ(l.timeline.width, l.picture.width);
         EXPECT_EQ(l.timeline.y, l.picture.y + l.picture.height);
         EXPECT_EQ(l.status.y, l.timeline.y + l.timeline.height);
-        if (c.width >= 640 && c.height >= 400)
+        if (c.width >= 640 && c.height >= 400) {
             EXPECT_LE(l.status.y + l.status.height, c.height);
+        }
         if (c.panel) {
             EXPECT_GT(l.panel.x, l.picture.x + l.picture.width - 1) << "the panel overlaps";
             EXPECT_LE(l.panel.x + l.panel.width, std::max(c.width, 636));
@@ -162,8 +163,9 @@ TEST(StudyWindowLayout, ThePictureIsAsLargeAsFitsAtFourToThreeBesideThePanel) {
         ASSERT_TRUE(on_line);
         EXPECT_TRUE(on_timeline(on_line->first, on_line->second));
         EXPECT_EQ(on_line->first, screen_width - 1);
-        if (c.panel)
+        if (c.panel) {
             EXPECT_EQ(canvas_point(l, l.panel.x, l.panel.y), (Point{study_panel_x, 0}));
+        }
     }
 }
 

@@ -93,19 +93,32 @@ TEST(StudyControls, KeysOfTheKeyboardBufferAreNamedAsTheTableNamesThem) {
         Key key;
         std::optional<std::string> name;
     } cases[] = {
-        {scan(usage::left), "Left"}, {scan(usage::page_down), "PageDown"},
-        {scan(usage::home), "Home"}, {scan(usage::f1), "F1"},
-        {scan(usage::f5), "F5"},     {scan(usage::insert), std::nullopt},
-        {Key{' ', 0x39}, "Space"},   {Key{'s', 0x1f}, "S"},
-        {Key{'?', 0x35}, "?"},       {Key{',', 0x33}, ","},
-        {Key{'\r', 0x1c}, "Enter"},  {Key{8, 0x0e}, "Backspace"},
-        {Key{27, 0x01}, "Escape"},   {Key{'\t', 0x0f}, "Tab"},
-        {Key{200, 0}, std::nullopt}, {Key{0, 0}, std::nullopt},
+        {scan(usage::left), "Left"},
+        {scan(usage::page_down), "PageDown"},
+        {scan(usage::home), "Home"},
+        {scan(usage::f1), "F1"},
+        {scan(usage::f5), "F5"},
+        {scan(usage::insert), std::nullopt},
+        {Key{' ', 0x39}, "Space"},
+        {Key{'s', 0x1f}, "S"},
+        {Key{'?', 0x35}, "?"},
+        {Key{',', 0x33}, ","},
+        {Key{'\r', 0x1c}, "Enter"},
+        {Key{8, 0x0e}, "Backspace"},
+        {Key{27, 0x01}, "Escape"},
+        {Key{'\t', 0x0f}, "Tab"},
+        {Key{200, 0}, std::nullopt},
+        {Key{0, 0}, std::nullopt},
+        // Shift and an arrow is the probe's key; Shift with another key is that key.
+        {Key{0, scan(usage::left).scan, true}, "Shift+Left"},
+        {Key{0, scan(usage::down).scan, true}, "Shift+Down"},
+        {Key{0, scan(usage::home).scan, true}, "Home"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(study_key_name(c.key), c.name) << int(c.key.code) << "/" << int(c.key.scan);
-        if (c.name && *c.name != "Enter" && *c.name != "Backspace" && *c.name != "Escape")
+        if (c.name && *c.name != "Enter" && *c.name != "Backspace" && *c.name != "Escape") {
             EXPECT_TRUE(study_action_of_key(*c.name)) << *c.name;
+        }
     }
 }
 

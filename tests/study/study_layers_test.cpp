@@ -120,8 +120,9 @@ TEST_F(StudyLayers, HidingThePulseShowsTheMasterColoursOfItsEntriesOnly) {
     EXPECT_EQ(shown.screen, machine->video().screen);
     // The entries the view marks as changed are the pulse's, and some of them are.
     for (int entry = 0; entry < 256; ++entry)
-        if (palette.pulsed[static_cast<std::size_t>(entry)])
+        if (palette.pulsed[static_cast<std::size_t>(entry)]) {
             EXPECT_TRUE(entry >= dim_first_entry && entry <= dim_last_entry) << entry;
+        }
     EXPECT_TRUE(palette.pulsed[17]);
 }
 

@@ -48,6 +48,9 @@ const STYLE = [
   '#study.playing-on #study-panel,#study.playing-on #study-buttons,',
   '#study.playing-on #study-timeline,#study.playing-on #study-marks{display:none}',
   '#study-marks{width:100%;height:3px;image-rendering:pixelated}',
+  '#study-main{position:relative}#study-thumb{position:absolute;width:160px;height:100px;',
+  'border:1px solid #ffe040;pointer-events:none;image-rendering:pixelated}',
+  '#study-thumb[hidden]{display:none}',
   '@media (pointer:coarse){#study-buttons button{min-height:44px;min-width:44px}}',
 ].join('');
 
@@ -60,6 +63,7 @@ const MARKUP =
   '<input id="study-timeline" type="range" min="1" max="1" value="1" ' +
   'aria-label="the frame on the timeline">' +
   '<canvas id="study-marks" width="320" height="3" aria-hidden="true"></canvas>' +
+  '<canvas id="study-thumb" width="80" height="50" hidden aria-hidden="true"></canvas>' +
   '<div id="study-status"></div><p id="study-said" class="unseen" role="status"></p>' +
   '<input id="study-goto" hidden placeholder="frame or HH:MM:SS.hh, then Enter" ' +
   'aria-label="go to a frame or a time of day">' +
@@ -373,6 +377,37 @@ export async function openStudy(root, box, { start, frame, marks, onLeave, onMom
     entry = -1;
     draw();
   });
+  // Pointing at the timeline: the frame there as the nearest snapshot before it holds it, a
+  // quarter the size, with its frame number, above the bar.
+  const thumb = $('study-thumb');
+  const thumbContext = thumb.getContext('2d');
+  const thumbImage = thumbContext.createImageData(80, 50);
+  const thumbPixels = new Uint32Array(thumbImage.data.buffer);
+  timeline.addEventListener('pointermove', (event) => {
+    const rect = timeline.getBoundingClientRect();
+    const along = Math.min(1, Math.max(0, (event.clientX - rect.left) / rect.width));
+    const near = study._study_thumbnail(1 + Math.round(along * (Number(timeline.max) - 1)));
+    thumb.hidden = near === 0;
+    if (!near) return;
+    const screen = study._study_thumbnail_screen();
+    const argb = studyColours(study, study._study_thumbnail_palette());
+    const heap = study.HEAPU8;
+    for (let j = 0; j < 50; ++j) {
+      const row = screen + j * 4 * SCREEN_WIDTH;
+      for (let i = 0; i < 80; ++i) thumbPixels[j * 80 + i] = argb[heap[row + i * 4]];
+    }
+    thumbContext.putImageData(thumbImage, 0, 0);
+    thumbContext.fillStyle = '#000';
+    thumbContext.fillRect(0, 0, 30, 9);
+    thumbContext.fillStyle = '#ccc';
+    thumbContext.font = '8px monospace';
+    thumbContext.fillText(String(near), 1, 8);
+    thumb.dataset.frame = String(near);
+    const main = $('study-main').getBoundingClientRect();
+    thumb.style.left = `${Math.min(main.width - 162, Math.max(0, event.clientX - main.left - 80))}px`;
+    thumb.style.top = `${rect.top - main.top - 104}px`;
+  });
+  timeline.addEventListener('pointerleave', () => (thumb.hidden = true));
   timeline.addEventListener('input', () => {
     study._study_go_to(Number(timeline.value));
     jumped = true;

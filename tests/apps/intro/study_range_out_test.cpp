@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A range of the run taken out of study mode: the PNGs it writes are the capture's for the
 // same range, byte for byte, whatever the frame shown; stopped halfway it leaves whole files
-// only; a folder it cannot write stops it with a word.
+// only; a folder it cannot write stops it with a word. As a video it is the capture's video of
+// the same range, and stopped it leaves no file at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "apps/intro-capture/capture_run.h"
 #include "apps/intro/study_range_out.h"
 #include "hosts/os/file_system.h"
+#include "hosts/os/program_search.h"
+#include "hosts/os/system_info.h"
 
 namespace intro {
 namespace {
@@ -94,6 +97,45 @@ TEST_F(StudyRangeOutTest, StoppedItLeavesWholeFilesAndAFolderItCannotWriteStopsI
     EXPECT_FALSE(nowhere.done());
     EXPECT_FALSE(nowhere.error().empty());
     EXPECT_TRUE(nowhere.report().front().starts_with("frames 2..3 not all saved (0): "));
+}
+
+TEST_F(StudyRangeOutTest, TheVideoIsTheCapturesForTheSameRangeAndStoppedLeavesNoFile) {
+    if (find_program("ffmpeg", environment_variable("PATH")).empty())
+        GTEST_SKIP() << "no ffmpeg on PATH";
+    StudySettings settings;
+    settings.start = {23, 59, 59, 50};  // across midnight
+    const std::string study = (root_ / "study").generic_string();
+    StudyRangeOut out(settings, 40, 52, study, RangeOutForm::video);
+    while (out.step(4)) {
+    }
+    ASSERT_TRUE(out.error().empty()) << out.error();
+    ASSERT_TRUE(out.done());
+    const std::string video = study + "/range-000040-000052.mp4";
+    EXPECT_EQ(out.video_path(), video);
+    EXPECT_EQ(out.command(),
+              "intro-capture --start 23:59:59.50 --from 40 --frames 52 --video " + video);
+    EXPECT_EQ(out.report().back(), "  the same video: " + out.command());
+    EXPECT_EQ(names(root_ / "study"), std::vector<std::string>{"range-000040-000052.mp4"})
+        << "the sound track is gone";
+
+    CaptureOptions capture;
+    capture.start = settings.start;
+    capture.from = 40;
+    capture.frames = 52;
+    capture.video = (root_ / "capture" / "same.mp4").generic_string();
+    capture.quiet = true;
+    ASSERT_EQ(run_capture(capture), 0);
+    const std::string ours = contents(video);
+    ASSERT_FALSE(ours.empty());
+    EXPECT_TRUE(ours == contents(capture.video)) << "the video differs from the capture's";
+
+    std::filesystem::remove(video);
+    {
+        StudyRangeOut stopped(settings, 40, 52, study, RangeOutForm::video);
+        ASSERT_TRUE(stopped.step(3));
+        EXPECT_EQ(stopped.report().front(), "stopped the video of frames 40..52: no file written");
+    }
+    EXPECT_TRUE(names(root_ / "study").empty()) << "neither the video nor its sound track stays";
 }
 
 }  // namespace

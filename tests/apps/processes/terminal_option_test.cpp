@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -150,7 +151,8 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         std::string err_path = {};
     };
     // SIGQUIT ends the process by the signal, the terminal given back on the way; a stop
-    // gives back what it can, stops, and the SIGTERM that comes with the continue ends it.
+    // gives back what it can, stops, and the SIGTERM that comes with the continue ends it;
+    // continued after SIGSTOP, the screen is not taken again on a terminal that takes nothing.
     // Study mode writes its lines on standard error after the scene: on the same terminal
     // they must not hold the end either.
     std::vector<Case> cases = {
@@ -159,6 +161,7 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         {"Ctrl-C", 0, false},
         {"SIGQUIT", SIGQUIT, false},
         {"SIGTSTP, then SIGTERM", SIGTSTP, false},
+        {"SIGSTOP, then SIGTERM", SIGSTOP, false},
         {"study mode, SIGTERM", SIGTERM, true},
     };
     for (Case& c : cases) {
@@ -177,6 +180,10 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
             dup2(c.terminal, STDOUT_FILENO);
             dup2(c.study ? c.terminal : err, STDERR_FILENO);
             close(c.screen);
+            // The signals as a shell's foreground job has them (one started in the
+            // background by a script ignores SIGINT and SIGQUIT, and so would the child).
+            for (const int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP})
+                std::signal(signal, SIG_DFL);
             const rlimit no_core{0, 0};  // SIGQUIT leaves no core file behind
             setrlimit(RLIMIT_CORE, &no_core);
             setenv("TERM", "xterm-256color", 1);
@@ -207,18 +214,21 @@ TEST(TerminalOption, ATerminalThatStopsReadingNeverHoldsTheEnd) {
         else
             ASSERT_EQ(write(c.screen, "\x03", 1), 1);
     }
-    const auto give_up = Clock::now() + std::chrono::seconds(20);
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         int status = 0;
         pid_t ended = 0;
-        while (ended == 0 && Clock::now() < give_up) {
+        // Twenty seconds for each from when it is waited for: the ones before may have had
+        // all of theirs.
+        for (auto give_up = Clock::now() + std::chrono::seconds(20);
+             ended == 0 && Clock::now() < give_up;) {
             ended = waitpid(c.child, &status, WNOHANG | WUNTRACED);
             if (ended > 0 && WIFSTOPPED(status)) {
                 // Stopped, as by a shell's `suspend`: then `kill %1`.
                 kill(c.child, SIGTERM);
                 kill(c.child, SIGCONT);
                 ended = 0;
+                give_up = Clock::now() + std::chrono::seconds(20);
                 continue;
             }
             if (ended == 0)

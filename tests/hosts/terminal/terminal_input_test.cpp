@@ -23,7 +23,8 @@ std::vector<Key> drain(KeyBuffer& keys) {
 std::string describe(const std::vector<Key>& keys) {
     std::string out;
     for (const Key& key : keys)
-        out += "{" + std::to_string(key.code) + "," + std::to_string(key.scan) + "}";
+        out += "{" + std::to_string(key.code) + "," + std::to_string(key.scan) +
+               (key.shifted ? ",shift}" : "}");
     return out;
 }
 
@@ -55,9 +56,19 @@ TEST(TerminalInput, BytesBecomeTheKeysThePcKeyboardBufferHeld) {
         {"Ctrl+letter", "\x01\x1a", {{1, 0x1E}, {26, 0x2C}}},
         {"cursor keys", "\x1b[A\x1b[B\x1b[C\x1b[D", {{0, 0x48}, {0, 0x50}, {0, 0x4D}, {0, 0x4B}}},
         {"cursor keys in application mode", "\x1bOA\x1bOH", {{0, 0x48}, {0, 0x47}}},
-        {"a cursor key with a modifier", "\x1b[1;5C", {{0, 0x4D}}},
+        {"a cursor key with Ctrl", "\x1b[1;5C", {{0, 0x4D}}},
+        {"cursor keys with Shift, as xterm sends them",
+         "\x1b[1;2A\x1b[1;2B\x1b[1;2C\x1b[1;2D",
+         {{0, 0x48, true}, {0, 0x50, true}, {0, 0x4D, true}, {0, 0x4B, true}}},
+        {"Shift with Ctrl or Alt, and Alt alone",
+         "\x1b[1;6D\x1b[1;4A\x1b[1;3A",
+         {{0, 0x4B, true}, {0, 0x48, true}, {0, 0x48}}},
+        {"cursor keys with Shift as rxvt sends them",
+         "\x1b[a\x1b[d",
+         {{0, 0x48, true}, {0, 0x4B, true}}},
+        {"Shift with a page key", "\x1b[5;2~", {{0, 0x49, true}}},
         {"F1 and F4 (SS3)", "\x1bOP\x1bOS", {{0, 0x3B}, {0, 0x3E}}},
-        {"F1 with Shift", "\x1b[1;2P", {{0, 0x3B}}},
+        {"F1 with Shift", "\x1b[1;2P", {{0, 0x3B, true}}},
         {"F5 and F6", "\x1b[15~\x1b[17~", {{0, 0x3F}, {0, 0x40}}},
         {"insert, delete, page keys",
          "\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
@@ -133,7 +144,7 @@ TEST(TerminalInput, F7ToF10AreTheHostsSoundKeysAndNeverKeys) {
     EXPECT_EQ(input.sound_controls,
               (std::vector<SoundControl>{SoundControl::mute, SoundControl::volume_down,
                                          SoundControl::volume_up, SoundControl::switch_voice}));
-    EXPECT_EQ(describe(drain(keys)), describe({{0, 0x48}, {'q', 0x10}}));
+    EXPECT_EQ(describe(drain(keys)), describe({{0, 0x48, true}, {'q', 0x10}}));
 }
 
 TEST(TerminalInput, CtrlCAsksForTheEndInsteadOfBeingAKey) {

@@ -3,7 +3,7 @@
 // capture's frame, and the module's screen and palette against the capture's bytes), the
 // study keys step both ways with the address following, a hidden layer changes the picture
 // only, a drag on the timeline stays on its span, F5 plays on from the frame and comes back,
-// ESC ends it; the probe's chain, the help and a link's bookmarks.
+// ESC ends it; the probe's chain, the help and a link's bookmarks; the timeline's thumbnail.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -180,6 +180,50 @@ test('a drag to the timeline\'s end and on past it stays at the bar\'s last fram
   await page.close();
 });
 
+// The thumbnail over the timeline is the frame of the snapshot at or before the one pointed
+// at, a quarter the size: every fourth pixel of that frame as a study link to it shows it.
+test('pointing at the timeline shows the thumbnail of the frame there, and leaving hides it', async () => {
+  const quarter = (id) => {
+    const canvas = document.querySelector('grumflax-intro').shadowRoot.getElementById(id);
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const step = canvas.width === 320 ? 4 : 1;
+    const out = [];
+    // Below the frame number's box (30 x 9 of the thumbnail) only.
+    for (let j = 10; j < 50; ++j) {
+      for (let i = 0; i < 80; ++i) {
+        const p = (j * step * canvas.width + i * step) * 4;
+        out.push(data[p], data[p + 1], data[p + 2]);
+      }
+    }
+    return out.join(',');
+  };
+  const url = `${site.url}index.html#study&start=12:00:00.00&frame=1234`;
+  const { page, problems } = await openPage(browser, url);
+  await waitForFrame(page, 1234);
+  const thumb = page.locator('#study-thumb');
+  assert.equal(await thumb.isHidden(), true);
+  const box = await page.locator('#study-timeline').boundingBox();
+  const max = await page.evaluate(() =>
+    Number(document.querySelector('grumflax-intro').shadowRoot.getElementById('study-timeline').max));
+  const pointed = 1200;
+  await page.mouse.move(box.x + (box.width * (pointed - 1)) / (max - 1), box.y + box.height / 2);
+  await thumb.waitFor({ state: 'visible', timeout: 10000 });
+  const near = Number(await thumb.getAttribute('data-frame'));
+  assert.ok(near > 0 && near <= pointed + max / box.width, `thumbnail of frame ${near}`);
+  assert.equal(await studyFrame(page), 1234, 'pointing does not move the frame');
+  const shownThere = await page.evaluate(quarter, 'study-thumb');
+  await page.mouse.move(box.x + box.width / 2, box.y - 200);
+  await thumb.waitFor({ state: 'hidden', timeout: 10000 });
+
+  const there = await openPage(browser, `${site.url}index.html#study&start=12:00:00.00&frame=${near}`);
+  await waitForFrame(there.page, near);
+  assert.equal(await there.page.evaluate(quarter, 'study-screen'), shownThere);
+  assert.deepEqual(problems, []);
+  assert.deepEqual(there.problems, []);
+  await there.page.close();
+  await page.close();
+});
+
 // What the program owns the page takes from it: the actions its buttons stand for, by their
 // names, and the name a frame is saved under, the window's.
 test('study mode\'s buttons act by the program\'s actions and save under the window\'s name', async () => {
@@ -270,8 +314,8 @@ test('F5 while the scene runs opens study mode at its frame; ESC there ends the 
 
 // Loaded on the first use of study mode only, so outside the page's own budget. The module
 // holds the whole program, the study machine and the speaker's synth for its sound, and the
-// colour's chain, the help, the navigation, the difference and the timeline's marks (236 kB,
-// 90 kB compressed).
+// colour's chain, the help, the navigation, the difference, the timeline's marks and its
+// thumbnail (239 kB, 91 kB compressed).
 test('study mode\'s files are under 240 kB, 92 kB compressed', async (t) => {
   let total = 0;
   let compressed = 0;
