@@ -125,7 +125,7 @@ export async function createPlayer(element, shell) {
   let intro = null; // the module, once created
 
   const display = createDisplay({
-    canvas, textScreen, textRows, status,
+    canvas, textScreen, textRows, status, showNote: (text) => showNote(text),
     memory: () => intro.HEAPU8,
     firstFrame() {
       mark('firstFrame');
@@ -161,6 +161,10 @@ export async function createPlayer(element, shell) {
       hostKey: (key) => hostKeyOf(intro, key),
       toggleFullscreen,
       nextScaling: () => display.picture?.next?.(showNote),
+      toggleLook: () => {
+        if (display.picture) display.picture.toggleLook(showNote);
+        else import('./picture.js').then((m) => m.lookWithoutPicture(display, showNote));
+      },
       wakeSound: () => sound.wake(),
       soundKey: (control) => soundStrip.soundKey(control),
       studyMode: () => studyMode,
