@@ -26,10 +26,9 @@ std::string split_look_text(int height) {
         case ShownLook::crt_full:
             return "split: crisp | CRT, the full look";
         case ShownLook::crt_light:
-            return "split: crisp | CRT, the light look: the picture is too small for the full "
-                   "one";
+            return "split: crisp | light CRT: too small";
         default:
-            return "split: crisp | sharp: the picture is too small for the CRT look";
+            return "split: crisp | sharp: too small for CRT";
     }
 }
 

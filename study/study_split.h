@@ -24,7 +24,7 @@ int split_column(int width, int at);
 // The line's place for device column `x` of a picture `width` wide, within the picture.
 int split_at_column(int width, int x);
 
-// What the CRT side shows at a picture `height` tall, for the status: "CRT, the full look".
+// What the CRT side shows at a picture `height` tall, for the status line (40 characters at most).
 std::string split_look_text(int height);
 
 class StudySplit {

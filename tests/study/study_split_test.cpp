@@ -26,9 +26,9 @@ TEST(StudySplit, TheLineFallsWhereItIsPutAndStaysInThePicture) {
         EXPECT_EQ(split_column(1000, split_at_column(1000, x)), x) << x;
     EXPECT_EQ(split_at_column(1000, -40), 0);
     EXPECT_EQ(split_at_column(1000, 4000), split_whole);
-    EXPECT_NE(split_look_text(1200).find("full"), std::string::npos);
-    EXPECT_NE(split_look_text(800).find("too small for the full"), std::string::npos);
-    EXPECT_NE(split_look_text(600).find("too small for the CRT look"), std::string::npos);
+    EXPECT_NE(split_look_text(1200).find("full look"), std::string::npos);
+    EXPECT_NE(split_look_text(800).find("light CRT: too small"), std::string::npos);
+    EXPECT_NE(split_look_text(600).find("sharp: too small for CRT"), std::string::npos);
 }
 
 VideoState test_frame(int shift) {
