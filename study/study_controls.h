@@ -93,9 +93,7 @@ inline constexpr std::array<StudyControl, 40> study_controls{{
     {"Tab", StudyAction::panel, "show or hide the study panel"},
     {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
     {"D", StudyAction::difference, "show what changed since the previous frame, by effect"},
-    {"C", StudyAction::split,
-     "the window: the frame crisp left of a line and in the CRT look right of it, or not "
-     "(drag the line)"},
+    {"C", StudyAction::split, "the frame crisp and CRT side by side (drag the line), or not"},
     {"0", StudyAction::show_every_layer, "show every layer again"},
     {"1", StudyAction::layer_cube, "hide or show the cube"},
     {"2", StudyAction::layer_heat, "hide or show the heat grid"},
