@@ -55,6 +55,7 @@ enum class StudyAction {
     range_out,
     range_video,
     difference,
+    split,
 };
 
 struct StudyControl {
@@ -64,7 +65,7 @@ struct StudyControl {
     std::string_view also = {};  // a second key for the same action, as video players have
 };
 
-inline constexpr std::array<StudyControl, 39> study_controls{{
+inline constexpr std::array<StudyControl, 40> study_controls{{
     {"F5", StudyAction::enter_or_leave,
      "enter study mode, or leave it: the run plays on from the frame shown"},
     {"Space", StudyAction::play_or_pause, "pause and play", "K"},
@@ -92,6 +93,7 @@ inline constexpr std::array<StudyControl, 39> study_controls{{
     {"Tab", StudyAction::panel, "show or hide the study panel"},
     {"S", StudyAction::save_frame, "save the shown frame as a PNG and print its capture command"},
     {"D", StudyAction::difference, "show what changed since the previous frame, by effect"},
+    {"C", StudyAction::split, "the frame crisp and CRT side by side (drag the line), or not"},
     {"0", StudyAction::show_every_layer, "show every layer again"},
     {"1", StudyAction::layer_cube, "hide or show the cube"},
     {"2", StudyAction::layer_heat, "hide or show the heat grid"},

@@ -259,6 +259,7 @@ StudyHostTask StudySession::apply(StudyAction action) {
             case StudyAction::save_frame:
             case StudyAction::panel:
             case StudyAction::help:
+            case StudyAction::split:
             case StudyAction::show_every_layer:
             case StudyAction::go_to_typed:
             case StudyAction::probe_left:
@@ -317,6 +318,9 @@ StudyHostTask StudySession::apply(StudyAction action) {
             break;
         case StudyAction::help:
             help_shown = !help_shown;
+            break;
+        case StudyAction::split:
+            split_shown = !split_shown;
             break;
         case StudyAction::difference:
             difference_shown = !difference_shown;

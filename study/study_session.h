@@ -90,6 +90,11 @@ class StudySession {
     // own goes to the frame before, so the one shown never moves.
     void update_difference();
 
+    // The frame crisp and in the CRT look side by side (C), split at `split_at` 65536ths of
+    // the picture's width; the host that shows it draws it (study/study_split.h).
+    bool split_shown = false;
+    int split_at = 32768;
+
     // Counts the jumps playing makes (the loop going round), for the sound to start again.
     long loop_jumps = 0;
     // The bookmarked frames, in order.

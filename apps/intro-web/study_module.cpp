@@ -138,6 +138,8 @@ const char* action_name(StudyAction action) {
             return "range_video";
         case StudyAction::difference:
             return "difference";
+        case StudyAction::split:
+            return "split";
     }
     return nullptr;
 }

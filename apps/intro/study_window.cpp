@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "apps/intro/study_window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "sound/sound_controls.h"
 #include "study/seek_progress.h"
 #include "study/study_canvas.h"
+#include "study/study_split.h"
 
 namespace intro {
 
@@ -55,6 +57,8 @@ class StudyWindow {
     ~StudyWindow() {
         if (texture_ != nullptr)
             SDL_DestroyTexture(texture_);
+        if (split_texture_ != nullptr)
+            SDL_DestroyTexture(split_texture_);
         if (renderer_ != nullptr) {
             // The live run draws on the window's whole output again.
             SDL_RenderSetLogicalSize(renderer_, 0, 0);
@@ -144,13 +148,19 @@ class StudyWindow {
                 break;
             case SDL_MOUSEMOTION:
                 pointer_ = pointer_at(event.motion.x, event.motion.y);
+                if (splitting_) {
+                    move_split(event.motion.x);
+                    break;
+                }
                 if (dragging_ && pointer_)
                     seek_to_timeline(pointer_->first);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) {
                     pointer_ = pointer_at(event.button.x, event.button.y);
-                    if (pointer_ && on_timeline(pointer_->first, pointer_->second)) {
+                    if (on_split_line(event.button.x, event.button.y)) {
+                        splitting_ = true;
+                    } else if (pointer_ && on_timeline(pointer_->first, pointer_->second)) {
                         dragging_ = true;
                         seek_to_timeline(pointer_->first);
                     } else if (pointer_ && pointer_->first < screen_width &&
@@ -162,11 +172,66 @@ class StudyWindow {
                 break;
             case SDL_MOUSEBUTTONUP:
                 dragging_ = false;
+                splitting_ = false;
                 break;
             default:
                 break;
         }
         return std::nullopt;
+    }
+
+    // The split's line is shown, and window point (x, y) is on it or a few device pixels
+    // either side, over the picture.
+    bool on_split_line(int x, int y) const {
+        if (!session_.split_shown || session_.help_shown || session_.playing_on)
+            return false;
+        const CanvasRect& picture = layout_.picture;
+        const int dx = static_cast<int>(x * points_to_pixels_);
+        const int dy = static_cast<int>(y * points_to_pixels_);
+        const int line = picture.x + split_column(picture.width, session_.split_at);
+        const int reach = std::max(4, 3 * layout_.scale);
+        return dy >= picture.y && dy < picture.y + picture.height && dx >= line - reach &&
+               dx <= line + reach;
+    }
+
+    void move_split(int x) {
+        const CanvasRect& picture = layout_.picture;
+        session_.split_at =
+            split_at_column(picture.width, static_cast<int>(x * points_to_pixels_) - picture.x);
+    }
+
+    // The picture split: crisp left of the line, the CRT look at the picture's size right of
+    // it, and the line.
+    void draw_split() {
+        const CanvasRect& to = layout_.picture;
+        if (to.width <= 0 || to.height <= 0)
+            return;
+        const std::vector<std::uint8_t>& rgb =
+            split_.picture(session_.shown(), to.width, to.height, session_.split_at);
+        if (split_texture_ == nullptr || split_width_ != to.width || split_height_ != to.height) {
+            if (split_texture_ != nullptr)
+                SDL_DestroyTexture(split_texture_);
+            split_texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24,
+                                               SDL_TEXTUREACCESS_STREAMING, to.width, to.height);
+            split_width_ = to.width;
+            split_height_ = to.height;
+        }
+        // Under the picture, once it is shown and again when its size changes what it shows.
+        std::string look = split_look_text(to.height);
+        if (look != split_note_)
+            session_.note = look;
+        split_note_ = std::move(look);
+        if (split_texture_ == nullptr)
+            return;
+        SDL_UpdateTexture(split_texture_, nullptr, rgb.data(), to.width * 3);
+        const SDL_Rect target{to.x, to.y, to.width, to.height};
+        SDL_RenderCopy(renderer_, split_texture_, nullptr, &target);
+        const int line = to.x + split_column(to.width, session_.split_at);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderDrawLine(renderer_, line - 1, to.y, line - 1, to.y + to.height - 1);
+        SDL_RenderDrawLine(renderer_, line + 1, to.y, line + 1, to.y + to.height - 1);
+        SDL_SetRenderDrawColor(renderer_, 255, 255, 255, 255);
+        SDL_RenderDrawLine(renderer_, line, to.y, line, to.y + to.height - 1);
     }
 
     void seek_to_timeline(int x) {
@@ -389,6 +454,10 @@ class StudyWindow {
                   canvas_.height * scale});
         } else {
             copy(0, 0, screen_width, screen_height, layout_.picture);
+            if (session_.split_shown)
+                draw_split();
+            else
+                split_note_.clear();
             copy(0, screen_height, screen_width, study_status_y - screen_height, layout_.timeline);
             copy(0, study_status_y, screen_width, layout_.status.height / layout_.scale,
                  layout_.status);
@@ -415,6 +484,12 @@ class StudyWindow {
     StudyCanvas canvas_;
     std::optional<std::pair<int, int>> pointer_;
     bool dragging_ = false;
+    bool splitting_ = false;  // the split's line is being dragged
+    StudySplit split_;
+    SDL_Texture* split_texture_ = nullptr;
+    int split_width_ = 0;
+    int split_height_ = 0;
+    std::string split_note_;  // the look the split last said it shows
     bool jumped_ = true;
     SeekInSlices seek_slices_;
     bool save_on_arrival_ = false;

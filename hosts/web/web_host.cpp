@@ -399,13 +399,15 @@ EMSCRIPTEN_KEEPALIVE int page_key_down(int modifiers) {
 // The host's key a keydown is (its code written at page_key_text; modifiers as
 // page_key_down's), by the rule of every host (hosts/common/host_keys.h): -1 for none, else
 // its kind (0 fullscreen, 1 study mode, 2 a sound key, 3 the scaling) + 4 * the sound key's
-// control + 64 when the press acts (a held key's repeat acts for the volume keys only). The
-// CRT look's key (F4) is the program's in the page, which has no such look.
+// control + 64 when the press acts (a held key's repeat acts for the volume keys only); the
+// CRT look's key (F4) is 128, + 64 when it acts.
 EMSCRIPTEN_KEEPALIVE int page_host_key(int modifiers, int repeat) {
     const std::optional<intro::HostKey> key =
         intro::host_key_of_web_code(intro::key_text_row(0), (modifiers & 4) != 0);
-    if (!key || key->kind == intro::HostKeyKind::look)
+    if (!key)
         return -1;
+    if (key->kind == intro::HostKeyKind::look)
+        return 128 + (intro::host_key_acts(*key, repeat != 0) ? 64 : 0);
     return static_cast<int>(key->kind) + 4 * static_cast<int>(key->control) +
            (intro::host_key_acts(*key, repeat != 0) ? 64 : 0);
 }

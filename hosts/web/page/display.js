@@ -35,7 +35,7 @@ export function textModeFacts() {
 // The display of one player: `canvas` the graphics, `textScreen` and `textRows` the text
 // screen, `memory()` the program's bytes (HEAPU8),
 // `status` the player's, `firstFrame()` called when the first finished frame is drawn.
-export function createDisplay({ canvas, textScreen, textRows, memory, status, firstFrame }) {
+export function createDisplay({ canvas, textScreen, textRows, memory, status, firstFrame, showNote }) {
   // The 80x25 text screen from 4000 bytes of character and attribute pairs, row by row
   // (null: all blank, grey on black), with the cursor at its row and column (from 1).
   function showText(cells, cursorRow, cursorColumn) {
@@ -170,7 +170,7 @@ export function createDisplay({ canvas, textScreen, textRows, memory, status, fi
       // frame's and the sound's.
       if (status.framesFinished >= PICTURE_AFTER_FRAMES && !this.pictureAsked) {
         this.pictureAsked = true;
-        import('./picture.js').then((m) => m.attachPicture(this, canvas, status));
+        import('./picture.js').then((m) => m.attachPicture(this, canvas, status, showNote));
       }
     },
 

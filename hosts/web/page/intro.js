@@ -390,6 +390,10 @@ function wireControls(p) {
       hostKey: (key) => hostKeyOf(p.intro, key),
       toggleFullscreen,
       nextScaling: () => display.picture?.next?.(p.showNote),
+      toggleLook: () => {
+        if (display.picture) display.picture.toggleLook(p.showNote);
+        else import('./picture.js').then((m) => m.lookWithoutPicture(display, p.showNote));
+      },
       wakeSound: () => sound.wake(),
       soundKey: (control) => p.soundStrip.soundKey(control),
       studyMode: () => p.studyMode,
@@ -496,7 +500,7 @@ export async function createPlayer(element, shell) {
   window.introStatus = status;
 
   p.display = createDisplay({
-    canvas, textScreen: $('text'), textRows: $('text-rows'), status,
+    canvas, textScreen: $('text'), textRows: $('text-rows'), status, showNote: p.showNote,
     memory: () => p.intro.HEAPU8,
     firstFrame() {
       p.mark('firstFrame');

@@ -52,6 +52,7 @@ export function hostKeyOf(program, event) {
   if (!program) return null;
   const found = program._page_host_key(writeKey(program, event), event.repeat ? 1 : 0);
   if (found < 0) return null;
+  if (found & 128) return { kind: 'look', control: 0, acts: (found & 64) !== 0 };
   return { kind: HOST_KEY_KINDS[found & 3], control: (found >> 2) & 15, acts: (found & 64) !== 0 };
 }
 
@@ -63,7 +64,7 @@ function worksAControl(event) {
 }
 
 // Where a keydown goes, in this order; `to` is the player's side of it: hostKey(event) (the
-// host's key it is, hostKeyOf's), toggleFullscreen(), nextScaling(), wakeSound(), soundKey(control) (a
+// host's key it is, hostKeyOf's), toggleFullscreen(), toggleLook(), nextScaling(), wakeSound(), soundKey(control) (a
 // sound key that acts), studyMode() (the open study mode, or null), waiting() (before the
 // start, after the end, or paused), startsFrom(event) (a key that starts the player),
 // start(), pause(), enterStudy() and press(event) (true when the program took it as a key).
@@ -78,6 +79,12 @@ export function routeKey(event, to) {
   if (hostKey?.kind === 'fullscreen') {
     event.preventDefault();
     if (hostKey.acts) to.toggleFullscreen();
+    return;
+  }
+  // F4: the CRT look on or off (picture.js), the page's as the window's.
+  if (hostKey?.kind === 'look' && !event.ctrlKey && !event.altKey) {
+    event.preventDefault();
+    if (hostKey.acts) to.toggleLook();
     return;
   }
   // F6: the next scaling (picture.js), the page's as the window's.

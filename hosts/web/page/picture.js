@@ -10,6 +10,11 @@
 // the browser scales it. A present record, one line a picture, is kept for the curious and
 // for reports: status.presentLog() gives it as the window's --present-log writes it. The
 // display loads it once the first frame shows, so that the page's first bytes stay few.
+//
+// F4 switches the VGA monitor's look (crt-look.js, loaded the first time it shows) on and
+// off, remembered as the scaling is: in full where the picture has 1200 device rows or more,
+// lighter from 800, the sharp picture below, as in the window. Where WebGL2 or the look's
+// shader cannot be had, the picture stays as it is and a note says so, once.
 
 import { SCALING_SHADER } from './scaling-shader.js';
 
@@ -20,6 +25,8 @@ const RECORD_LINES = 20000; // the record's last lines kept: minutes at any rate
 const MEASURED_AFTER = 240; // refreshes before the record says what it measured
 const PICTURES_KEPT = 8;
 const SCALING_KEY = 'grumflax-intro-scaling';
+const LOOK_KEY = 'grumflax-intro-look';
+const NO_LOOK_NOTE = 'crt: needs WebGL2; the picture stays as it is';
 
 const VERTEX_SHADER =
   '#version 300 es\nin vec2 corner;\nuniform vec4 drawn_ndc;\nout vec2 position;\n' +
@@ -77,6 +84,34 @@ function saveScaling(scaling) {
   }
 }
 
+// Whether the CRT look was last switched on.
+export function savedLook() {
+  try {
+    return globalThis.localStorage?.getItem(LOOK_KEY) === 'crt';
+  } catch {
+    return false;
+  }
+}
+
+function saveLook(crt) {
+  try {
+    globalThis.localStorage?.setItem(LOOK_KEY, crt ? 'crt' : 'off');
+  } catch {
+    // storage refused: the look holds for this page
+  }
+}
+
+// F4 before there is a picture of this module's, or where there is none (no WebGL2): the
+// look is switched and remembered all the same, and where the picture is missing the note
+// says once that it cannot show.
+export function lookWithoutPicture(display, showNote) {
+  saveLook(!savedLook());
+  if (!display.pictureMissing || display.lookNoteSaid) return;
+  display.lookNoteSaid = true;
+  showNote(NO_LOOK_NOTE);
+  setTimeout(() => showNote(null), 3000);
+}
+
 // The cadence rule's module, one for every player of the page: a bare module whose few
 // imports (the C library's, never called on the rule's paths) would each be a fault.
 let cadenceModule = null;
@@ -119,13 +154,24 @@ function compile(gl, kind, source) {
 // The scaled picture for `display` (display.js's) over `screen`, its 320x200 canvas, in a
 // canvas of its own laid over it; `status` the player's. Where the browser has no WebGL2 or
 // the rule's module cannot be had, the display goes on as it was.
-export async function attachPicture(display, screen, status) {
+export async function attachPicture(display, screen, status, showNote) {
   const state = await createPicture({ screen, status }).catch((error) => {
     console.warn(`intro: the scaled picture could not be loaded (${error.message})`);
     return null;
   });
   display.picture = state;
-  if (!state) return;
+  display.pictureMissing = !state;
+  if (!state) {
+    if (savedLook() && showNote && !display.lookNoteSaid) {
+      display.lookNoteSaid = true;
+      console.warn(`intro: ${NO_LOOK_NOTE}`);
+      showNote(NO_LOOK_NOTE);
+      setTimeout(() => showNote(null), 3000);
+    }
+    return;
+  }
+  state.showNote = showNote;
+  if (state.crt) state.loadLook();
   state.restart();
   state.canvas.hidden = !display.graphics;
 }
@@ -191,10 +237,53 @@ async function createPicture({ screen, status, scaling }) {
   let refreshes = 0;
   let measuredSaid = false;
   let drawnKey = '';
+  let crtLook = null; // crt-look.js's, once loaded; false where it cannot be had
 
   const state = {
     canvas: picture,
     scaling: SCALINGS.includes(scaling) ? scaling : savedScaling() ?? 'sharp',
+    crt: savedLook(),
+    showNote: null,
+
+    // The look's module and shader, once: without them the picture is the scaling's.
+    loadLook() {
+      if (crtLook !== null) return;
+      crtLook = false;
+      state.lookLoading = import('./crt-look.js')
+        .then((m) => m.createCrtLook(gl))
+        .catch((error) => {
+          console.warn(`intro: the CRT look could not be loaded (${error.message})`);
+          return null;
+        })
+        .then((look) => {
+          crtLook = look || false;
+          drawnKey = '';
+          if (!look && !state.lookNoteSaid) {
+            state.lookNoteSaid = true;
+            state.showNote?.('crt: the look cannot be drawn here; the picture stays sharp');
+          }
+        });
+    },
+
+    // The look shown at a picture `height` device rows high: 'full', 'light' or null.
+    lookAt(height) {
+      if (!state.crt || !crtLook) return null;
+      if (height >= 1200) return 'full';
+      if (height >= 800) return 'light';
+      return null;
+    },
+
+    // F4: the CRT look on or off, said for a moment (`crt`, or the scaling's name).
+    toggleLook(showNote) {
+      state.crt = !state.crt;
+      saveLook(state.crt);
+      if (state.crt) state.loadLook();
+      drawnKey = '';
+      showNote(state.crt ? 'crt' : `scaling: ${state.scaling}`);
+      clearTimeout(state.noteTimer);
+      state.noteTimer = setTimeout(() => showNote(null), 1500);
+      return state.crt;
+    },
 
     // The display's side: its program's clock from a new origin, a frame it finished, an
     // animation frame (true when a new picture was drawn).
@@ -289,7 +378,9 @@ async function createPicture({ screen, status, scaling }) {
       const ratio = globalThis.devicePixelRatio || 1;
       const width = Math.max(1, Math.round(screen.clientWidth * ratio));
       const height = Math.max(1, Math.round(screen.clientHeight * ratio));
-      const key = `${shown.retrace}/${shown.frame}/${width}x${height}/${state.scaling}`;
+      const rect = state.crt ? pictureRect('sharp', width, height) : null;
+      const level = rect ? state.lookAt(rect.height) : null;
+      const key = `${shown.retrace}/${shown.frame}/${width}x${height}/${state.scaling}/${state.crt}/${level}`;
       if (key === drawnKey) return false;
       const box = `${screen.offsetLeft}px/${screen.offsetTop}px/${screen.clientWidth}px/${screen.clientHeight}px`;
       if (picture.dataset.box !== box) {
@@ -308,18 +399,41 @@ async function createPicture({ screen, status, scaling }) {
       if (newPicture) {
         image.data.set(shown.pixels);
         context2d.putImageData(image, 0, 0);
-        gl.bindTexture(gl.TEXTURE_2D, texture);
+      }
+      gl.pixelStorei(gl.UNPACK_ALIGNMENT, 4);
+      gl.bindTexture(gl.TEXTURE_2D, texture);
+      if (newPicture) {
         gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, gl.RGBA,
           gl.UNSIGNED_BYTE, shown.pixels);
       }
-      const filter = state.scaling === 'crisp' ? gl.NEAREST : gl.LINEAR;
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
-      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
       gl.viewport(0, 0, width, height);
       gl.clearColor(0, 0, 0, 1);
       gl.clear(gl.COLOR_BUFFER_BIT);
-      const rect = pictureRect(state.scaling, width, height);
-      const p = programs[state.scaling];
+      // The look draws from its own copy of the light, made again for each new picture or
+      // the first time it draws this one.
+      const lookNew = newPicture || state.lookDrawn !== shown;
+      if (level && crtLook.draw(shown.pixels, lookNew, rect, height, level)) {
+        state.lookDrawn = shown;
+        state.shownLook = level;
+      } else {
+        state.shownLook = null;
+        state.drawScaled(width, height, state.crt ? 'sharp' : state.scaling);
+      }
+      if (picture.style.visibility === 'hidden') {
+        picture.style.visibility = 'visible';
+        screen.style.opacity = '0';
+      }
+      state.recordPicture(newPicture, t);
+      return newPicture;
+    },
+
+    // The picture in `scaling`'s shader, from the texture bound on unit 0.
+    drawScaled(width, height, scaling) {
+      const filter = scaling === 'crisp' ? gl.NEAREST : gl.LINEAR;
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, filter);
+      gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MAG_FILTER, filter);
+      const rect = pictureRect(scaling, width, height);
+      const p = programs[scaling];
       gl.useProgram(p.id);
       gl.uniform1i(p.frame, 0);
       gl.uniform2f(p.source, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -329,10 +443,9 @@ async function createPicture({ screen, status, scaling }) {
       gl.uniform4f(p.drawn, ndcX(rect.x), ndcY(rect.y), ndcX(rect.x + rect.width),
         ndcY(rect.y + rect.height));
       gl.drawArrays(gl.TRIANGLE_STRIP, 0, 4);
-      if (picture.style.visibility === 'hidden') {
-        picture.style.visibility = 'visible';
-        screen.style.opacity = '0';
-      }
+    },
+
+    recordPicture(newPicture, t) {
       if (newPicture) {
         const refresh = rule.page_cadence_refresh(cadence);
         if (!measuredSaid && refreshes >= MEASURED_AFTER) {
@@ -344,7 +457,6 @@ async function createPicture({ screen, status, scaling }) {
         if (record.length > RECORD_LINES) record.splice(1, record.length - RECORD_LINES);
         status.rateMhz = rule.page_cadence_rate_mhz(cadence);
       }
-      return newPicture;
     },
 
     presentLog() {

@@ -91,6 +91,11 @@ press Right Right Right Left s
 saved 202
 press Left Left Left Left s
 saved 198
+# With the picture split crisp and CRT (C), stepping and saving go on as before: the split is
+# only what the window shows, and the frame saved is still the capture's.
+press c Left s
+saved 197
+press c
 # A frame typed after G, then the video players' keys for one frame each way.
 press g 3 0 0 Return s
 saved 300
@@ -101,9 +106,9 @@ press space
 sleep 0.3
 press space Left
 press s
-if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 6 ]"; then
+if wait_for "[ \$(ls '$work/saved' | wc -l) -ge 7 ]"; then
     latest=$(ls "$work/saved" | sort |
-        grep -v -e frame-000198 -e frame-000200 -e frame-000202 -e frame-000300 -e frame-000301 |
+        grep -v -e frame-000197 -e frame-000198 -e frame-000200 -e frame-000202 -e frame-000300 -e frame-000301 |
         head -n1)
     frame=$(echo "$latest" | sed 's/frame-0*\([0-9]*\)\.png/\1/')
     [ -n "$frame" ] && saved "$frame"

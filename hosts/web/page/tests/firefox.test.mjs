@@ -5,10 +5,10 @@
 // Firefox on a machine without a sound device holds its audio context suspended, so the
 // page plays silently on its own timer, as it must); a link to a moment opens at the
 // capture's frame, paused; a study link opens study mode there; the player on a page of
-// another site.
+// another site; the CRT look's shader draws the CPU reference's picture.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { serveSite, launchFirefox, pixelsDifferingFromPoster, siteName } from './harness.mjs';
+import { serveSite, launchFirefox, pixelsDifferingFromPoster, siteName, crtLookAgainstReference } from './harness.mjs';
 
 let site;
 let other;
@@ -188,6 +188,34 @@ test('in Firefox: a study link opens study mode at its frame', async () => {
   assert.match(await page.evaluate(() => location.hash), /^#study&frame=700&start=12:00:00\.00/);
   const differ = await differingFromPoster(page, 'study-screen', `${site.url}posters/frame-700.png`);
   assert.equal(differ, 0, "study mode shows the capture's frame 700");
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+// Headless Firefox on a machine without a graphics card has no WebGL2: there F4 says once
+// that the look cannot show, and the picture stays; where it has WebGL2, the look's shader
+// draws the CPU reference's picture.
+test('in Firefox: the CRT look, or where WebGL2 is missing the note that says so once', async () => {
+  const { page, problems } = await open(`${site.url}#frame=700&paused&start=12:00:00.00`);
+  const results = await page.evaluate(crtLookAgainstReference,
+    [`${site.url}${siteName('crt-look.js')}`, `${site.url}posters/frame-700.png`,
+      [[1440, 1080, 'light'], [1600, 1200, 'full']]]);
+  if (results === 'no WebGL2') {
+    await until(page, () => window.introStatus?.ready, undefined, 30000);
+    await page.keyboard.press('Enter');
+    await until(page, () => window.introStatus.framesFinished === 700 && window.introStatus.paused,
+      undefined, 60000);
+    const note = () => document.querySelector('grumflax-intro').shadowRoot.getElementById('note').textContent;
+    await page.keyboard.press('F4');
+    await until(page, note, undefined, 30000);
+    assert.match(await page.evaluate(note), /^crt: needs WebGL2/);
+    assert.equal((await status(page)).framesFinished, 700, 'F4 is no program key');
+  } else {
+    assert.ok(Array.isArray(results), String(results));
+    for (const r of results) {
+      assert.ok(r.off <= r.pixels / 1000, `${r.size} ${r.level}: ${r.off} pixels off, worst ${r.worst}`);
+    }
+  }
   assert.deepEqual(problems, []);
   await page.close();
 });

@@ -236,3 +236,49 @@ export async function pixelsDifferingFromPoster([selector, canvasId, poster]) {
   for (let i = 0; i < expected.length; ++i) if (shown[i] !== expected[i]) ++differ;
   return differ;
 }
+
+// Runs in the page (page.evaluate(crtLookAgainstReference, [lookModule, poster, cases])): the
+// CRT look's shader (crt-look.js) on a WebGL2 canvas of its own, drawing the poster's frame at
+// each case's [width, height, level], held to the CPU reference's picture of it: for each
+// case the pixels, those with a channel more than 2 levels off, and the worst difference.
+export async function crtLookAgainstReference([lookModule, poster, cases]) {
+  const image = new Image();
+  image.src = poster;
+  await image.decode();
+  const screen = document.createElement('canvas');
+  screen.width = 320;
+  screen.height = 200;
+  const context = screen.getContext('2d');
+  context.drawImage(image, 0, 0);
+  const pixels = context.getImageData(0, 0, 320, 200).data;
+  const look = await import(lookModule);
+  const results = [];
+  for (const [width, height, level] of cases) {
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const gl = canvas.getContext('webgl2', { alpha: false, antialias: false, depth: false, preserveDrawingBuffer: true });
+    if (!gl) return 'no WebGL2';
+    const drawer = await look.createCrtLook(gl);
+    if (!drawer) return 'the look\'s shader did not build';
+    drawer.draw(pixels, true, { x: 0, y: 0, width, height }, height, level);
+    const got = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, got);
+    const want = await look.referencePicture(pixels, width, height, level);
+    let off = 0;
+    let worst = 0;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const g = ((height - 1 - y) * width + x) * 4; // read from the bottom row up
+        const w = (y * width + x) * 3;
+        let most = 0;
+        for (let c = 0; c < 3; ++c) most = Math.max(most, Math.abs(got[g + c] - want[w + c]));
+        worst = Math.max(worst, most);
+        if (most > 2) off += 1;
+      }
+    }
+    results.push({ size: `${width}x${height}`, level, pixels: width * height, off, worst });
+    gl.getExtension('WEBGL_lose_context')?.loseContext();
+  }
+  return results;
+}

@@ -205,8 +205,23 @@ const STUDY = new Set([
   'study-panel.js', 'study-sound.js', 'study-views.js', 'intro-study.js', 'intro-study.wasm',
 ]);
 
-test('the page is under 260 kB, 110 kB compressed', async (t) => {
-  const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(plainName(name)) && !STUDY.has(plainName(name)));
+// The CRT look's files load the first time it is shown only (F4); their budget is below.
+const LOOK = new Set(['crt-look.js', 'crt-look-shader.js', 'intro-look.wasm']);
+
+test('the page is under 260 kB, 110 kB compressed; the CRT look under 120 kB, 50 kB', async (t) => {
+  const look = (await readdir(siteDir)).filter((name) => LOOK.has(plainName(name)));
+  assert.equal(look.length, LOOK.size, look.join(', '));
+  let lookTotal = 0;
+  let lookCompressed = 0;
+  for (const name of look) {
+    const body = await readFile(path.join(siteDir, name));
+    lookTotal += body.length;
+    lookCompressed += gzipSync(body, { level: 9 }).length;
+  }
+  t.diagnostic(`the look: ${lookTotal} bytes, ${lookCompressed} compressed`);
+  assert.ok(lookTotal < 120 * 1000 && lookCompressed < 50 * 1000, `the look: ${lookTotal} bytes, ${lookCompressed} compressed`);
+  const files = (await readdir(siteDir)).filter((name) => !EXAMPLES.has(plainName(name)) &&
+    !STUDY.has(plainName(name)) && !LOOK.has(plainName(name)));
   let total = 0;
   let compressed = 0;
   for (const name of files) {
