@@ -500,7 +500,7 @@ export async function createPlayer(element, shell) {
   window.introStatus = status;
 
   p.display = createDisplay({
-    canvas, textScreen: $('text'), textRows: $('text-rows'), status, showNote: p.showNote,
+    canvas, textScreen: $('text'), textRows: $('text-rows'), status, showNote: (text) => p.showNote(text),
     memory: () => p.intro.HEAPU8,
     firstFrame() {
       p.mark('firstFrame');
@@ -510,7 +510,7 @@ export async function createPlayer(element, shell) {
     },
   });
   p.sound = createSound({
-    status, showNote: p.showNote,
+    status, showNote: (text) => p.showNote(text),
     settings: () => p.soundStrip.settings,
     running: () => p.running(),
     anyRunning: () => [...players].some((other) => other.running()),
