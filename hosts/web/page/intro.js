@@ -510,7 +510,7 @@ export async function createPlayer(element, shell) {
     },
   });
   p.sound = createSound({
-    status, showNote: (text) => p.showNote(text),
+    status, showNote: p.showNote,
     settings: () => p.soundStrip.settings,
     running: () => p.running(),
     anyRunning: () => [...players].some((other) => other.running()),
