@@ -127,10 +127,6 @@ std::uint8_t pc_scan_code_of_usb_usage(int usb_usage) {
     return scan_by_usage[static_cast<std::size_t>(usb_usage)];
 }
 
-std::uint8_t pc_scan_code_of_web_code(std::string_view web_code) {
-    return pc_scan_code_of_usb_usage(usb_usage_of_web_code(web_code));
-}
-
 int usb_usage_of_web_code(std::string_view web_code) {
     if (web_code.empty())
         return 0;

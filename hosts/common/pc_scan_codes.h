@@ -48,8 +48,6 @@ std::span<const PcKey> pc_keys();
 // The scan code of a physical key, 0 for keys the keyboard buffer never saw (modifiers,
 // lock keys, keys the PC keyboard did not have).
 std::uint8_t pc_scan_code_of_usb_usage(int usb_usage);
-// The same, by the browser's name of the key (KeyboardEvent.code).
-std::uint8_t pc_scan_code_of_web_code(std::string_view web_code);
 // The USB usage of the key the browser names `web_code`, 0 for a name the table lacks.
 int usb_usage_of_web_code(std::string_view web_code);
 

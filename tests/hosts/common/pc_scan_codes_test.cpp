@@ -38,9 +38,14 @@ std::vector<std::pair<std::string, int>> keys_the_page_knew() {
     return keys;
 }
 
+// The scan code of the key the browser names `web_code`, the way the page finds it.
+std::uint8_t scan_code_by_name(std::string_view web_code) {
+    return pc_scan_code_of_usb_usage(usb_usage_of_web_code(web_code));
+}
+
 TEST(PcScanCodes, TheBrowsersKeysKeepTheirScanCodes) {
     for (const auto& [name, scan] : keys_the_page_knew())
-        EXPECT_EQ(pc_scan_code_of_web_code(name), scan) << name;
+        EXPECT_EQ(scan_code_by_name(name), scan) << name;
 }
 
 TEST(PcScanCodes, KeysByUsageAndByNameAgree) {
@@ -61,7 +66,7 @@ TEST(PcScanCodes, KeysByUsageAndByNameAgree) {
     for (const Case& c : cases) {
         EXPECT_EQ(pc_scan_code_of_usb_usage(c.usb_usage), c.scan) << c.usb_usage;
         if (c.web_code[0] != '\0') {
-            EXPECT_EQ(pc_scan_code_of_web_code(c.web_code), c.scan) << c.web_code;
+            EXPECT_EQ(scan_code_by_name(c.web_code), c.scan) << c.web_code;
         }
     }
 
@@ -73,7 +78,7 @@ TEST(PcScanCodes, KeysByUsageAndByNameAgree) {
         EXPECT_EQ(pc_scan_code_of_usb_usage(key.usb_usage), key.scan);
         if (!key.web_code.empty()) {
             EXPECT_TRUE(names.insert(key.web_code).second) << "name twice: " << key.web_code;
-            EXPECT_EQ(pc_scan_code_of_web_code(key.web_code), key.scan) << key.web_code;
+            EXPECT_EQ(scan_code_by_name(key.web_code), key.scan) << key.web_code;
         }
     }
 }
