@@ -62,36 +62,10 @@ function momentOf(element) {
   return moment;
 }
 
-// Makes the player of `element` (a <grumflax-intro>) in its shadow tree, loads the program
-// and prepares the sound; resolves once it can start. `shell` gives what the element's own
-// script shares: isStartKey, startWords, playerName and loadFailure.
-export async function createPlayer(element, shell) {
-  const root = element.shadowRoot;
-  const box = root.getElementById('box');
-  addPlayerParts(root);
-  const $ = (id) => root.getElementById(id);
-  const canvas = $('screen');
-  const textScreen = $('text');
-  const textRows = $('text-rows');
-  const displayBox = $('display');
-  const overlay = $('overlay');
-  const prompt = $('prompt');
-  const hint = $('hint');
-  const note = $('note');
-  const againButton = $('again');
-  const endButton = $('end');
-  const fullscreenButton = $('fullscreen');
-  const linkButton = $('link');
-  const poster = $('poster');
-  const fill = element.hasAttribute('fill');
-  const touchScreen = window.matchMedia('(pointer: coarse)').matches;
-  const moment = momentOf(element);
-  const controls = element.hasAttribute('controls');
-  canvas.setAttribute('aria-label', `${shell.playerName(element)}: ${PICTURE_WORDS}`);
-
-  // What the player has done, for the tests and anyone curious (element.status, and
-  // window.introStatus for the player last made or started).
-  const status = {
+// What the player has done, for the tests and anyone curious (element.status, and
+// window.introStatus for the player last made or started).
+function newStatus(moment) {
+  return {
     ready: false,
     started: false,
     ended: false,
@@ -113,103 +87,49 @@ export async function createPlayer(element, shell) {
     keysTaken: [], // the last keys the program took, as [code, scan]
     timings: {},
   };
-  element.status = status;
-  window.introStatus = status;
+}
 
-  function mark(name) {
-    status.timings[name] = performance.now();
+// Fullscreen: the element itself. Where the browser has no fullscreen for it (iPhones),
+// the element fills the window instead (`fullwindow`), and the button brings it back.
+function toggleFullscreenOf({ element, display }) {
+  if (document.fullscreenElement === element) {
+    document.exitFullscreen().catch(() => {});
+    return;
   }
-
-  // --- Display and keys ------------------------------------------------------------------
-
-  let intro = null; // the module, once created
-
-  const display = createDisplay({
-    canvas, textScreen, textRows, status, showNote: (text) => showNote(text),
-    memory: () => intro.HEAPU8,
-    firstFrame() {
-      mark('firstFrame');
-      performance.mark('intro-first-frame');
-      poster.hidden = true;
-      if (!status.paused) playingNow();
-    },
-  });
-
-  // Fullscreen: the element itself. Where the browser has no fullscreen for it (iPhones),
-  // the element fills the window instead (`fullwindow`), and the button brings it back.
-  function toggleFullscreen() {
-    if (document.fullscreenElement === element) {
-      document.exitFullscreen().catch(() => {});
-      return;
-    }
-    if (!element.requestFullscreen || !document.fullscreenEnabled) {
-      element.toggleAttribute('fullwindow');
-      display.fit();
-      return;
-    }
-    element
-      .requestFullscreen()
-      // ESC belongs to the intro; holding it leaves fullscreen where the browser can lock it.
-      .then(() => navigator.keyboard && navigator.keyboard.lock(['Escape']))
-      .catch(() => element.toggleAttribute('fullwindow'));
+  if (!element.requestFullscreen || !document.fullscreenEnabled) {
+    element.toggleAttribute('fullwindow');
+    display.fit();
+    return;
   }
+  element
+    .requestFullscreen()
+    // ESC belongs to the intro; holding it leaves fullscreen where the browser can lock it.
+    .then(() => navigator.keyboard && navigator.keyboard.lock(['Escape']))
+    .catch(() => element.toggleAttribute('fullwindow'));
+}
 
-  // The intro's own page gives it the page's keys; an element on another page takes those
-  // made while it has the focus.
-  (fill ? window : element).addEventListener('keydown', (event) =>
-    routeKey(event, {
-      hostKey: (key) => hostKeyOf(intro, key),
-      toggleFullscreen,
-      nextScaling: () => display.picture?.next?.(showNote),
-      toggleLook: () => {
-        if (display.picture) display.picture.toggleLook(showNote);
-        else import('./picture.js').then((m) => m.lookWithoutPicture(display, showNote));
-      },
-      wakeSound: () => sound.wake(),
-      soundKey: (control) => soundStrip.soundKey(control),
-      studyMode: () => studyMode,
-      waiting: () => !running() || status.paused,
-      startsFrom: (key) => shell.isStartKey(key) && (fill || key.composedPath()[0] !== overlay),
-      start,
-      pause() {
-        pause();
-        overlay.focus();
-      },
-      enterStudy,
-      press: (key) => pressKey(intro, key),
-    }),
-  );
+// As a media element: its events (the element holds the properties). The picture moves:
+// playing once, then timeupdate now and then, until it stops.
+function addMediaEvents(p) {
+  let timeUpdates = 0; // the timer of timeupdate, while playing
+  p.fire = (name) => p.element.dispatchEvent(new Event(name));
+  p.playingNow = () => {
+    if (timeUpdates) return;
+    p.fire('playing');
+    timeUpdates = setInterval(() => p.fire('timeupdate'), TIME_UPDATE_MS);
+  };
+  p.stoppedNow = () => {
+    clearInterval(timeUpdates);
+    timeUpdates = 0;
+  };
+}
 
-  // --- Sound -----------------------------------------------------------------------------
-
-  // The small line that says what the player's sound is doing, or a link to copy; null hides
-  // it. A screen reader hears it once, with the player's name (`said` in its place).
-  function showNote(text, said = text) {
-    note.textContent = text || '';
-    note.hidden = !text;
-    if (said) element.announce(said);
-  }
-
-  const sound = createSound({
-    status, showNote,
-    settings: () => soundStrip.settings,
-    running,
-    anyRunning: () => [...players].some((p) => p.running()),
-  });
-
-  const soundStrip = createSoundStrip(
-    box,
-    element,
-    (settings) => {
-      sound.setSettings(settings);
-      fire('volumechange');
-    },
-    { muted: element.hasAttribute('muted') },
-  );
-
-  // --- The program -----------------------------------------------------------------------
-
+// The runs of the program: each a fresh module with a bridge of its own; useModule makes it
+// the player's, and the run before it is left for good. A seek is such a fresh run.
+function addRuns(p) {
+  const { moment, status, display, sound, mark } = p;
   let bridge = null; // the bridge of the run the module is for
+  let seekAsked = false; // a seek of the script's runs: seeked when its frame is there
 
   function programEnded() {
     const wasPlaying = !status.paused;
@@ -217,112 +137,82 @@ export async function createPlayer(element, shell) {
     status.paused = false;
     mark('ended');
     sound.release();
-    endButton.hidden = true;
-    box.classList.remove('idle', 'paused');
-    againButton.hidden = false;
-    element.announce('the scene has ended; the closing screen is shown');
-    stoppedNow();
-    fire('timeupdate');
-    if (wasPlaying) fire('pause');
-    fire('ended');
+    p.endButton.hidden = true;
+    p.box.classList.remove('idle', 'paused');
+    p.againButton.hidden = false;
+    p.element.announce('the scene has ended; the closing screen is shown');
+    p.stoppedNow();
+    p.fire('timeupdate');
+    if (wasPlaying) p.fire('pause');
+    p.fire('ended');
   }
 
-  // A fresh module of the program with a bridge of its own; useModule makes it the player's,
-  // and the run before it is left for good.
-  async function freshModule() {
+  p.freshModule = async () => {
     const run = { module: null };
     const next = createBridge({
       program: () => run.module, moment, status, display, sound, mark, programEnded,
       seeked() {
         if (!seekAsked) return;
         seekAsked = false;
-        fire('timeupdate');
-        fire('seeked');
-        if (!status.paused) playingNow();
+        p.fire('timeupdate');
+        p.fire('seeked');
+        if (!status.paused) p.playingNow();
       },
     });
     run.module = await createIntro({ introPage: next.host });
     return { module: run.module, bridge: next };
-  }
+  };
 
-  function useModule(fresh) {
+  p.useModule = (fresh) => {
     bridge?.retire();
     bridge = fresh.bridge;
-    intro = fresh.module;
-  }
+    p.intro = fresh.module;
+  };
 
-  // --- As a media element: its events (the element holds the properties) ---------------
-
-  const fire = (name) => element.dispatchEvent(new Event(name));
-  let timeUpdates = 0; // the timer of timeupdate, while playing
-  let seekAsked = false; // a seek of the script's runs: seeked when its frame is there
-
-  // The picture moves: playing once, then timeupdate now and then.
-  function playingNow() {
-    if (timeUpdates) return;
-    fire('playing');
-    timeUpdates = setInterval(() => fire('timeupdate'), TIME_UPDATE_MS);
-  }
-
-  function stoppedNow() {
-    clearInterval(timeUpdates);
-    timeUpdates = 0;
-  }
+  p.playOn = () => bridge.playOn();
 
   // Goes to `frame` exactly: a fresh run from the same start, to that frame in virtual time
   // (as a link's moment), held there if the player was. Before the start and after the end
   // it is where the next run opens.
-  async function seek(frame) {
+  p.seek = async (frame) => {
     moment.frame = frame;
-    if (!running() || starting) return;
-    starting = true;
+    if (!p.running() || p.starting) return;
+    p.starting = true;
     seekAsked = true;
-    fire('seeking');
+    p.fire('seeking');
     let fresh;
     try {
-      fresh = await freshModule();
+      fresh = await p.freshModule();
     } catch (error) {
-      starting = false;
+      p.starting = false;
       console.error('intro: the program could not be loaded for the seek:', error);
       return;
     }
-    stoppedNow();
-    useModule(fresh);
+    p.stoppedNow();
+    p.useModule(fresh);
     sound.connect();
     moment.start = parseStart(status.start ?? '') ?? moment.start;
     Object.assign(status, { framesFinished: 0, retracesDrawn: 0 });
-    starting = false;
+    p.starting = false;
     sound.start();
     if (status.paused) sound.hold(true);
-    intro.callMain([]);
-  }
+    p.intro.callMain([]);
+  };
+}
 
-  // --- Start, hold, end, and start again --------------------------------------------------
+// Start, hold, end, and start again.
+function addLife(p) {
+  const { element, status, sound, moment, box, overlay, displayBox } = p;
 
   // The program runs: after the start and before its end.
-  function running() {
-    return status.started && !status.ended;
-  }
-
-  let starting = false; // a fresh module is on its way for the next run
-
-  // Holds the scene on its frame (another player starts, or the moment says so).
-  function pause() {
-    if (!running() || status.paused) return;
-    status.paused = true;
-    sound.hold(true);
-    showPaused();
-    stoppedNow();
-    fire('timeupdate');
-    fire('pause');
-  }
+  p.running = () => status.started && !status.ended;
 
   // The paused state, seen (the start button over the held frame, and a way to end) and
   // said once.
   function showPaused() {
-    prompt.textContent = touchScreen ? 'paused: tap to play' : 'paused: click or Space to play';
-    hint.textContent =
-      controls || touchScreen ? 'the \u2715 button ends the scene' : 'ESC ends the scene';
+    p.prompt.textContent = p.touchScreen ? 'paused: tap to play' : 'paused: click or Space to play';
+    p.hint.textContent =
+      p.controls || p.touchScreen ? 'the \u2715 button ends the scene' : 'ESC ends the scene';
     overlay.hidden = false;
     box.classList.add('paused');
     element.announce('paused');
@@ -336,12 +226,23 @@ export async function createPlayer(element, shell) {
 
   // Only one player plays: the others hold.
   function holdTheOthers() {
-    for (const other of players) if (other !== player) other.pause();
+    for (const other of players) if (other !== p.player) other.pause();
   }
+
+  // Holds the scene on its frame (another player starts, or the moment says so).
+  p.pause = () => {
+    if (!p.running() || status.paused) return;
+    status.paused = true;
+    sound.hold(true);
+    showPaused();
+    p.stoppedNow();
+    p.fire('timeupdate');
+    p.fire('pause');
+  };
 
   // Runs the program: the first time from the start button, then again after each end, each
   // time as a fresh module, with a fresh audio side; while paused, plays on.
-  async function start() {
+  p.start = async () => {
     if (status.paused) {
       holdTheOthers();
       status.paused = false;
@@ -349,20 +250,20 @@ export async function createPlayer(element, shell) {
       sound.hold(false);
       sound.start();
       displayBox.focus();
-      fire('play');
-      bridge.playOn();
-      playingNow();
+      p.fire('play');
+      p.playOn();
+      p.playingNow();
       return;
     }
-    if (running() || starting) return;
-    starting = true;
+    if (p.running() || p.starting) return;
+    p.starting = true;
     const again = status.ended;
     if (again) {
       try {
-        useModule(await freshModule());
+        p.useModule(await p.freshModule());
       } catch (error) {
-        starting = false;
-        againButton.textContent = shell.loadFailure();
+        p.starting = false;
+        p.againButton.textContent = p.shell.loadFailure();
         console.error('intro: the program could not be loaded again:', error);
         return;
       }
@@ -377,63 +278,65 @@ export async function createPlayer(element, shell) {
     status.runs += 1;
     // A moment that says paused holds on its frame the first time only.
     status.paused = moment.paused && status.runs === 1;
-    starting = false;
-    mark('start');
+    p.starting = false;
+    p.mark('start');
     showPlaying();
     displayBox.hidden = false;
     displayBox.tabIndex = 0;
-    againButton.hidden = true;
-    endButton.hidden = false;
+    p.againButton.hidden = true;
+    p.endButton.hidden = false;
     sound.start();
     if (status.paused) {
       sound.hold(true);
       showPaused();
     }
     displayBox.focus();
-    if (!status.paused) fire('play');
-    intro.callMain([]);
+    if (!status.paused) p.fire('play');
+    p.intro.callMain([]);
+  };
+}
+
+// A link to the frame shown now: on the page the player is on (its `share` attribute
+// names another), with the player's id when it has one; the intro's own page and the
+// embed link to the intro's page.
+async function copyLinkOf({ element, status, moment, showNote, note }) {
+  const own = element.address !== undefined;
+  const now = {
+    frame: status.framesFinished || null,
+    start: parseStart(status.start ?? ''),
+    paused: status.paused,
+    study: moment.study,
+    player: own ? null : element.id || null,
+  };
+  const page = own ? new URL('index.html', HERE).href : location.href.replace(/#.*$/, '');
+  const base = element.getAttribute('share') || page;
+  const link = `${base.replace(/#.*$/, '')}#${formatMoment(now)}`;
+  status.link = link;
+  try {
+    await navigator.clipboard.writeText(link);
+    showNote('The link to this moment is copied.');
+  } catch {
+    // No clipboard here: the link to copy by hand.
+    showNote(link, 'the link to this moment is shown, to copy');
   }
+  setTimeout(() => note.textContent === 'The link to this moment is copied.' && showNote(null), 2000);
+}
 
-  // A link to the frame shown now: on the page the player is on (its `share` attribute
-  // names another), with the player's id when it has one; the intro's own page and the
-  // embed link to the intro's page.
-  async function copyLink() {
-    const own = element.address !== undefined;
-    const now = {
-      frame: status.framesFinished || null,
-      start: parseStart(status.start ?? ''),
-      paused: status.paused,
-      study: moment.study,
-      player: own ? null : element.id || null,
-    };
-    const page = own ? new URL('index.html', HERE).href : location.href.replace(/#.*$/, '');
-    const base = element.getAttribute('share') || page;
-    const link = `${base.replace(/#.*$/, '')}#${formatMoment(now)}`;
-    status.link = link;
-    try {
-      await navigator.clipboard.writeText(link);
-      showNote('The link to this moment is copied.');
-    } catch {
-      // No clipboard here: the link to copy by hand.
-      showNote(link, 'the link to this moment is shown, to copy');
-    }
-    setTimeout(() => note.textContent === 'The link to this moment is copied.' && showNote(null), 2000);
-  }
-
-  // --- Study mode (study-panel.js, loaded on its first use) ------------------------------
-
-  let studyMode = null;
+// The way into study mode (study-panel.js, loaded on its first use). Opens it at the
+// moment's frame the first time when the moment says study, otherwise at the live run's
+// frame, from the time of day that run started. The live run holds meanwhile; leaving goes
+// back to it, ESC ends it with its closing screen.
+function addStudyDoor(p) {
+  const { status, moment } = p;
   let studyOpening = false;
   let studyFirst = true;
+  p.studyMode = null;
 
-  // Opens study mode: at the moment's frame the first time when the moment says study,
-  // otherwise at the live run's frame, from the time of day that run started. The live run
-  // holds meanwhile; leaving goes back to it, ESC ends it with its closing screen.
-  async function enterStudy() {
-    if (studyMode || studyOpening) return;
+  p.enterStudy = async () => {
+    if (p.studyMode || studyOpening) return;
     studyOpening = true;
-    const wasPlaying = running() && !status.paused;
-    if (running()) pause();
+    const wasPlaying = p.running() && !status.paused;
+    if (p.running()) p.pause();
     const fromMoment = studyFirst && moment.study;
     studyFirst = false;
     const now = new Date();
@@ -447,34 +350,66 @@ export async function createPlayer(element, shell) {
     let lastAddress = 0;
     try {
       const { openStudy } = await import('./study-panel.js');
-      studyMode = await openStudy(root, box, {
+      p.studyMode = await openStudy(p.root, p.box, {
         start: startTime, frame, status, marks: fromMoment ? moment.marks : [],
-        soundSettings: () => soundStrip.settings,
+        soundSettings: () => p.soundStrip.settings,
         onMoment(shown) {
-          if (!fill || (!shown.paused && performance.now() - lastAddress < 500)) return;
+          if (!p.fill || (!shown.paused && performance.now() - lastAddress < 500)) return;
           lastAddress = performance.now();
           history.replaceState(null, '', `#${formatMoment(shown)}`);
         },
         onLeave(why) {
           // Only ESC leaves the panel now (F5 plays on inside it): the scene ends there.
-          studyMode = null;
-          if (why === 'end' && running()) {
-            start();
-            pressKey(intro, { key: 'Escape', code: 'Escape' });
+          p.studyMode = null;
+          if (why === 'end' && p.running()) {
+            p.start();
+            pressKey(p.intro, { key: 'Escape', code: 'Escape' });
           } else if (wasPlaying) {
-            start();
+            p.start();
           }
-          displayBox.focus();
+          p.displayBox.focus();
         },
       });
     } catch (error) {
       console.error('intro: study mode could not be loaded:', error);
-      showNote('Study mode could not be loaded.');
+      p.showNote('Study mode could not be loaded.');
     }
     studyOpening = false;
-  }
+  };
+}
 
-  againButton.addEventListener('click', start);
+// The keys, the controls, the clicks and touches on the scene, and the pointer.
+function wireControls(p) {
+  const { element, status, sound, display, box, overlay, displayBox, running, start, pause } = p;
+  const toggleFullscreen = () => toggleFullscreenOf(p);
+
+  // The intro's own page gives it the page's keys; an element on another page takes those
+  // made while it has the focus.
+  (p.fill ? window : element).addEventListener('keydown', (event) =>
+    routeKey(event, {
+      hostKey: (key) => hostKeyOf(p.intro, key),
+      toggleFullscreen,
+      nextScaling: () => display.picture?.next?.(p.showNote),
+      toggleLook: () => {
+        if (display.picture) display.picture.toggleLook(p.showNote);
+        else import('./picture.js').then((m) => m.lookWithoutPicture(display, p.showNote));
+      },
+      wakeSound: () => sound.wake(),
+      soundKey: (control) => p.soundStrip.soundKey(control),
+      studyMode: () => p.studyMode,
+      waiting: () => !running() || status.paused,
+      startsFrom: (key) => p.shell.isStartKey(key) && (p.fill || key.composedPath()[0] !== overlay),
+      start,
+      pause() {
+        pause();
+        overlay.focus();
+      },
+      enterStudy: p.enterStudy,
+      press: (key) => pressKey(p.intro, key),
+    }),
+  );
+
+  p.againButton.addEventListener('click', start);
   // A click or a tap on the running scene holds it; the start button over it plays on.
   displayBox.addEventListener('click', () => {
     if (status.ended) {
@@ -490,18 +425,18 @@ export async function createPlayer(element, shell) {
     if (running() && !status.paused && event.detail > 0) displayBox.focus();
   };
   // The end for those without a keyboard: the program sees ESC.
-  endButton.addEventListener('click', (event) => {
-    if (running()) pressKey(intro, { key: 'Escape', code: 'Escape' });
+  p.endButton.addEventListener('click', (event) => {
+    if (running()) pressKey(p.intro, { key: 'Escape', code: 'Escape' });
     if (status.paused) start();
     backToTheScene(event);
   });
-  fullscreenButton.addEventListener('click', (event) => {
+  p.$('fullscreen').addEventListener('click', (event) => {
     toggleFullscreen();
     backToTheScene(event);
   });
-  $('study-open').addEventListener('click', () => enterStudy());
-  linkButton.addEventListener('click', (event) => {
-    copyLink();
+  p.$('study-open').addEventListener('click', () => p.enterStudy());
+  p.$('link').addEventListener('click', (event) => {
+    copyLinkOf(p);
     backToTheScene(event);
   });
   // A touch moving over the scene neither scrolls nor swipes the page away (nor back).
@@ -520,24 +455,102 @@ export async function createPlayer(element, shell) {
       if (running()) box.classList.add('idle');
     }, POINTER_IDLE_MS);
   });
+}
 
+// Makes the player of `element` (a <grumflax-intro>) in its shadow tree, loads the program
+// and prepares the sound; resolves once it can start. `shell` gives what the element's own
+// script shares: isStartKey, startWords, playerName and loadFailure. Its parts share `p`:
+// the element's parts, the status, the display, the sound, and what each part adds to it.
+export async function createPlayer(element, shell) {
+  const root = element.shadowRoot;
+  const box = root.getElementById('box');
+  addPlayerParts(root);
+  const $ = (id) => root.getElementById(id);
+  const moment = momentOf(element);
+  const status = newStatus(moment);
+  const p = {
+    element, shell, root, box, $, moment, status,
+    displayBox: $('display'),
+    overlay: $('overlay'),
+    prompt: $('prompt'),
+    hint: $('hint'),
+    note: $('note'),
+    againButton: $('again'),
+    endButton: $('end'),
+    fill: element.hasAttribute('fill'),
+    touchScreen: window.matchMedia('(pointer: coarse)').matches,
+    controls: element.hasAttribute('controls'),
+    intro: null, // the module, once created
+    starting: false, // a fresh module is on its way for the next run
+    mark(name) {
+      status.timings[name] = performance.now();
+    },
+    // The small line that says what the player's sound is doing, or a link to copy; null
+    // hides it. A screen reader hears it once, with the player's name (`said` in its place).
+    showNote(text, said = text) {
+      p.note.textContent = text || '';
+      p.note.hidden = !text;
+      if (said) element.announce(said);
+    },
+  };
+  const canvas = $('screen');
+  const poster = $('poster');
+  canvas.setAttribute('aria-label', `${shell.playerName(element)}: ${PICTURE_WORDS}`);
+  element.status = status;
+  window.introStatus = status;
+
+  p.display = createDisplay({
+    canvas, textScreen: $('text'), textRows: $('text-rows'), status, showNote: (text) => p.showNote(text),
+    memory: () => p.intro.HEAPU8,
+    firstFrame() {
+      p.mark('firstFrame');
+      performance.mark('intro-first-frame');
+      poster.hidden = true;
+      if (!status.paused) p.playingNow();
+    },
+  });
+  p.sound = createSound({
+    status, showNote: p.showNote,
+    settings: () => p.soundStrip.settings,
+    running: () => p.running(),
+    anyRunning: () => [...players].some((other) => other.running()),
+  });
+  p.soundStrip = createSoundStrip(
+    box,
+    element,
+    (settings) => {
+      p.sound.setSettings(settings);
+      p.fire('volumechange');
+    },
+    { muted: element.hasAttribute('muted') },
+  );
+
+  addMediaEvents(p);
+  addRuns(p);
+  addLife(p);
+  addStudyDoor(p);
+  wireControls(p);
+
+  const { running } = p;
   const player = {
-    start, pause, running, status, enterStudy, seek,
+    start: p.start, pause: p.pause, running, status, enterStudy: p.enterStudy, seek: p.seek,
     // The frame shown (0 before the first), and the scene's frames a second, the program's.
     get frame() {
       return running() || status.ended ? status.framesFinished : 0;
     },
     framesPerSecond: 0,
-    sound: soundStrip,
+    sound: p.soundStrip,
   };
-  const [fresh] = await Promise.all([freshModule(), sound.prepare()]);
-  useModule(fresh);
+  p.player = player;
+  const [fresh] = await Promise.all([p.freshModule(), p.sound.prepare()]);
+  p.useModule(fresh);
+  const intro = p.intro;
   player.framesPerSecond = intro._page_frames_per_second();
   if (SOUND_KEYS.size === 0) intro._page_sound_keys();
-  soundStrip.useRules(soundRulesOf(() => intro));
+  p.soundStrip.useRules(soundRulesOf(() => p.intro));
   players.add(player);
   status.ready = true;
-  mark('ready');
-  if (moment.study) enterStudy();
+  p.mark('ready');
+  if (moment.study) p.enterStudy();
   return player;
 }
