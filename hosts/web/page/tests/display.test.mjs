@@ -133,6 +133,18 @@ function offTheCrispScale(shot, frame, across, down) {
   return count;
 }
 
+// The picture's screenshot, taken again until `settled` holds or 10 s have gone by: a loaded
+// machine may draw the change a few frames late. The last one is returned either way, for the
+// checks to say what is wrong with it.
+async function settledShot(page, settled) {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const shot = decodePng(await page.locator('#picture').screenshot());
+    if (settled(shot) || Date.now() > deadline) return shot;
+    await page.waitForTimeout(200);
+  }
+}
+
 test('at 1440x1080 each screen pixel keeps its size: sharp blends only its edges; F6 gives crisp, remembered', async () => {
   const page = await browser.newPage({ viewport: { width: 1920, height: 1080 } });
   const problems = [];
@@ -149,9 +161,9 @@ test('at 1440x1080 each screen pixel keeps its size: sharp blends only its edges
   await page.evaluate(() => {
     document.querySelector('grumflax-intro').shadowRoot.getElementById('overlay').style.display = 'none';
   });
-  await page.waitForTimeout(200);
   const frame = decodePng(await readFile(path.join(siteDir, 'posters/frame-700.png')));
-  const sharp = decodePng(await page.locator('#picture').screenshot());
+  const sharp = await settledShot(page, (shot) =>
+    shot.width === 1440 && offTheSharpScale(shot, frame).count === 0);
   assert.deepEqual([sharp.width, sharp.height], [1440, 1080], 'the picture at the display\'s pixels');
   const result = offTheSharpScale(sharp, frame);
   assert.equal(result.count, 0, `off the sharp scale: ${JSON.stringify(result.off)}`);
@@ -160,8 +172,7 @@ test('at 1440x1080 each screen pixel keeps its size: sharp blends only its edges
   await page.keyboard.press('F6');
   await page.waitForFunction(() =>
     document.querySelector('grumflax-intro').shadowRoot.getElementById('note').textContent === 'scaling: crisp');
-  await page.waitForTimeout(200);
-  const crisp = decodePng(await page.locator('#picture').screenshot());
+  const crisp = await settledShot(page, (shot) => offTheCrispScale(shot, frame, 4, 5) === 0);
   assert.equal(offTheCrispScale(crisp, frame, 4, 5), 0, 'crisp: 4 x 5 device pixels a pixel');
   assert.equal(await page.evaluate(() => localStorage.getItem('grumflax-intro-scaling')), 'crisp');
   await page.evaluate(() => localStorage.removeItem('grumflax-intro-scaling'));

@@ -218,7 +218,9 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
     const s = document.getElementById('m').status;
     return s?.framesFinished === 700 && s.paused && s.retracesDrawn > 0;
   });
-  await page.waitForTimeout(100); // two retraces more: nothing moves while held
+  // Two retraces more drawn, however slow the machine: nothing moves while held.
+  const opened = (await statusOf(page, 'm')).retracesDrawn;
+  await waitFor(page, (n) => document.getElementById('m').status.retracesDrawn >= n + 2, opened);
   const poster = `${player.url}posters/frame-700.png`;
   assert.equal(await page.evaluate(pixelsDifferingFromPoster, ['#m', 'screen', poster]), 0, 'frame 700 as captured');
   assert.equal((await statusOf(page, 'm')).framesFinished, 700);
@@ -245,7 +247,8 @@ test('a moment opens at the capture\'s frame, paused, and its link opens it agai
     const s = document.getElementById('m').status;
     return s?.framesFinished === n && s.paused && s.retracesDrawn > 0;
   }, held);
-  await own.page.waitForTimeout(100);
+  const ownOpened = (await statusOf(own.page, 'm')).retracesDrawn;
+  await waitFor(own.page, (n) => document.getElementById('m').status.retracesDrawn >= n + 2, ownOpened);
   assert.deepEqual(await own.page.evaluate(shownPixels, '#m'), heldPixels, 'the same frame on the host page');
   // Played on, it goes on from there.
   await own.page.click('#m #overlay');
