@@ -151,4 +151,11 @@ std::string StudyRangeOut::command() const {
            (form_ == RangeOutForm::video ? " --video " + video_path_ : " --png " + folder_);
 }
 
+std::unique_ptr<StudyRangeOut> start_range_out(const StudySession& session, StudyHostTask task,
+                                               const std::string& folder) {
+    return std::make_unique<StudyRangeOut>(
+        session.machine().settings(), session.loop_a.value_or(1), session.loop_b.value_or(1),
+        folder, task == StudyHostTask::range_video ? RangeOutForm::video : RangeOutForm::pngs);
+}
+
 }  // namespace intro

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "study/study_machine.h"
+#include "study/study_session.h"
 
 namespace intro {
 
@@ -67,5 +68,10 @@ class StudyRangeOut {
     long saved_ = 0;
     std::string error_;
 };
+
+// The range out that E (PNGs) or V (`task` range_video: a video) starts: the session's A-B
+// loop of its run, saved into `folder`. The window and the terminal start it alike.
+std::unique_ptr<StudyRangeOut> start_range_out(const StudySession& session, StudyHostTask task,
+                                               const std::string& folder);
 
 }  // namespace intro

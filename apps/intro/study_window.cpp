@@ -343,11 +343,7 @@ class StudyWindow {
                 if (range_out_)
                     finish_range_out();  // E or V again stops it
                 else
-                    range_out_ = std::make_unique<StudyRangeOut>(
-                        session_.machine().settings(), *session_.loop_a, *session_.loop_b,
-                        options_.save_folder,
-                        task == StudyHostTask::range_video ? RangeOutForm::video
-                                                           : RangeOutForm::pngs);
+                    range_out_ = start_range_out(session_, task, options_.save_folder);
                 break;
             case StudyHostTask::none:
                 break;
